@@ -1,0 +1,113 @@
+#include "command_line/command_line.h"
+
+#include "errors.h"
+#include "text/text_utils.h"
+
+namespace vidlomar {
+
+std::string FileNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+TCommandLine::TCommandLine(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {
+    const auto argument = [&](size_t i) { return i < arguments_.size() ? arguments_[i] : std::string(); };
+    parameters_.Mode = ToUpperAscii(argument(0));
+    parameters_.ProjectArg = argument(1);
+    parameters_.OutputArg = argument(2);
+    parameters_.ResultArg = argument(3);
+}
+
+bool TCommandLine::HostWaitsForUser() const { return parameters_.Mode == "-N" || parameters_.Mode == "-E"; }
+
+void TCommandLine::Run(TCommandLineHost& host) {
+    if (arguments_.empty()) return;
+    const std::string& first = arguments_[0];
+    if (host.FileExists(first)) {
+        const std::string upper = ToUpperAscii(first);
+        if (upper.find("SQZ") != std::string::npos) {
+            host.RestoreBackup(first);
+        } else if (upper.find("SQX") != std::string::npos) {
+            const TPluginTarget target = upper.find("_PLAYER") != std::string::npos   ? TPluginTarget::Graphics
+                                         : upper.find("_SYSTEM") != std::string::npos ? TPluginTarget::System
+                                                                                       : TPluginTarget::Images;
+            host.InstallPlugin(first, target);
+        }
+        return;
+    }
+    const std::string& mode = parameters_.Mode;
+    if ((mode == "-E" || mode == "-X") && ContainsIgnoreCase(parameters_.ProjectArg, "VQP")) {
+        RunProjectMode(host);
+    } else if (mode == "-N") {
+        host.RestrictWindow();
+        std::string projectFile;
+        std::string movieName;
+        if (!parameters_.ProjectArg.empty()) {
+            const std::string name = FileNameOf(parameters_.ProjectArg);
+            projectFile = name;
+            movieName = ToUpperAscii(name).ends_with(".VQP") ? name.substr(0, name.size() - 4) : name;
+        }
+        if (!host.StartNewRecording(projectFile, movieName)) host.CloseProgram();
+    } else if (mode == "-X") {
+        // Nothing to export, but an unattended run must still end.
+        host.CloseProgram();
+    } else if (mode == "-E" || StartsHidden()) {
+        // Otherwise the window would stay hidden with nothing to do.
+        host.ShowMainWindow();
+    }
+}
+
+void TCommandLine::RunProjectMode(TCommandLineHost& host) {
+    host.RestrictWindow();
+    const std::string name = FileNameOf(parameters_.ProjectArg);
+    host.OpenProjectByPrefix(name.size() > 4 ? name.substr(0, name.size() - 4) : std::string());
+    if (parameters_.Mode == "-E") {
+        host.ShowMainWindow();
+        return;
+    }
+    if (ContainsIgnoreCase(parameters_.OutputArg, "SWF")) {
+        host.DeleteFile(parameters_.OutputArg);
+        ExportTo(host);
+        host.CloseProject();
+    } else {
+        WriteResult(host, kResultAborted);
+    }
+    host.CloseProgram();
+}
+
+void TCommandLine::ExportTo(TCommandLineHost& host) {
+    host.ExportMovieUnattended(parameters_.OutputArg);
+    WriteResult(host, host.FileExists(parameters_.OutputArg) ? kResultOk : kResultAborted);
+}
+
+bool TCommandLine::CloseQuery(TCommandLineHost& host) {
+    if (host.PreviewShown()) {
+        host.ReturnToEditor();
+        return false;
+    }
+    if (!host.AskToSaveChanges()) return false;
+    if (HostWaitsForUser()) {
+        if (host.ProjectSavedDuringRun()) {
+            if (!parameters_.OutputArg.empty()) ExportTo(host);
+            if (host.ProjectHasFile()) host.SaveProject();
+        }
+        if (resultCode_ == kResultAborted) WriteResult(host, kResultNotExported);
+    }
+    return true;
+}
+
+void TCommandLine::Closed(TCommandLineHost& host) {
+    if (HostWaitsForUser() && resultCode_ == kResultAborted) WriteResult(host, kResultNotExported);
+}
+
+void TCommandLine::WriteResult(TCommandLineHost& host, int32_t code) {
+    if (parameters_.ResultArg.empty()) return;
+    try {
+        WriteResultCodeFile(parameters_.ResultArg, code);
+        resultCode_ = code;
+    } catch (const TFileError& error) {
+        host.ReportResultFileError(error.what());
+    }
+}
+
+}  // namespace vidlomar

@@ -1,0 +1,28 @@
+// Program entry: the application, then the main window, then the event loop.
+
+#include <QIcon>
+
+#include "dialogs/std_message.h"
+#include "main_window/main_window.h"
+#include "vidlomar_application.h"
+
+int main(int argc, char** argv) {
+    const bool noDisplay = vidlomar::TVidlomarApplication::UseOffscreenWithoutDisplay();
+    vidlomar::TVidlomarApplication app(argc, argv);
+    app.setApplicationName("Vidlomar");
+    app.setOrganizationName("Qomva");
+    app.setApplicationVersion(VIDLOMAR_VERSION);
+    app.setLayoutDirection(Qt::RightToLeft);
+
+    QStringList arguments = app.arguments();
+    arguments.removeFirst();
+    std::vector<std::string> args;
+    for (const QString& argument : arguments) args.push_back(argument.toStdString());
+    vidlomar::TCommandLine commandLine(std::move(args));
+    vidlomar::TstdMessage::SetUnattended(noDisplay || commandLine.Unattended());
+
+    vidlomar::TMainWindow window(commandLine);
+    app.SetExceptionHandler([&window](const std::string& message) { window.HandleException(message); });
+    if (!commandLine.StartsHidden()) window.ShowAtStart();
+    return app.exec();
+}

@@ -1,0 +1,219 @@
+#include "main_window/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolBar>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "dialogs/std_message.h"
+#include "engine/capture_engine.h"
+#include "errors.h"
+#include "hooks/ui_hooks.h"
+#include "main_window/command_host.h"
+#include "main_window/project_list_controller.h"
+#include "main_window/recent_projects_menu.h"
+#include "main_window/startup_controller.h"
+#include "paths/home_folder.h"
+#include "preferences/locale_date_codec.h"
+#include "strings/string_table.h"
+
+namespace vidlomar {
+namespace {
+
+QString Text(const char* key) { return QString::fromStdString(Str(key)); }
+
+constexpr qint64 kJulianDayOfEpoch = 2415019;  // 30 December 1899
+
+}  // namespace
+
+TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
+    : QMainWindow(parent),
+      commandLine_(commandLine),
+      registry_(TUserRegistry::DefaultPath()),
+      secrets_(TSodiumSecretProtector::DefaultKeyPath()),
+      dates_(LocaleDateCodec()) {
+    ui_.Build(this);
+    productName_ = Text("ProductName");
+    keyHook_ = new TKeyMessageHook(this);
+    keyHook_->SetEnabled(true);
+    registry_.SetWriteFailureHandler([this](const std::string& message) {
+        TstdMessage::ShowError(this, Text("PreferencesNotSaved") + "\n" + QString::fromStdString(message));
+    });
+
+    engine_ = std::make_unique<TCaptureEngine>();
+
+    hintHook_ = new THintHook(this);
+    qApp->installEventFilter(hintHook_);
+    exceptionHook_ = std::make_unique<TExceptionHook>(TExceptionHook::Hooks{
+        .Building = [this] { return building_; },
+        .FramesTableOpen = [] { return false; },
+        .CancelFramesRange = [] {},
+        .EnableMainWindow = [this] { setEnabled(true); },
+        .CompleteRebuild = [this] { return registry_.CompleteRebuild(); },
+        .SetCompleteRebuild = [this] { registry_.SetCompleteRebuild(true); },
+        .RestartPreview = [] {},
+        .ShowError = [this](const std::string& text) { TstdMessage::ShowError(this, QString::fromStdString(text)); },
+    });
+
+    previewMoviePath_ = QString::fromStdString(HomeFolder() + "vidlomar.swf");
+    setWindowTitle(productName_ + " - " + "Qomva Corporation");
+
+    LoadPreferences();
+    addToolBar(ToolBarAreaOf(options_.ToolbarAlign), ui_.tbar);
+    addToolBar(ToolBarAreaOf(options_.AdvancedToolbarAlign), ui_.advancedToolbar);
+
+    ui_.pages->setCurrentWidget(ui_.projectPage);
+    // The project commands are enabled by their controllers once they exist.
+    for (QAction* command : {ui_.newItem, ui_.openItem, ui_.saveItem, ui_.saveAsItem, ui_.closeItem, ui_.exportItem,
+                             ui_.backupItem, ui_.restoreItem}) {
+        command->setEnabled(false);
+    }
+
+    projectList_ = new TProjectListController(ui_.projects, QString::fromStdString(HomeFolder() + "Projects/"), this);
+    projectList_->SetDetailView(options_.DetailView);
+    projectList_->FillProjectList();
+
+    startup_ = new TStartupController(
+        options_, registry_,
+        {.SavePreferences = [this] { SavePreferences(); },
+         .RunCommandLine =
+             [this] {
+                 commandHost_ = std::make_unique<TMainWindowCommandHost>(*this);
+                 commandLine_.Run(*commandHost_);
+             },
+         .Today = [] { return static_cast<TDateTime>(QDate::currentDate().toJulianDay() - kJulianDayOfEpoch); }},
+        this);
+    startup_->Arm();
+    recentMenu_ = new TRecentProjectsMenu(
+        ui_.fileMenu, ui_.backupItem,
+        [this](const QString& caption) {
+            if (projectList_->SelectByPrefix(caption)) ShowPanel(Text("WelcomeHeading").trimmed(), caption);
+        },
+        this);
+    recentMenu_->Build(options_.RecentProjects, [this](const QString& name) { return projectList_->Contains(name); });
+    qApp->installEventFilter(keyHook_);
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    ConnectCommands();
+}
+
+TMainWindow::~TMainWindow() {
+    SavePreferences(false);
+    qApp->removeEventFilter(hintHook_);
+    qApp->removeEventFilter(keyHook_);
+}
+
+void TMainWindow::LoadPreferences() {
+    options_ = vidlomar::LoadPreferences(PreferencesPath(), secrets_, dates_);
+    engine_->movieDefaults = options_.MovieDefaults;
+    ApplyPreferences();
+}
+
+bool TMainWindow::SavePreferences(bool report) {
+    try {
+        EnsureFolder(HomeFolder());
+        vidlomar::SavePreferences(PreferencesPath(), options_, secrets_, dates_);
+    } catch (const TFileError& error) {
+        if (report) TstdMessage::ShowError(this, Text("PreferencesNotSaved") + "\n" + QString::fromUtf8(error.what()));
+        return false;
+    }
+    engine_->movieDefaults = options_.MovieDefaults;
+    return true;
+}
+
+void TMainWindow::ApplyPreferences() {
+    ui_.detailViewItem->setChecked(options_.DetailView);
+    ui_.autoSizeItem->setChecked(options_.AutoSizeCaptions);
+    ui_.mouseClickItem->setChecked(options_.RecordClicks);
+    ui_.keyClickItem->setChecked(options_.PlayKeyClicks);
+    ui_.visualClickItem->setChecked(options_.VisualClicks);
+    ui_.doubleSizeItem->setChecked(options_.DoubleSize);
+    // No project is open at start; a new project shows the pointer.
+    const bool showMouse = true;
+    ui_.showMouseItem->setChecked(showMouse);
+    for (QAction* command : {ui_.visualClickItem, ui_.mouseClickItem, ui_.showMouseItem, ui_.doubleSizeItem}) {
+        command->setEnabled(showMouse);
+    }
+    ui_.advancedToolbar->setVisible(options_.AdvancedToolbar);
+    ui_.advancedToolbarItem->setChecked(options_.AdvancedToolbar);
+}
+
+void TMainWindow::ConnectCommands() {
+    const auto bindOption = [this](QAction* action, bool TOptions::*field) {
+        connect(action, &QAction::toggled, this, [this, field](bool on) {
+            options_.*field = on;
+            SavePreferences();
+        });
+    };
+    bindOption(ui_.autoSizeItem, &TOptions::AutoSizeCaptions);
+    bindOption(ui_.mouseClickItem, &TOptions::RecordClicks);
+    bindOption(ui_.keyClickItem, &TOptions::PlayKeyClicks);
+    bindOption(ui_.visualClickItem, &TOptions::VisualClicks);
+    bindOption(ui_.doubleSizeItem, &TOptions::DoubleSize);
+    connect(ui_.detailViewItem, &QAction::toggled, this, [this](bool on) {
+        options_.DetailView = on;
+        projectList_->SetDetailView(on);
+        SavePreferences();
+    });
+    connect(ui_.advancedToolbarItem, &QAction::toggled, this, [this](bool on) {
+        options_.AdvancedToolbar = on;
+        ui_.advancedToolbar->setVisible(on);
+        SavePreferences();
+    });
+    for (QToolBar* bar : {ui_.tbar, ui_.advancedToolbar}) {
+        connect(bar, &QToolBar::topLevelChanged, this, [this](bool floating) {
+            if (floating) return;
+            options_.ToolbarAlign = static_cast<uint8_t>(AlignmentCodeOf(toolBarArea(ui_.tbar)));
+            options_.AdvancedToolbarAlign = static_cast<uint8_t>(AlignmentCodeOf(toolBarArea(ui_.advancedToolbar)));
+            SavePreferences();
+        });
+    }
+    connect(ui_.exitItem, &QAction::triggered, this, &QWidget::close);
+}
+
+void TMainWindow::ShowAtStart() {
+    if (options_.Maximized) {
+        showMaximized();
+    } else {
+        show();
+    }
+}
+
+void TMainWindow::ShowPanel(const QString& heading, const QString& text) {
+    ui_.panelTitle->setText(heading);
+    ui_.panelText->setText(text);
+}
+
+void TMainWindow::HandleException(const std::string& message) { exceptionHook_->Handle(message); }
+
+void TMainWindow::RestrictWindow() {
+    ui_.closeItem->setText(Text("ButtonFinish"));
+    ui_.exportItem->setEnabled(false);
+    ui_.saveAsItem->setEnabled(false);
+    ui_.newItem->setEnabled(false);
+    ui_.newItem->setVisible(false);
+    ui_.sidePanel->setEnabled(false);
+}
+
+void TMainWindow::CloseProgram() {
+    // A hidden window's close does not end the event loop by itself.
+    if (close()) QCoreApplication::quit();
+}
+
+void TMainWindow::closeEvent(QCloseEvent* event) {
+    TMainWindowCommandHost host(*this);
+    if (!commandLine_.CloseQuery(host)) {
+        event->ignore();
+        return;
+    }
+    commandLine_.Closed(host);
+    event->accept();
+}
+
+}  // namespace vidlomar

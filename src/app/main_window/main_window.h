@@ -1,0 +1,82 @@
+#pragma once
+// The main window: a shell that owns the preferences, the per-user settings
+// and the long-lived objects, and wires the controllers together. Subject
+// logic lives in the controllers, not here.
+
+#include <QMainWindow>
+
+#include <memory>
+
+#include "command_line/command_line.h"
+#include "hooks/exception_hook.h"
+#include "main_window/main_window_ui.h"
+#include "preferences/preferences_file.h"
+#include "preferences/sodium_secret_protector.h"
+#include "records.h"
+#include "settings/user_registry.h"
+
+namespace vidlomar {
+
+class TCaptureEngine;
+class THintHook;
+class TKeyMessageHook;
+class TMainWindowCommandHost;
+class TProjectListController;
+class TRecentProjectsMenu;
+class TStartupController;
+
+class TMainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainWindow(TCommandLine& commandLine, QWidget* parent = nullptr);
+    ~TMainWindow() override;
+
+    void ShowAtStart();
+    void HandleException(const std::string& message);
+    // Limits the window to what a host-driven run may do.
+    void RestrictWindow();
+    // Closes the window and ends the program, shown or not.
+    void CloseProgram();
+    // Saves the preferences; false (with the error shown when `report`) on failure.
+    bool SavePreferences(bool report = true);
+    void ShowPanel(const QString& heading, const QString& text = {});
+
+    TOptions& Options() { return options_; }
+    TUserRegistry& Registry() { return registry_; }
+    TCaptureEngine& Engine() { return *engine_; }
+    TProjectListController& ProjectList() { return *projectList_; }
+    const TMainWindowUi& Ui() const { return ui_; }
+    QString ProductName() const { return productName_; }
+    QString PreviewMoviePath() const { return previewMoviePath_; }
+    TKeyMessageHook& KeyHook() { return *keyHook_; }
+    THintHook& HintHook() { return *hintHook_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void LoadPreferences();
+    void ApplyPreferences();
+    void ConnectCommands();
+
+    TCommandLine& commandLine_;
+    TOptions options_;
+    QString productName_;
+    QString previewMoviePath_;
+    TUserRegistry registry_;
+    TSodiumSecretProtector secrets_;
+    TDateCodec dates_;
+    TMainWindowUi ui_;
+    std::unique_ptr<TCaptureEngine> engine_;
+    std::unique_ptr<TExceptionHook> exceptionHook_;
+    std::unique_ptr<TMainWindowCommandHost> commandHost_;
+    THintHook* hintHook_ = nullptr;
+    TKeyMessageHook* keyHook_ = nullptr;
+    TProjectListController* projectList_ = nullptr;
+    TRecentProjectsMenu* recentMenu_ = nullptr;
+    TStartupController* startup_ = nullptr;
+    bool building_ = false;
+    bool closing_ = false;
+};
+
+}  // namespace vidlomar

@@ -1,0 +1,146 @@
+#include "main_window/main_window_ui.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "strings/string_table.h"
+
+namespace vidlomar {
+namespace {
+
+QString Text(const char* key) { return QString::fromStdString(Str(key)); }
+
+QAction* AddItem(QMenu* menu, const char* name, const char* textKey, bool checkable = false) {
+    QAction* action = menu->addAction(Text(textKey));
+    action->setObjectName(name);
+    action->setCheckable(checkable);
+    return action;
+}
+
+}  // namespace
+
+Qt::ToolBarArea ToolBarAreaOf(int code) {
+    switch (code) {
+        case 2:
+            return Qt::BottomToolBarArea;
+        case 3:
+            return Qt::LeftToolBarArea;
+        case 4:
+            return Qt::RightToolBarArea;
+        default:
+            return Qt::TopToolBarArea;
+    }
+}
+
+int AlignmentCodeOf(Qt::ToolBarArea area) {
+    switch (area) {
+        case Qt::BottomToolBarArea:
+            return 2;
+        case Qt::LeftToolBarArea:
+            return 3;
+        case Qt::RightToolBarArea:
+            return 4;
+        default:
+            return 1;
+    }
+}
+
+void TMainWindowUi::Build(QMainWindow* window) {
+    window->setObjectName("MainForm");
+    QStyle* style = window->style();
+
+    fileMenu = window->menuBar()->addMenu(Text("MenuFile"));
+    fileMenu->setObjectName("fileMenu");
+    newItem = AddItem(fileMenu, "newItem", "MenuNew");
+    newItem->setIcon(style->standardIcon(QStyle::SP_FileIcon));
+    openItem = AddItem(fileMenu, "openItem", "MenuOpen");
+    openItem->setIcon(style->standardIcon(QStyle::SP_DialogOpenButton));
+    saveItem = AddItem(fileMenu, "saveItem", "MenuSave");
+    saveItem->setIcon(style->standardIcon(QStyle::SP_DialogSaveButton));
+    saveAsItem = AddItem(fileMenu, "saveAsItem", "MenuSaveAs");
+    closeItem = AddItem(fileMenu, "closeItem", "MenuClose");
+    exportItem = AddItem(fileMenu, "exportItem", "MenuExport");
+    fileMenu->addSeparator();
+    // Recent projects are inserted before this item.
+    backupItem = AddItem(fileMenu, "backupItem", "MenuBackup");
+    restoreItem = AddItem(fileMenu, "restoreItem", "MenuRestore");
+    fileMenu->addSeparator();
+    exitItem = AddItem(fileMenu, "exitItem", "MenuExit");
+
+    viewMenu = window->menuBar()->addMenu(Text("MenuView"));
+    viewMenu->setObjectName("viewMenu");
+    detailViewItem = AddItem(viewMenu, "detailViewItem", "MenuDetailView", true);
+    advancedToolbarItem = AddItem(viewMenu, "advancedToolbarItem", "MenuAdvancedToolbar", true);
+
+    movieMenu = window->menuBar()->addMenu(Text("MenuMovie"));
+    movieMenu->setObjectName("movieMenu");
+    autoSizeItem = AddItem(movieMenu, "autoSizeItem", "MenuAutoSizeCaptions", true);
+    mouseClickItem = AddItem(movieMenu, "mouseClickItem", "MenuMouseClickAudio", true);
+    keyClickItem = AddItem(movieMenu, "keyClickItem", "MenuKeyboardClickAudio", true);
+    visualClickItem = AddItem(movieMenu, "visualClickItem", "MenuVisualClick", true);
+    showMouseItem = AddItem(movieMenu, "showMouseItem", "MenuShowMouse", true);
+    doubleSizeItem = AddItem(movieMenu, "doubleSizeItem", "MenuDoubleSize", true);
+
+    tbar = new QToolBar(Text("ToolbarMain"), window);
+    tbar->setObjectName("tbar");
+    tbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    tbar->addAction(newItem);
+    tbar->addAction(openItem);
+    tbar->addAction(saveItem);
+    advancedToolbar = new QToolBar(Text("ToolbarAdvanced"), window);
+    advancedToolbar->setObjectName("advancedToolbar");
+    advancedToolbar->addAction(exportItem);
+    advancedToolbar->addAction(backupItem);
+    advancedToolbar->addAction(restoreItem);
+
+    pages = new QStackedWidget(window);
+    pages->setObjectName("pages");
+
+    auto* splitter = new QSplitter(Qt::Horizontal, pages);
+    projectPage = splitter;
+    projectPage->setObjectName("projectPage");
+    sidePanel = new QWidget(splitter);
+    sidePanel->setObjectName("sidePanel");
+    auto* sideLayout = new QVBoxLayout(sidePanel);
+    panelTitle = new QLabel(Text("WelcomeHeading").trimmed(), sidePanel);
+    panelTitle->setObjectName("panelTitle");
+    QFont headingFont = panelTitle->font();
+    headingFont.setBold(true);
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.4);
+    panelTitle->setFont(headingFont);
+    panelText = new QLabel(sidePanel);
+    panelText->setObjectName("panelText");
+    panelText->setWordWrap(true);
+    panelText->setAlignment(Qt::AlignTop | Qt::AlignLeading);
+    sideLayout->addWidget(panelTitle);
+    sideLayout->addWidget(panelText, 1);
+    projects = new QListWidget(splitter);
+    projects->setObjectName("projects");
+    projects->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 3);
+    pages->addWidget(projectPage);
+
+    editorPage = new QWidget(pages);
+    editorPage->setObjectName("editorPage");
+    auto* editorLayout = new QVBoxLayout(editorPage);
+    frames = new QListWidget(editorPage);
+    frames->setObjectName("frames");
+    frames->setViewMode(QListView::IconMode);
+    editorLayout->addWidget(frames);
+    pages->addWidget(editorPage);
+
+    window->setCentralWidget(pages);
+    window->statusBar()->setObjectName("statusBar");
+    window->resize(960, 640);
+}
+
+}  // namespace vidlomar

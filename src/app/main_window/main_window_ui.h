@@ -1,0 +1,58 @@
+#pragma once
+// The widgets of the main window, built in one place so the window class only
+// wires them. Object names follow the form's component names, so tests and
+// later controllers find them.
+
+#include <QAction>
+
+class QLabel;
+class QListWidget;
+class QMainWindow;
+class QMenu;
+class QStackedWidget;
+class QToolBar;
+class QWidget;
+
+namespace vidlomar {
+
+struct TMainWindowUi {
+    QMenu* fileMenu = nullptr;
+    QMenu* viewMenu = nullptr;
+    QMenu* movieMenu = nullptr;
+    QAction* newItem = nullptr;
+    QAction* openItem = nullptr;
+    QAction* saveItem = nullptr;
+    QAction* saveAsItem = nullptr;
+    QAction* closeItem = nullptr;
+    QAction* exportItem = nullptr;
+    QAction* backupItem = nullptr;
+    QAction* restoreItem = nullptr;
+    QAction* exitItem = nullptr;
+    QAction* detailViewItem = nullptr;
+    QAction* advancedToolbarItem = nullptr;
+    QAction* autoSizeItem = nullptr;
+    QAction* mouseClickItem = nullptr;
+    QAction* keyClickItem = nullptr;
+    QAction* visualClickItem = nullptr;
+    QAction* showMouseItem = nullptr;
+    QAction* doubleSizeItem = nullptr;
+    QToolBar* tbar = nullptr;
+    QToolBar* advancedToolbar = nullptr;
+    QStackedWidget* pages = nullptr;
+    QWidget* projectPage = nullptr;
+    QWidget* editorPage = nullptr;
+    QWidget* sidePanel = nullptr;
+    QLabel* panelTitle = nullptr;
+    QLabel* panelText = nullptr;
+    QListWidget* projects = nullptr;
+    QListWidget* frames = nullptr;
+
+    void Build(QMainWindow* window);
+};
+
+// The docking side of a toolbar from its stored alignment code
+// (1 top, 2 bottom, 3 left, 4 right).
+Qt::ToolBarArea ToolBarAreaOf(int alignmentCode);
+int AlignmentCodeOf(Qt::ToolBarArea area);
+
+}  // namespace vidlomar

@@ -1,0 +1,36 @@
+#include "main_window/startup_controller.h"
+
+#include <QCoreApplication>
+#include <QVersionNumber>
+
+#include "paths/home_folder.h"
+#include "settings/user_registry.h"
+
+namespace vidlomar {
+
+TStartupController::TStartupController(TOptions& options, TUserRegistry& registry, Steps steps, QObject* parent)
+    : QObject(parent), options_(options), registry_(registry), steps_(std::move(steps)) {
+    timer_.setSingleShot(true);
+    timer_.setInterval(1000);
+    connect(&timer_, &QTimer::timeout, this, &TStartupController::Tick);
+}
+
+void TStartupController::Arm() { timer_.start(); }
+
+void TStartupController::Tick() {
+    timer_.stop();
+    if (options_.lastUpgrade == 0) {
+        options_.lastUpgrade = steps_.Today();
+        steps_.SavePreferences();
+    }
+    registry_.WriteString("InstallPath", HomeFolder());
+    const QVersionNumber version = QVersionNumber::fromString(QCoreApplication::applicationVersion());
+    registry_.WriteString("Version", QString("%1.%2.%3")
+                                         .arg(version.majorVersion())
+                                         .arg(version.minorVersion())
+                                         .arg(version.microVersion())
+                                         .toStdString());
+    steps_.RunCommandLine();
+}
+
+}  // namespace vidlomar

@@ -1,0 +1,37 @@
+#pragma once
+// The one-shot timer a second after start: stamps the first run, writes the
+// program's folder and version for other tools, then carries out the command
+// line. The update check that this moment once started is left out.
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+#include "records.h"
+
+namespace vidlomar {
+
+class TUserRegistry;
+
+class TStartupController : public QObject {
+    Q_OBJECT
+public:
+    struct Steps {
+        std::function<void()> SavePreferences;
+        std::function<void()> RunCommandLine;
+        std::function<TDateTime()> Today;
+    };
+    TStartupController(TOptions& options, TUserRegistry& registry, Steps steps, QObject* parent = nullptr);
+
+    void Arm();  // 1000 ms, once
+    void Tick();
+
+private:
+    TOptions& options_;
+    TUserRegistry& registry_;
+    Steps steps_;
+    QTimer timer_;
+};
+
+}  // namespace vidlomar

@@ -1,0 +1,16 @@
+#pragma once
+// Whole-file reads and writes. Writes go to a file beside the target that is
+// renamed over it, so a failure never leaves a half-written file behind.
+
+#include <string>
+
+namespace vidlomar {
+
+// Throws TFileError when the file cannot be read.
+std::string ReadFileBytes(const std::string& path);
+
+// Throws TFileError when the file cannot be written; the old file, if any, is
+// then unchanged.
+void WriteFileAtomically(const std::string& path, const std::string& bytes);
+
+}  // namespace vidlomar

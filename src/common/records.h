@@ -1,0 +1,125 @@
+#pragma once
+// Plain records shared by the main window, the project engine, the builder and
+// the editor. They hold no behaviour; each lives as a field of its owner.
+// Colours are 32-bit values laid out 0x00BBGGRR.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace vidlomar {
+
+// Days since 30 December 1899, as the files store dates.
+using TDateTime = double;
+
+struct TFTPSettings {
+    std::string Server;
+    std::string Port;
+    std::string Username;
+    std::string Password;
+    std::string Directory;
+};
+
+struct TMovieDefaults {
+    int CaptionSpeed = 50;
+    int MouseSpeed = 100;
+    std::string FontName = "Arial";
+    int FontSize = 8;
+    std::string CaptionStyle = "Callout";
+};
+
+// The program preferences. The defaults here are those of a missing
+// preferences file.
+struct TOptions {
+    bool RecordClicks = true;
+    bool PlayKeyClicks = true;
+    bool VisualClicks = true;
+    bool CameraSounds = true;
+    bool MouseSounds = true;
+    int xSize = 640;
+    int ySize = 480;
+    bool AutoCapture = true;
+    bool KeystrokeCapture = true;
+    bool Maximized = false;
+    bool DetailView = false;
+    bool DoubleSize = false;
+    bool AdvancedToolbar = true;
+    bool ExportFullScreen = false;
+    bool ExportPocketPC = false;
+    bool ExportHTML = true;
+    bool ExportAndView = false;
+    std::string plugins;
+    TDateTime lastUpgrade = 0;
+    TFTPSettings FTP;
+    TMovieDefaults MovieDefaults;
+    int HighlightColor = 0x00FF80;
+    int HighlightFill = 50;
+    int HighlightFrameWidth = 2;
+    int HighlightFillColor = 0xE1E1E1;
+    std::string ExportDirectory;
+    std::string BackupDir;
+    bool HideCapture = false;
+    uint8_t ToolbarAlign = 1;
+    uint8_t AdvancedToolbarAlign = 3;
+    std::array<std::string, 5> RecentProjects;
+    bool ResizeRepos = true;
+    bool AutoSizeCaptions = false;
+};
+
+// The command line as the main window keeps it.
+struct TRDParameters {
+    std::string Mode;        // first argument, upper-cased
+    std::string ProjectArg;
+    std::string OutputArg;
+    std::string ResultArg;
+};
+
+// Margins of the current caption style, in pixels.
+struct TMargins {
+    int LeftMargin = 0;
+    int RightMargin = 0;
+    int TopMargin = 0;
+    int BottomMargin = 0;
+    bool MarginsLoaded = false;
+    std::string StyleFile;
+};
+
+// Statistics of the last built movie, as the side panel shows them.
+struct TMovieInfo {
+    std::string FrameCountText;
+    std::string PlayTimeText;      // "nn:ss"
+    std::string TotalSizeText;     // "###,###,##0.0" + "k"
+    std::string TotalRateText;     // + "k/s"
+    std::string AudioSizeText;
+    std::string AudioRateText;
+    std::string VideoSizeText;
+    std::string VideoRateText;
+    std::string ConnectionText;    // the lowest connection that plays it
+    std::string DimensionsText;    // "W x H"
+    std::string FrameRateText;     // " fps"
+    int MovieWidth = 0;
+    int MovieHeight = 0;
+    int FrameCount = 0;
+    bool Stopped = false;
+    int Counter1 = 0;
+    int Counter2 = 0;
+    int Counter3 = 0;
+};
+
+// Scratch values of one movie build.
+struct TFrameTemp {
+    int TargetFrame = 0;        // frame number of a jump target
+    int FailTargetFrame = 0;    // jump target after the last failed attempt
+    std::string Label;
+};
+
+// Layout of one playback-control button, in pixels of the controller picture.
+struct TButtonDetails {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    bool Visible = false;
+};
+
+}  // namespace vidlomar

@@ -1,0 +1,172 @@
+#include "command_line/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "fs/file_bytes.h"
+#include "support/temp_folder.h"
+
+namespace vidlomar {
+namespace {
+
+// Records what the command line asked for; files exist when listed.
+class FakeHost : public TCommandLineHost {
+public:
+    bool FileExists(const std::string& path) override { return files.count(path) > 0; }
+    void DeleteFile(const std::string& path) override {
+        files.erase(path);
+        Log("delete " + path);
+    }
+    void RestoreBackup(const std::string& archive) override { Log("restore " + archive); }
+    void InstallPlugin(const std::string& archive, TPluginTarget target) override {
+        static const char* const names[] = {"graphics", "system", "images"};
+        Log("plugin " + archive + " " + names[static_cast<int>(target)]);
+    }
+    void RestrictWindow() override { Log("restrict"); }
+    bool OpenProjectByPrefix(const std::string& prefix) override {
+        Log("open " + prefix);
+        return projects.count(prefix) > 0;
+    }
+    void ShowMainWindow() override { Log("show"); }
+    void ExportMovieUnattended(const std::string& output) override {
+        Log("export " + output);
+        if (exportWorks) files.insert(output);
+    }
+    void CloseProject() override { Log("close project"); }
+    void CloseProgram() override { Log("close program"); }
+    bool StartNewRecording(const std::string& file, const std::string& name) override {
+        Log("record " + file + "|" + name);
+        return recordingStarts;
+    }
+    bool PreviewShown() override { return previewShown; }
+    void ReturnToEditor() override { Log("editor"); }
+    bool AskToSaveChanges() override { return !userCancels; }
+    bool ProjectSavedDuringRun() override { return savedDuringRun; }
+    bool ProjectHasFile() override { return savedDuringRun; }
+    void SaveProject() override { Log("save"); }
+    void ReportResultFileError(const std::string&) override { Log("result error"); }
+
+    void Log(const std::string& entry) { log += (log.empty() ? "" : "; ") + entry; }
+    std::set<std::string> files;
+    std::set<std::string> projects;
+    bool exportWorks = false;
+    bool recordingStarts = false;
+    bool previewShown = false;
+    bool userCancels = false;
+    bool savedDuringRun = false;
+    std::string log;
+};
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    std::string ResultBytes() { return ReadFileBytes(result); }
+    testing::TempFolder folder;
+    std::string result = folder.File("result.bin");
+    FakeHost host;
+};
+
+TEST_F(CommandLineTest, ParametersAndHiddenStart) {
+    const TCommandLine line({"-x", "Demo.vqp", "out.swf", "r.bin"});
+    EXPECT_EQ(line.Parameters().Mode, "-X");
+    EXPECT_EQ(line.Parameters().ProjectArg, "Demo.vqp");
+    EXPECT_EQ(line.Parameters().OutputArg, "out.swf");
+    EXPECT_EQ(line.Parameters().ResultArg, "r.bin");
+    EXPECT_TRUE(line.StartsHidden());
+    EXPECT_TRUE(line.Unattended());
+    EXPECT_FALSE(TCommandLine({"-E"}).StartsHidden());
+    EXPECT_EQ(TCommandLine({}).ResultCode(), kResultAborted);
+}
+
+TEST_F(CommandLineTest, ExportOfAMissingProjectWritesAbort) {
+    TCommandLine line({"-X", "Missing.vqp", "out.swf", result});
+    host.files.insert("out.swf");  // an old movie is removed first
+    line.Run(host);
+    EXPECT_EQ(host.log, "restrict; open Missing; delete out.swf; export out.swf; close project; close program");
+    EXPECT_EQ(ResultBytes(), std::string("\x04\x40\x00\x80", 4));
+    EXPECT_EQ(line.ResultCode(), kResultAborted);
+    // Closing afterwards does not change what an unattended run wrote.
+    EXPECT_TRUE(line.CloseQuery(host));
+    line.Closed(host);
+    EXPECT_EQ(ResultBytes(), std::string("\x04\x40\x00\x80", 4));
+}
+
+TEST_F(CommandLineTest, SuccessfulExportWritesZero) {
+    TCommandLine line({"-X", "folder/Demo.VQP", "movie.swf", result});
+    host.projects.insert("Demo");
+    host.exportWorks = true;
+    line.Run(host);
+    EXPECT_EQ(ResultBytes(), std::string(4, '\0'));
+    EXPECT_EQ(line.ResultCode(), kResultOk);
+}
+
+TEST_F(CommandLineTest, UnattendedRunWithoutAMovieStillEnds) {
+    TCommandLine line({"-X", "Demo.vqp", "", result});
+    line.Run(host);
+    EXPECT_EQ(host.log, "restrict; open Demo; close program");
+    EXPECT_EQ(ResultBytes(), std::string("\x04\x40\x00\x80", 4));
+}
+
+TEST_F(CommandLineTest, CancelledRecordingClosesWithNotDone) {
+    TCommandLine line({"-N", "/some/where/New Movie.vqp", "", result});
+    line.Run(host);
+    EXPECT_EQ(host.log, "restrict; record New Movie.vqp|New Movie; close program");
+    EXPECT_TRUE(line.CloseQuery(host));
+    EXPECT_EQ(ResultBytes(), std::string("\x07\x00\x00\x80", 4));
+}
+
+TEST_F(CommandLineTest, EditRunExportsWhenTheProjectWasSaved) {
+    TCommandLine line({"-E", "Demo.vqp", "out.swf", result});
+    host.projects.insert("Demo");
+    line.Run(host);
+    EXPECT_EQ(host.log, "restrict; open Demo; show");
+
+    host.log.clear();
+    host.previewShown = true;
+    EXPECT_FALSE(line.CloseQuery(host));  // the preview only returns to the editor
+    host.previewShown = false;
+    host.userCancels = true;
+    EXPECT_FALSE(line.CloseQuery(host));
+    host.userCancels = false;
+    host.savedDuringRun = true;
+    host.exportWorks = true;
+    EXPECT_TRUE(line.CloseQuery(host));
+    EXPECT_EQ(host.log, "editor; export out.swf; save");
+    EXPECT_EQ(ResultBytes(), std::string(4, '\0'));
+}
+
+TEST_F(CommandLineTest, ArchivesAndOtherArguments) {
+    struct Case {
+        std::vector<std::string> args;
+        bool fileExists;
+        const char* log;
+    };
+    const Case cases[] = {
+        {{"/tmp/backup.sqz"}, true, "restore /tmp/backup.sqz"},
+        {{"/tmp/styles_player.sqx"}, true, "plugin /tmp/styles_player.sqx graphics"},
+        {{"/tmp/lib_SYSTEM.SQX"}, true, "plugin /tmp/lib_SYSTEM.SQX system"},
+        {{"/tmp/pictures.sqx"}, true, "plugin /tmp/pictures.sqx images"},
+        {{"/tmp/notes.txt"}, true, ""},
+        {{"/tmp/gone.sqz"}, false, ""},          // not a file: taken as a mode, which does nothing
+        {{"-Q", "x.vqp"}, false, "show"},        // an unknown mode shows the window it hid
+        {{"-E", "readme.txt"}, false, "show"},
+        {{}, false, ""},
+    };
+    for (const Case& c : cases) {
+        FakeHost fresh;
+        if (c.fileExists) fresh.files.insert(c.args[0]);
+        TCommandLine line(c.args);
+        line.Run(fresh);
+        EXPECT_EQ(fresh.log, c.log) << (c.args.empty() ? "(none)" : c.args[0]);
+    }
+}
+
+TEST_F(CommandLineTest, UnwritableResultFileIsReported) {
+    TCommandLine line({"-X", "Demo.vqp", "out.swf", folder.File("no/such/folder/r.bin")});
+    line.Run(host);
+    EXPECT_NE(host.log.find("result error"), std::string::npos);
+    EXPECT_EQ(line.ResultCode(), kResultAborted);
+}
+
+}  // namespace
+}  // namespace vidlomar
