@@ -17,12 +17,15 @@ int main(int argc, char** argv) {
     QStringList arguments = app.arguments();
     arguments.removeFirst();
     std::vector<std::string> args;
-    for (const QString& argument : arguments) args.push_back(argument.toStdString());
+    for (const QString& argument : arguments)
+        args.push_back(argument.toStdString());
     vidlomar::TCommandLine commandLine(std::move(args));
     vidlomar::TstdMessage::SetUnattended(noDisplay || commandLine.Unattended());
 
     vidlomar::TMainWindow window(commandLine);
-    app.SetExceptionHandler([&window](const std::string& message) { window.HandleException(message); });
-    if (!commandLine.StartsHidden()) window.ShowAtStart();
+    app.SetExceptionHandler(
+        [&window](const std::string& message) { window.HandleException(message); });
+    if (!commandLine.StartsHidden())
+        window.ShowAtStart();
     return app.exec();
 }

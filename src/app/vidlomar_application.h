@@ -3,7 +3,6 @@
 // the exception hook instead of ending the program.
 
 #include <QApplication>
-
 #include <functional>
 #include <string>
 
@@ -11,16 +10,18 @@ namespace vidlomar {
 
 class TVidlomarApplication : public QApplication {
     Q_OBJECT
-public:
+  public:
     TVidlomarApplication(int& argc, char** argv);
-    void SetExceptionHandler(std::function<void(const std::string&)> handler) { handler_ = std::move(handler); }
+    void SetExceptionHandler(std::function<void(const std::string&)> handler) {
+        handler_ = std::move(handler);
+    }
     bool notify(QObject* receiver, QEvent* event) override;
 
     // Chooses the offscreen platform when no display is reachable; call
     // before the application object exists. Returns true when it did.
     static bool UseOffscreenWithoutDisplay();
 
-private:
+  private:
     std::function<void(const std::string&)> handler_;
 };
 

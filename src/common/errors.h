@@ -9,18 +9,18 @@ namespace vidlomar {
 
 // A file could not be read or written.
 class TFileError : public std::runtime_error {
-public:
+  public:
     TFileError(std::string path, const std::string& what)
         : std::runtime_error(what + ": " + path), path_(std::move(path)) {}
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
 // A text could not be converted to a number (the message names the text).
 class TConvertError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

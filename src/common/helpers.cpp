@@ -18,7 +18,8 @@ int RoundHalfEven(double value) {
     const double floor = std::floor(value);
     const double diff = value - floor;
     double result = floor;
-    if (diff > 0.5 || (diff == 0.5 && std::fmod(floor, 2.0) != 0.0)) result = floor + 1;
+    if (diff > 0.5 || (diff == 0.5 && std::fmod(floor, 2.0) != 0.0))
+        result = floor + 1;
     return static_cast<int>(result);
 }
 
@@ -43,10 +44,12 @@ double ParseDotFloat(std::string_view text, char separator) {
             throw TConvertError("'" + std::string(text) + "' is not a valid floating point value");
         }
         for (char& c : canonical) {
-            if (c == separator) c = '.';
+            if (c == separator)
+                c = '.';
         }
     }
-    if (!canonical.empty() && canonical.front() == '+') canonical.erase(0, 1);
+    if (!canonical.empty() && canonical.front() == '+')
+        canonical.erase(0, 1);
     double value = 0;
     const char* begin = canonical.data();
     const char* end = begin + canonical.size();
@@ -59,14 +62,17 @@ double ParseDotFloat(std::string_view text, char separator) {
 
 double ParseDotFloat(std::string_view text) {
     const lconv* conv = std::localeconv();
-    const char separator = (conv && conv->decimal_point && *conv->decimal_point) ? *conv->decimal_point : '.';
+    const char separator =
+        (conv && conv->decimal_point && *conv->decimal_point) ? *conv->decimal_point : '.';
     return ParseDotFloat(text, separator);
 }
 
 int StrToIntOrZero(std::string_view text) {
-    if (text.empty()) return 0;
+    if (text.empty())
+        return 0;
     const auto value = ParseIntegerText(text);
-    if (!value) throw TConvertError("'" + std::string(text) + "' is not a valid integer value");
+    if (!value)
+        throw TConvertError("'" + std::string(text) + "' is not a valid integer value");
     return *value;
 }
 
@@ -110,7 +116,8 @@ TOsVersionRecord CurrentOsVersion() {
         for (int* part : parts) {
             char* end = nullptr;
             *part = static_cast<int>(std::strtol(p, &end, 10));
-            if (end == p || *end != '.') break;
+            if (end == p || *end != '.')
+                break;
             p = end + 1;
         }
     }
@@ -119,18 +126,23 @@ TOsVersionRecord CurrentOsVersion() {
 
 TBitmapSize BitmapSizeOfFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw TFileError(path, "Cannot open file");
+    if (!in)
+        throw TFileError(path, "Cannot open file");
     unsigned char header[26] = {};
     in.read(reinterpret_cast<char*>(header), sizeof header);
     const auto u16 = [&](int at) { return header[at] | (header[at + 1] << 8); };
     const auto i32 = [&](int at) {
         return static_cast<int32_t>(static_cast<uint32_t>(header[at]) | (header[at + 1] << 8) |
-                                    (header[at + 2] << 16) | (static_cast<uint32_t>(header[at + 3]) << 24));
+                                    (header[at + 2] << 16) |
+                                    (static_cast<uint32_t>(header[at + 3]) << 24));
     };
-    if (in.gcount() < 18 || header[0] != 'B' || header[1] != 'M') throw TFileError(path, "Not a bitmap file");
+    if (in.gcount() < 18 || header[0] != 'B' || header[1] != 'M')
+        throw TFileError(path, "Not a bitmap file");
     const int infoSize = i32(14);
-    if (infoSize == 12 && in.gcount() >= 22) return {u16(18), u16(20)};
-    if (infoSize < 40 || in.gcount() < 26) throw TFileError(path, "Not a bitmap file");
+    if (infoSize == 12 && in.gcount() >= 22)
+        return {u16(18), u16(20)};
+    if (infoSize < 40 || in.gcount() < 26)
+        throw TFileError(path, "Not a bitmap file");
     const int64_t height = i32(22);
     return {i32(18), static_cast<int>(height < 0 ? -height : height)};
 }

@@ -68,7 +68,7 @@ struct TOptions {
 
 // The command line as the main window keeps it.
 struct TRDParameters {
-    std::string Mode;        // first argument, upper-cased
+    std::string Mode;  // first argument, upper-cased
     std::string ProjectArg;
     std::string OutputArg;
     std::string ResultArg;
@@ -87,16 +87,16 @@ struct TMargins {
 // Statistics of the last built movie, as the side panel shows them.
 struct TMovieInfo {
     std::string FrameCountText;
-    std::string PlayTimeText;      // "nn:ss"
-    std::string TotalSizeText;     // "###,###,##0.0" + "k"
-    std::string TotalRateText;     // + "k/s"
+    std::string PlayTimeText;   // "nn:ss"
+    std::string TotalSizeText;  // "###,###,##0.0" + "k"
+    std::string TotalRateText;  // + "k/s"
     std::string AudioSizeText;
     std::string AudioRateText;
     std::string VideoSizeText;
     std::string VideoRateText;
-    std::string ConnectionText;    // the lowest connection that plays it
-    std::string DimensionsText;    // "W x H"
-    std::string FrameRateText;     // " fps"
+    std::string ConnectionText;  // the lowest connection that plays it
+    std::string DimensionsText;  // "W x H"
+    std::string FrameRateText;   // " fps"
     int MovieWidth = 0;
     int MovieHeight = 0;
     int FrameCount = 0;
@@ -108,8 +108,8 @@ struct TMovieInfo {
 
 // Scratch values of one movie build.
 struct TFrameTemp {
-    int TargetFrame = 0;        // frame number of a jump target
-    int FailTargetFrame = 0;    // jump target after the last failed attempt
+    int TargetFrame = 0;      // frame number of a jump target
+    int FailTargetFrame = 0;  // jump target after the last failed attempt
     std::string Label;
 };
 

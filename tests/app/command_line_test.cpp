@@ -12,7 +12,7 @@ namespace {
 
 // Records what the command line asked for; files exist when listed.
 class FakeHost : public TCommandLineHost {
-public:
+  public:
     bool FileExists(const std::string& path) override { return files.count(path) > 0; }
     void DeleteFile(const std::string& path) override {
         files.erase(path);
@@ -31,7 +31,8 @@ public:
     void ShowMainWindow() override { Log("show"); }
     void ExportMovieUnattended(const std::string& output) override {
         Log("export " + output);
-        if (exportWorks) files.insert(output);
+        if (exportWorks)
+            files.insert(output);
     }
     void CloseProject() override { Log("close project"); }
     void CloseProgram() override { Log("close program"); }
@@ -59,7 +60,7 @@ public:
 };
 
 class CommandLineTest : public ::testing::Test {
-protected:
+  protected:
     std::string ResultBytes() { return ReadFileBytes(result); }
     testing::TempFolder folder;
     std::string result = folder.File("result.bin");
@@ -82,7 +83,9 @@ TEST_F(CommandLineTest, ExportOfAMissingProjectWritesAbort) {
     TCommandLine line({"-X", "Missing.vqp", "out.swf", result});
     host.files.insert("out.swf");  // an old movie is removed first
     line.Run(host);
-    EXPECT_EQ(host.log, "restrict; open Missing; delete out.swf; export out.swf; close project; close program");
+    EXPECT_EQ(
+        host.log,
+        "restrict; open Missing; delete out.swf; export out.swf; close project; close program");
     EXPECT_EQ(ResultBytes(), std::string("\x04\x40\x00\x80", 4));
     EXPECT_EQ(line.ResultCode(), kResultAborted);
     // Closing afterwards does not change what an unattended run wrote.
@@ -147,14 +150,15 @@ TEST_F(CommandLineTest, ArchivesAndOtherArguments) {
         {{"/tmp/lib_SYSTEM.SQX"}, true, "plugin /tmp/lib_SYSTEM.SQX system"},
         {{"/tmp/pictures.sqx"}, true, "plugin /tmp/pictures.sqx images"},
         {{"/tmp/notes.txt"}, true, ""},
-        {{"/tmp/gone.sqz"}, false, ""},          // not a file: taken as a mode, which does nothing
-        {{"-Q", "x.vqp"}, false, "show"},        // an unknown mode shows the window it hid
+        {{"/tmp/gone.sqz"}, false, ""},    // not a file: taken as a mode, which does nothing
+        {{"-Q", "x.vqp"}, false, "show"},  // an unknown mode shows the window it hid
         {{"-E", "readme.txt"}, false, "show"},
         {{}, false, ""},
     };
     for (const Case& c : cases) {
         FakeHost fresh;
-        if (c.fileExists) fresh.files.insert(c.args[0]);
+        if (c.fileExists)
+            fresh.files.insert(c.args[0]);
         TCommandLine line(c.args);
         line.Run(fresh);
         EXPECT_EQ(fresh.log, c.log) << (c.args.empty() ? "(none)" : c.args[0]);

@@ -13,7 +13,8 @@ struct Outcome {
     bool restarted = false;
 };
 
-Outcome HandleWith(const std::string& message, bool building, bool completeRebuild, bool tableOpen) {
+Outcome HandleWith(const std::string& message, bool building, bool completeRebuild,
+                   bool tableOpen) {
     Outcome out;
     TExceptionHook hook({
         .Building = [=] { return building; },

@@ -7,7 +7,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QToolBar>
-
 #include <cstdlib>
 #include <filesystem>
 
@@ -20,7 +19,7 @@ namespace vidlomar {
 namespace {
 
 class MainWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ::setenv("VIDLOMAR_HOME", folder.File("home").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", folder.File("config").c_str(), 1);
@@ -30,14 +29,19 @@ protected:
         ::unsetenv("VIDLOMAR_HOME");
         ::unsetenv("XDG_CONFIG_HOME");
     }
-    void Prefs(const std::string& text) { WriteFileAtomically(folder.File("home/reelPrefs.ini"), text); }
-    void Project(const std::string& name) { WriteFileAtomically(folder.File("home/Projects/" + name), ""); }
+    void Prefs(const std::string& text) {
+        WriteFileAtomically(folder.File("home/reelPrefs.ini"), text);
+    }
+    void Project(const std::string& name) {
+        WriteFileAtomically(folder.File("home/Projects/" + name), "");
+    }
     testing::TempFolder folder;
 };
 
 TEST_F(MainWindowTest, ShellFollowsThePreferences) {
-    Prefs("[Main]\r\nDetailView=1\r\nAdvancedToolbar=0\r\nToolbarAlign=2\r\n"
-          "[Recent]\r\nFile1=Gone\r\nFile2=Intro\r\n");
+    Prefs(
+        "[Main]\r\nDetailView=1\r\nAdvancedToolbar=0\r\nToolbarAlign=2\r\n"
+        "[Recent]\r\nFile1=Gone\r\nFile2=Intro\r\n");
     Project("Intro.vqp");
     Project("Setup.Part.vqp");
     TCommandLine line({});
@@ -55,7 +59,8 @@ TEST_F(MainWindowTest, ShellFollowsThePreferences) {
     // Only recent names still in the list get a menu item.
     QStringList recent;
     for (QAction* action : window.Ui().fileMenu->actions()) {
-        if (action->objectName() == "recentItem") recent << action->text();
+        if (action->objectName() == "recentItem")
+            recent << action->text();
     }
     EXPECT_EQ(recent, QStringList{"Intro"});
 }

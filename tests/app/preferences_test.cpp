@@ -1,5 +1,3 @@
-#include "preferences/preferences_file.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,6 +5,7 @@
 
 #include "fs/file_bytes.h"
 #include "ini/ini_file.h"
+#include "preferences/preferences_file.h"
 #include "preferences/secret_protector.h"
 #include "support/temp_folder.h"
 
@@ -15,17 +14,20 @@ namespace {
 
 // Marks protected values visibly, so tests can tell them from plain ones.
 class FakeProtector : public TSecretProtector {
-public:
-    std::string Protect(const std::string& secret) override { return "sealed:" + std::to_string(++seals) + ":" + secret; }
+  public:
+    std::string Protect(const std::string& secret) override {
+        return "sealed:" + std::to_string(++seals) + ":" + secret;
+    }
     std::optional<std::string> Unprotect(const std::string& stored) override {
-        if (stored.rfind("sealed:", 0) != 0) return std::nullopt;
+        if (stored.rfind("sealed:", 0) != 0)
+            return std::nullopt;
         return stored.substr(stored.find(':', 7) + 1);
     }
     int seals = 0;
 };
 
 class PreferencesTest : public ::testing::Test {
-protected:
+  protected:
     TOptions Load() { return LoadPreferences(path, secrets, dates); }
     void Save(const TOptions& options) { SavePreferences(path, options, secrets, dates); }
     void WriteFile(const std::string& text) { WriteFileAtomically(path, text); }
@@ -100,7 +102,8 @@ TEST_F(PreferencesTest, PasswordIsNeverStoredPlainAndOldPlainValuesRead) {
 }
 
 TEST_F(PreferencesTest, GarbledOrUnreadableFilesGiveDefaultsPerKey) {
-    std::string garbage = "[Main\r\n\x01\x02=\xff\xfe\r\n[Main]\r\nxSize=wide\r\nySize=700\r\nToolbarAlign=99\r\n";
+    std::string garbage =
+        "[Main\r\n\x01\x02=\xff\xfe\r\n[Main]\r\nxSize=wide\r\nySize=700\r\nToolbarAlign=99\r\n";
     garbage += std::string(1000, '\0');
     WriteFile(garbage);
     TOptions o = Load();

@@ -1,8 +1,7 @@
-#include "preferences/sodium_secret_protector.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "preferences/sodium_secret_protector.h"
 #include "support/temp_folder.h"
 
 namespace vidlomar {

@@ -16,7 +16,8 @@ TEST(Codepage1256, ArabicRoundTrips) {
 
 TEST(Codepage1256, EveryByteDecodesAndEncodesBack) {
     std::string all;
-    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
     bool lost = true;
     EXPECT_EQ(Utf8ToCp1256(Cp1256ToUtf8(all), &lost), all);
     EXPECT_FALSE(lost);
@@ -25,7 +26,11 @@ TEST(Codepage1256, EveryByteDecodesAndEncodesBack) {
 TEST(Codepage1256, UnmappableAndInvalidBecomeQuestionMarks) {
     bool lost = false;
     // A Chinese character, then a stray continuation byte.
-    EXPECT_EQ(Utf8ToCp1256("a\xe4\xb8\xad" "b\x80" "c", &lost), "a?b?c");
+    EXPECT_EQ(Utf8ToCp1256("a\xe4\xb8\xad"
+                           "b\x80"
+                           "c",
+                           &lost),
+              "a?b?c");
     EXPECT_TRUE(lost);
 }
 

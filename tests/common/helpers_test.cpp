@@ -61,7 +61,8 @@ TEST(WindowsVersionName, NamesEveryPlatformRow) {
         {{6, 0, 6000, TOsPlatform::NT, ""}, "-.6000"},
         {{6, 1, 0, TOsPlatform::Other, ""}, "-.0"},
     };
-    for (const Row& row : rows) EXPECT_EQ(WindowsVersionName(row.version), row.name);
+    for (const Row& row : rows)
+        EXPECT_EQ(WindowsVersionName(row.version), row.name);
 }
 
 TEST(BitmapSizeOfFile, ReadsTheHeaderAndRejectsOtherFiles) {
@@ -72,7 +73,8 @@ TEST(BitmapSizeOfFile, ReadsTheHeaderAndRejectsOtherFiles) {
     bmp[14] = 40;
     bmp[18] = 3;
     const int32_t height = -2;
-    for (int i = 0; i < 4; ++i) bmp[22 + i] = static_cast<unsigned char>(static_cast<uint32_t>(height) >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        bmp[22 + i] = static_cast<unsigned char>(static_cast<uint32_t>(height) >> (8 * i));
     const auto good = (dir / "good.bmp").string();
     std::ofstream(good, std::ios::binary).write(reinterpret_cast<char*>(bmp), sizeof bmp);
     const TBitmapSize size = BitmapSizeOfFile(good);

@@ -12,8 +12,8 @@ namespace vidlomar {
 namespace {
 
 TEST(IniFile, KeepsUnknownLinesAndUpdatesInPlace) {
-    TIniFile ini = TIniFile::Parse(
-        "; comment\n[Main]\nxSize=800\nOther=keep\n\n[Plugin]\nName=x\n");
+    TIniFile ini =
+        TIniFile::Parse("; comment\n[Main]\nxSize=800\nOther=keep\n\n[Plugin]\nName=x\n");
     ini.WriteInteger("main", "XSIZE", 1024);
     ini.WriteString("Main", "ySize", "600");
     ini.WriteBool("Movie", "Flag", true);
@@ -25,8 +25,8 @@ TEST(IniFile, KeepsUnknownLinesAndUpdatesInPlace) {
 }
 
 TEST(IniFile, ReadsTypedValuesWithDefaults) {
-    const TIniFile ini = TIniFile::Parse(
-        "[S]\nInt= 42 \nHex=$FF\nBad=4x\nOn=7\nOff=0\nQuoted=\"a b\"\nEmpty=\n");
+    const TIniFile ini =
+        TIniFile::Parse("[S]\nInt= 42 \nHex=$FF\nBad=4x\nOn=7\nOff=0\nQuoted=\"a b\"\nEmpty=\n");
     EXPECT_EQ(ini.ReadInteger("S", "Int", 0), 42);
     EXPECT_EQ(ini.ReadInteger("S", "Hex", 0), 255);
     EXPECT_EQ(ini.ReadInteger("S", "Bad", 5), 5);

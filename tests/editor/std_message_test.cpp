@@ -13,7 +13,8 @@ namespace {
 TEST(StdMessage, UnattendedAnswersWithTheDefaultButtonAndWritesToStderr) {
     TstdMessage::SetUnattended(true);
     ::testing::internal::CaptureStderr();
-    const int answer = TstdMessage::Show(nullptr, "Title", "Heading", "Some text", {"Yes", "No"}, 1);
+    const int answer =
+        TstdMessage::Show(nullptr, "Title", "Heading", "Some text", {"Yes", "No"}, 1);
     const std::string printed = ::testing::internal::GetCapturedStderr();
     TstdMessage::SetUnattended(false);
     EXPECT_EQ(answer, 1);

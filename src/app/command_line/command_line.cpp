@@ -11,26 +11,32 @@ std::string FileNameOf(const std::string& path) {
 }
 
 TCommandLine::TCommandLine(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {
-    const auto argument = [&](size_t i) { return i < arguments_.size() ? arguments_[i] : std::string(); };
+    const auto argument = [&](size_t i) {
+        return i < arguments_.size() ? arguments_[i] : std::string();
+    };
     parameters_.Mode = ToUpperAscii(argument(0));
     parameters_.ProjectArg = argument(1);
     parameters_.OutputArg = argument(2);
     parameters_.ResultArg = argument(3);
 }
 
-bool TCommandLine::HostWaitsForUser() const { return parameters_.Mode == "-N" || parameters_.Mode == "-E"; }
+bool TCommandLine::HostWaitsForUser() const {
+    return parameters_.Mode == "-N" || parameters_.Mode == "-E";
+}
 
 void TCommandLine::Run(TCommandLineHost& host) {
-    if (arguments_.empty()) return;
+    if (arguments_.empty())
+        return;
     const std::string& first = arguments_[0];
     if (host.FileExists(first)) {
         const std::string upper = ToUpperAscii(first);
         if (upper.find("SQZ") != std::string::npos) {
             host.RestoreBackup(first);
         } else if (upper.find("SQX") != std::string::npos) {
-            const TPluginTarget target = upper.find("_PLAYER") != std::string::npos   ? TPluginTarget::Graphics
-                                         : upper.find("_SYSTEM") != std::string::npos ? TPluginTarget::System
-                                                                                       : TPluginTarget::Images;
+            const TPluginTarget target =
+                upper.find("_PLAYER") != std::string::npos   ? TPluginTarget::Graphics
+                : upper.find("_SYSTEM") != std::string::npos ? TPluginTarget::System
+                                                             : TPluginTarget::Images;
             host.InstallPlugin(first, target);
         }
         return;
@@ -45,9 +51,11 @@ void TCommandLine::Run(TCommandLineHost& host) {
         if (!parameters_.ProjectArg.empty()) {
             const std::string name = FileNameOf(parameters_.ProjectArg);
             projectFile = name;
-            movieName = ToUpperAscii(name).ends_with(".VQP") ? name.substr(0, name.size() - 4) : name;
+            movieName =
+                ToUpperAscii(name).ends_with(".VQP") ? name.substr(0, name.size() - 4) : name;
         }
-        if (!host.StartNewRecording(projectFile, movieName)) host.CloseProgram();
+        if (!host.StartNewRecording(projectFile, movieName))
+            host.CloseProgram();
     } else if (mode == "-X") {
         // Nothing to export, but an unattended run must still end.
         host.CloseProgram();
@@ -85,23 +93,29 @@ bool TCommandLine::CloseQuery(TCommandLineHost& host) {
         host.ReturnToEditor();
         return false;
     }
-    if (!host.AskToSaveChanges()) return false;
+    if (!host.AskToSaveChanges())
+        return false;
     if (HostWaitsForUser()) {
         if (host.ProjectSavedDuringRun()) {
-            if (!parameters_.OutputArg.empty()) ExportTo(host);
-            if (host.ProjectHasFile()) host.SaveProject();
+            if (!parameters_.OutputArg.empty())
+                ExportTo(host);
+            if (host.ProjectHasFile())
+                host.SaveProject();
         }
-        if (resultCode_ == kResultAborted) WriteResult(host, kResultNotExported);
+        if (resultCode_ == kResultAborted)
+            WriteResult(host, kResultNotExported);
     }
     return true;
 }
 
 void TCommandLine::Closed(TCommandLineHost& host) {
-    if (HostWaitsForUser() && resultCode_ == kResultAborted) WriteResult(host, kResultNotExported);
+    if (HostWaitsForUser() && resultCode_ == kResultAborted)
+        WriteResult(host, kResultNotExported);
 }
 
 void TCommandLine::WriteResult(TCommandLineHost& host, int32_t code) {
-    if (parameters_.ResultArg.empty()) return;
+    if (parameters_.ResultArg.empty())
+        return;
     try {
         WriteResultCodeFile(parameters_.ResultArg, code);
         resultCode_ = code;

@@ -15,7 +15,7 @@ namespace vidlomar {
 enum class TPluginTarget { Graphics, System, Images };
 
 class TCommandLineHost {
-public:
+  public:
     virtual ~TCommandLineHost() = default;
     virtual bool FileExists(const std::string& path) = 0;
     virtual void DeleteFile(const std::string& path) = 0;
@@ -32,7 +32,8 @@ public:
     virtual void CloseProject() = 0;
     virtual void CloseProgram() = 0;
     // Starts recording a new movie; false when its set-up is cancelled.
-    virtual bool StartNewRecording(const std::string& projectFile, const std::string& movieName) = 0;
+    virtual bool StartNewRecording(const std::string& projectFile,
+                                   const std::string& movieName) = 0;
     // Closing.
     virtual bool PreviewShown() = 0;
     virtual void ReturnToEditor() = 0;
@@ -46,7 +47,7 @@ public:
 };
 
 class TCommandLine {
-public:
+  public:
     // `arguments` without the program name.
     explicit TCommandLine(std::vector<std::string> arguments);
 
@@ -69,7 +70,7 @@ public:
     // Writes the code when a result file was named and remembers it.
     void WriteResult(TCommandLineHost& host, int32_t code);
 
-private:
+  private:
     void RunProjectMode(TCommandLineHost& host);
     void ExportTo(TCommandLineHost& host);
     std::vector<std::string> arguments_;

@@ -7,7 +7,8 @@ namespace vidlomar {
 void WriteResultCodeFile(const std::string& path, int32_t code) {
     const auto bits = static_cast<uint32_t>(code);
     std::string bytes(4, '\0');
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
     WriteFileAtomically(path, bytes);
 }
 

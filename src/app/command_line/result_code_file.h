@@ -7,7 +7,7 @@
 
 namespace vidlomar {
 
-inline constexpr int32_t kResultAborted = static_cast<int32_t>(0x80004004);   // nothing written yet
+inline constexpr int32_t kResultAborted = static_cast<int32_t>(0x80004004);  // nothing written yet
 inline constexpr int32_t kResultNotExported = static_cast<int32_t>(0x80000007);
 inline constexpr int32_t kResultOk = 0;
 

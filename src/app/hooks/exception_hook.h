@@ -9,14 +9,14 @@
 namespace vidlomar {
 
 class TExceptionHook {
-public:
+  public:
     struct Hooks {
-        std::function<bool()> Building;              // a movie build is running
+        std::function<bool()> Building;  // a movie build is running
         std::function<bool()> FramesTableOpen;
         std::function<void()> CancelFramesRange;
         std::function<void()> EnableMainWindow;
-        std::function<bool()> CompleteRebuild;       // the per-user flag
-        std::function<void()> SetCompleteRebuild;    // sets it true
+        std::function<bool()> CompleteRebuild;     // the per-user flag
+        std::function<void()> SetCompleteRebuild;  // sets it true
         std::function<void()> RestartPreview;
         std::function<void(const std::string&)> ShowError;
     };
@@ -26,7 +26,7 @@ public:
 
     static const char* const kPreviewFailedMessage;
 
-private:
+  private:
     Hooks hooks_;
 };
 

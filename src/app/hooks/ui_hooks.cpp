@@ -8,7 +8,8 @@
 namespace vidlomar {
 
 QString THintHook::Resolve(const QString& hint) const {
-    if (!hint.startsWith('*')) return hint;
+    if (!hint.startsWith('*'))
+        return hint;
     const QString name = hint.mid(1);
     return describe_ ? describe_(name) : name;
 }
@@ -17,7 +18,8 @@ bool THintHook::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->toolTip().startsWith('*')) {
-            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), Resolve(widget->toolTip()), widget);
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                               Resolve(widget->toolTip()), widget);
             return true;
         }
     }
@@ -26,7 +28,8 @@ bool THintHook::eventFilter(QObject* watched, QEvent* event) {
 
 bool TKeyMessageHook::eventFilter(QObject* watched, QEvent* event) {
     if (enabled_ && handler_ && event->type() == QEvent::KeyPress) {
-        if (handler_(static_cast<QKeyEvent*>(event))) return true;
+        if (handler_(static_cast<QKeyEvent*>(event)))
+            return true;
     }
     return QObject::eventFilter(watched, event);
 }

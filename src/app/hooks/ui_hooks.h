@@ -5,7 +5,6 @@
 
 #include <QObject>
 #include <QString>
-
 #include <functional>
 
 class QKeyEvent;
@@ -14,23 +13,23 @@ namespace vidlomar {
 
 class THintHook : public QObject {
     Q_OBJECT
-public:
+  public:
     using Describe = std::function<QString(const QString& objectName)>;
     explicit THintHook(QObject* parent = nullptr) : QObject(parent) {}
     // The frame object descriptions; until set, the name itself is shown.
     void SetDescriber(Describe describe) { describe_ = std::move(describe); }
     QString Resolve(const QString& hint) const;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     Describe describe_;
 };
 
 class TKeyMessageHook : public QObject {
     Q_OBJECT
-public:
+  public:
     // Returns true when the key was used.
     using Handler = std::function<bool(QKeyEvent*)>;
     explicit TKeyMessageHook(QObject* parent = nullptr) : QObject(parent) {}
@@ -39,10 +38,10 @@ public:
     void SetEnabled(bool enabled) { enabled_ = enabled; }
     bool Enabled() const { return enabled_; }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     Handler handler_;
     bool enabled_ = true;
 };

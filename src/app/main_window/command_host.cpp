@@ -10,24 +10,35 @@
 
 namespace vidlomar {
 namespace {
-QString Text(const char* key) { return QString::fromStdString(Str(key)); }
+QString Text(const char* key) {
+    return QString::fromStdString(Str(key));
+}
 }  // namespace
 
 bool TMainWindowCommandHost::FileExists(const std::string& path) {
     return QFileInfo(QString::fromStdString(path)).isFile();
 }
 
-void TMainWindowCommandHost::DeleteFile(const std::string& path) { QFile::remove(QString::fromStdString(path)); }
-
-void TMainWindowCommandHost::NotAvailable() {
-    TstdMessage::Show(&window_, window_.ProductName(), {}, Text("FeatureNotAvailable"), {Text("ButtonOk")});
+void TMainWindowCommandHost::DeleteFile(const std::string& path) {
+    QFile::remove(QString::fromStdString(path));
 }
 
-void TMainWindowCommandHost::RestoreBackup(const std::string&) { NotAvailable(); }
+void TMainWindowCommandHost::NotAvailable() {
+    TstdMessage::Show(&window_, window_.ProductName(), {}, Text("FeatureNotAvailable"),
+                      {Text("ButtonOk")});
+}
 
-void TMainWindowCommandHost::InstallPlugin(const std::string&, TPluginTarget) { NotAvailable(); }
+void TMainWindowCommandHost::RestoreBackup(const std::string&) {
+    NotAvailable();
+}
 
-void TMainWindowCommandHost::RestrictWindow() { window_.RestrictWindow(); }
+void TMainWindowCommandHost::InstallPlugin(const std::string&, TPluginTarget) {
+    NotAvailable();
+}
+
+void TMainWindowCommandHost::RestrictWindow() {
+    window_.RestrictWindow();
+}
 
 bool TMainWindowCommandHost::OpenProjectByPrefix(const std::string& prefix) {
     // Opening a project arrives with the project files; selecting it is all
@@ -35,25 +46,39 @@ bool TMainWindowCommandHost::OpenProjectByPrefix(const std::string& prefix) {
     return window_.ProjectList().SelectByPrefix(QString::fromStdString(prefix));
 }
 
-void TMainWindowCommandHost::ShowMainWindow() { window_.ShowAtStart(); }
+void TMainWindowCommandHost::ShowMainWindow() {
+    window_.ShowAtStart();
+}
 
 void TMainWindowCommandHost::ExportMovieUnattended(const std::string&) {}
 
 void TMainWindowCommandHost::CloseProject() {}
 
-void TMainWindowCommandHost::CloseProgram() { window_.CloseProgram(); }
+void TMainWindowCommandHost::CloseProgram() {
+    window_.CloseProgram();
+}
 
-bool TMainWindowCommandHost::StartNewRecording(const std::string&, const std::string&) { return false; }
+bool TMainWindowCommandHost::StartNewRecording(const std::string&, const std::string&) {
+    return false;
+}
 
-bool TMainWindowCommandHost::PreviewShown() { return false; }
+bool TMainWindowCommandHost::PreviewShown() {
+    return false;
+}
 
 void TMainWindowCommandHost::ReturnToEditor() {}
 
-bool TMainWindowCommandHost::AskToSaveChanges() { return true; }
+bool TMainWindowCommandHost::AskToSaveChanges() {
+    return true;
+}
 
-bool TMainWindowCommandHost::ProjectSavedDuringRun() { return false; }
+bool TMainWindowCommandHost::ProjectSavedDuringRun() {
+    return false;
+}
 
-bool TMainWindowCommandHost::ProjectHasFile() { return false; }
+bool TMainWindowCommandHost::ProjectHasFile() {
+    return false;
+}
 
 void TMainWindowCommandHost::SaveProject() {}
 

@@ -10,7 +10,7 @@ namespace vidlomar {
 class TMainWindow;
 
 class TMainWindowCommandHost : public TCommandLineHost {
-public:
+  public:
     explicit TMainWindowCommandHost(TMainWindow& window) : window_(window) {}
 
     bool FileExists(const std::string& path) override;
@@ -32,7 +32,7 @@ public:
     void SaveProject() override;
     void ReportResultFileError(const std::string& message) override;
 
-private:
+  private:
     void NotAvailable();
     TMainWindow& window_;
 };

@@ -7,7 +7,6 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolBar>
-
 #include <cstdlib>
 #include <ctime>
 
@@ -26,7 +25,9 @@
 namespace vidlomar {
 namespace {
 
-QString Text(const char* key) { return QString::fromStdString(Str(key)); }
+QString Text(const char* key) {
+    return QString::fromStdString(Str(key));
+}
 
 constexpr qint64 kJulianDayOfEpoch = 2415019;  // 30 December 1899
 
@@ -43,7 +44,8 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
     keyHook_ = new TKeyMessageHook(this);
     keyHook_->SetEnabled(true);
     registry_.SetWriteFailureHandler([this](const std::string& message) {
-        TstdMessage::ShowError(this, Text("PreferencesNotSaved") + "\n" + QString::fromStdString(message));
+        TstdMessage::ShowError(
+            this, Text("PreferencesNotSaved") + "\n" + QString::fromStdString(message));
     });
 
     engine_ = std::make_unique<TCaptureEngine>();
@@ -58,7 +60,10 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
         .CompleteRebuild = [this] { return registry_.CompleteRebuild(); },
         .SetCompleteRebuild = [this] { registry_.SetCompleteRebuild(true); },
         .RestartPreview = [] {},
-        .ShowError = [this](const std::string& text) { TstdMessage::ShowError(this, QString::fromStdString(text)); },
+        .ShowError =
+            [this](const std::string& text) {
+                TstdMessage::ShowError(this, QString::fromStdString(text));
+            },
     });
 
     previewMoviePath_ = QString::fromStdString(HomeFolder() + "vidlomar.swf");
@@ -70,12 +75,13 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
 
     ui_.pages->setCurrentWidget(ui_.projectPage);
     // The project commands are enabled by their controllers once they exist.
-    for (QAction* command : {ui_.newItem, ui_.openItem, ui_.saveItem, ui_.saveAsItem, ui_.closeItem, ui_.exportItem,
-                             ui_.backupItem, ui_.restoreItem}) {
+    for (QAction* command : {ui_.newItem, ui_.openItem, ui_.saveItem, ui_.saveAsItem, ui_.closeItem,
+                             ui_.exportItem, ui_.backupItem, ui_.restoreItem}) {
         command->setEnabled(false);
     }
 
-    projectList_ = new TProjectListController(ui_.projects, QString::fromStdString(HomeFolder() + "Projects/"), this);
+    projectList_ = new TProjectListController(
+        ui_.projects, QString::fromStdString(HomeFolder() + "Projects/"), this);
     projectList_->SetDetailView(options_.DetailView);
     projectList_->FillProjectList();
 
@@ -87,16 +93,22 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
                  commandHost_ = std::make_unique<TMainWindowCommandHost>(*this);
                  commandLine_.Run(*commandHost_);
              },
-         .Today = [] { return static_cast<TDateTime>(QDate::currentDate().toJulianDay() - kJulianDayOfEpoch); }},
+         .Today =
+             [] {
+                 return static_cast<TDateTime>(QDate::currentDate().toJulianDay() -
+                                               kJulianDayOfEpoch);
+             }},
         this);
     startup_->Arm();
     recentMenu_ = new TRecentProjectsMenu(
         ui_.fileMenu, ui_.backupItem,
         [this](const QString& caption) {
-            if (projectList_->SelectByPrefix(caption)) ShowPanel(Text("WelcomeHeading").trimmed(), caption);
+            if (projectList_->SelectByPrefix(caption))
+                ShowPanel(Text("WelcomeHeading").trimmed(), caption);
         },
         this);
-    recentMenu_->Build(options_.RecentProjects, [this](const QString& name) { return projectList_->Contains(name); });
+    recentMenu_->Build(options_.RecentProjects,
+                       [this](const QString& name) { return projectList_->Contains(name); });
     qApp->installEventFilter(keyHook_);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
@@ -120,7 +132,9 @@ bool TMainWindow::SavePreferences(bool report) {
         EnsureFolder(HomeFolder());
         vidlomar::SavePreferences(PreferencesPath(), options_, secrets_, dates_);
     } catch (const TFileError& error) {
-        if (report) TstdMessage::ShowError(this, Text("PreferencesNotSaved") + "\n" + QString::fromUtf8(error.what()));
+        if (report)
+            TstdMessage::ShowError(
+                this, Text("PreferencesNotSaved") + "\n" + QString::fromUtf8(error.what()));
         return false;
     }
     engine_->movieDefaults = options_.MovieDefaults;
@@ -137,7 +151,8 @@ void TMainWindow::ApplyPreferences() {
     // No project is open at start; a new project shows the pointer.
     const bool showMouse = true;
     ui_.showMouseItem->setChecked(showMouse);
-    for (QAction* command : {ui_.visualClickItem, ui_.mouseClickItem, ui_.showMouseItem, ui_.doubleSizeItem}) {
+    for (QAction* command :
+         {ui_.visualClickItem, ui_.mouseClickItem, ui_.showMouseItem, ui_.doubleSizeItem}) {
         command->setEnabled(showMouse);
     }
     ui_.advancedToolbar->setVisible(options_.AdvancedToolbar);
@@ -168,9 +183,11 @@ void TMainWindow::ConnectCommands() {
     });
     for (QToolBar* bar : {ui_.tbar, ui_.advancedToolbar}) {
         connect(bar, &QToolBar::topLevelChanged, this, [this](bool floating) {
-            if (floating) return;
+            if (floating)
+                return;
             options_.ToolbarAlign = static_cast<uint8_t>(AlignmentCodeOf(toolBarArea(ui_.tbar)));
-            options_.AdvancedToolbarAlign = static_cast<uint8_t>(AlignmentCodeOf(toolBarArea(ui_.advancedToolbar)));
+            options_.AdvancedToolbarAlign =
+                static_cast<uint8_t>(AlignmentCodeOf(toolBarArea(ui_.advancedToolbar)));
             SavePreferences();
         });
     }
@@ -190,7 +207,9 @@ void TMainWindow::ShowPanel(const QString& heading, const QString& text) {
     ui_.panelText->setText(text);
 }
 
-void TMainWindow::HandleException(const std::string& message) { exceptionHook_->Handle(message); }
+void TMainWindow::HandleException(const std::string& message) {
+    exceptionHook_->Handle(message);
+}
 
 void TMainWindow::RestrictWindow() {
     ui_.closeItem->setText(Text("ButtonFinish"));
@@ -203,7 +222,8 @@ void TMainWindow::RestrictWindow() {
 
 void TMainWindow::CloseProgram() {
     // A hidden window's close does not end the event loop by itself.
-    if (close()) QCoreApplication::quit();
+    if (close())
+        QCoreApplication::quit();
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {

@@ -4,7 +4,6 @@
 // logic lives in the controllers, not here.
 
 #include <QMainWindow>
-
 #include <memory>
 
 #include "command_line/command_line.h"
@@ -27,7 +26,7 @@ class TStartupController;
 
 class TMainWindow : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit TMainWindow(TCommandLine& commandLine, QWidget* parent = nullptr);
     ~TMainWindow() override;
 
@@ -51,10 +50,10 @@ public:
     TKeyMessageHook& KeyHook() { return *keyHook_; }
     THintHook& HintHook() { return *hintHook_; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void LoadPreferences();
     void ApplyPreferences();
     void ConnectCommands();

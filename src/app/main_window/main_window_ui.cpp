@@ -16,7 +16,9 @@
 namespace vidlomar {
 namespace {
 
-QString Text(const char* key) { return QString::fromStdString(Str(key)); }
+QString Text(const char* key) {
+    return QString::fromStdString(Str(key));
+}
 
 QAction* AddItem(QMenu* menu, const char* name, const char* textKey, bool checkable = false) {
     QAction* action = menu->addAction(Text(textKey));

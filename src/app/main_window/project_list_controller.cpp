@@ -6,14 +6,16 @@
 
 namespace vidlomar {
 
-TProjectListController::TProjectListController(QListWidget* projects, QString projectsFolder, QObject* parent)
+TProjectListController::TProjectListController(QListWidget* projects, QString projectsFolder,
+                                               QObject* parent)
     : QObject(parent), projects_(projects), projectsFolder_(std::move(projectsFolder)) {}
 
 void TProjectListController::FillProjectList() {
     projects_->clear();
     const QDir folder(projectsFolder_);
     const QIcon icon = projects_->style()->standardIcon(QStyle::SP_FileIcon);
-    for (const QString& file : folder.entryList({"*.vqp", "*.VQP"}, QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+    for (const QString& file :
+         folder.entryList({"*.vqp", "*.VQP"}, QDir::Files, QDir::Name | QDir::IgnoreCase)) {
         auto* item = new QListWidgetItem(icon, file.section('.', 0, 0), projects_);
         item->setData(Qt::UserRole, folder.filePath(file));
     }
@@ -21,7 +23,8 @@ void TProjectListController::FillProjectList() {
 
 bool TProjectListController::Contains(const QString& caption) const {
     for (int i = 0; i < projects_->count(); ++i) {
-        if (projects_->item(i)->text() == caption) return true;
+        if (projects_->item(i)->text() == caption)
+            return true;
     }
     return false;
 }

@@ -11,8 +11,9 @@ namespace vidlomar {
 
 class TProjectListController : public QObject {
     Q_OBJECT
-public:
-    TProjectListController(QListWidget* projects, QString projectsFolder, QObject* parent = nullptr);
+  public:
+    TProjectListController(QListWidget* projects, QString projectsFolder,
+                           QObject* parent = nullptr);
 
     void FillProjectList();
     bool Contains(const QString& caption) const;
@@ -21,7 +22,7 @@ public:
     bool SelectByPrefix(const QString& prefix);
     void SetDetailView(bool detailView);
 
-private:
+  private:
     QListWidget* projects_;
     QString projectsFolder_;
 };

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QMenu>
-
 #include <algorithm>
 
 namespace vidlomar {
@@ -14,8 +13,8 @@ void RememberRecentProject(std::array<std::string, 5>& recent, const std::string
     recent.front() = name;
 }
 
-TRecentProjectsMenu::TRecentProjectsMenu(QMenu* fileMenu, QAction* before, std::function<void(const QString&)> open,
-                                         QObject* parent)
+TRecentProjectsMenu::TRecentProjectsMenu(QMenu* fileMenu, QAction* before,
+                                         std::function<void(const QString&)> open, QObject* parent)
     : QObject(parent), fileMenu_(fileMenu), before_(before), open_(std::move(open)) {}
 
 void TRecentProjectsMenu::Build(const std::array<std::string, 5>& recent,
@@ -24,14 +23,16 @@ void TRecentProjectsMenu::Build(const std::array<std::string, 5>& recent,
     items_.clear();
     for (const std::string& entry : recent) {
         const QString name = QString::fromStdString(entry);
-        if (name.isEmpty() || !listed(name)) continue;
+        if (name.isEmpty() || !listed(name))
+            continue;
         QAction* item = new QAction(name, fileMenu_);
         item->setObjectName("recentItem");
         connect(item, &QAction::triggered, this, [this, item] { open_(item->text().remove('&')); });
         fileMenu_->insertAction(before_, item);
         items_.append(item);
     }
-    if (!items_.isEmpty()) items_.append(fileMenu_->insertSeparator(before_));
+    if (!items_.isEmpty())
+        items_.append(fileMenu_->insertSeparator(before_));
 }
 
 void TRecentProjectsMenu::Remove(const QString& caption) {

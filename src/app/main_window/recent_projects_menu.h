@@ -3,7 +3,6 @@
 // most) and their items in the File menu, before the Backup item.
 
 #include <QObject>
-
 #include <array>
 #include <functional>
 #include <string>
@@ -18,15 +17,16 @@ void RememberRecentProject(std::array<std::string, 5>& recent, const std::string
 
 class TRecentProjectsMenu : public QObject {
     Q_OBJECT
-public:
+  public:
     // `open` receives the chosen caption without its "&" characters.
     TRecentProjectsMenu(QMenu* fileMenu, QAction* before, std::function<void(const QString&)> open,
                         QObject* parent = nullptr);
     // Adds an item for each name that `listed` accepts, then one separator.
-    void Build(const std::array<std::string, 5>& recent, const std::function<bool(const QString&)>& listed);
+    void Build(const std::array<std::string, 5>& recent,
+               const std::function<bool(const QString&)>& listed);
     void Remove(const QString& caption);
 
-private:
+  private:
     QMenu* fileMenu_;
     QAction* before_;
     std::function<void(const QString&)> open_;

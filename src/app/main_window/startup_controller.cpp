@@ -8,14 +8,17 @@
 
 namespace vidlomar {
 
-TStartupController::TStartupController(TOptions& options, TUserRegistry& registry, Steps steps, QObject* parent)
+TStartupController::TStartupController(TOptions& options, TUserRegistry& registry, Steps steps,
+                                       QObject* parent)
     : QObject(parent), options_(options), registry_(registry), steps_(std::move(steps)) {
     timer_.setSingleShot(true);
     timer_.setInterval(1000);
     connect(&timer_, &QTimer::timeout, this, &TStartupController::Tick);
 }
 
-void TStartupController::Arm() { timer_.start(); }
+void TStartupController::Arm() {
+    timer_.start();
+}
 
 void TStartupController::Tick() {
     timer_.stop();
@@ -24,7 +27,8 @@ void TStartupController::Tick() {
         steps_.SavePreferences();
     }
     registry_.WriteString("InstallPath", HomeFolder());
-    const QVersionNumber version = QVersionNumber::fromString(QCoreApplication::applicationVersion());
+    const QVersionNumber version =
+        QVersionNumber::fromString(QCoreApplication::applicationVersion());
     registry_.WriteString("Version", QString("%1.%2.%3")
                                          .arg(version.majorVersion())
                                          .arg(version.minorVersion())

@@ -5,7 +5,6 @@
 
 #include <QObject>
 #include <QTimer>
-
 #include <functional>
 
 #include "records.h"
@@ -16,18 +15,19 @@ class TUserRegistry;
 
 class TStartupController : public QObject {
     Q_OBJECT
-public:
+  public:
     struct Steps {
         std::function<void()> SavePreferences;
         std::function<void()> RunCommandLine;
         std::function<TDateTime()> Today;
     };
-    TStartupController(TOptions& options, TUserRegistry& registry, Steps steps, QObject* parent = nullptr);
+    TStartupController(TOptions& options, TUserRegistry& registry, Steps steps,
+                       QObject* parent = nullptr);
 
     void Arm();  // 1000 ms, once
     void Tick();
 
-private:
+  private:
     TOptions& options_;
     TUserRegistry& registry_;
     Steps steps_;

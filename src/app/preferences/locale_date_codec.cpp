@@ -11,7 +11,8 @@ constexpr qint64 kJulianDayOfEpoch = 2415019;  // 30 December 1899
 
 QString ShortDateFormat() {
     QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
-    if (!format.contains("yyyy")) format.replace(QRegularExpression("y+"), "yyyy");
+    if (!format.contains("yyyy"))
+        format.replace(QRegularExpression("y+"), "yyyy");
     return format;
 }
 
@@ -19,12 +20,15 @@ QString ShortDateFormat() {
 
 TDateCodec LocaleDateCodec() {
     return {[](TDateTime date) {
-                const QDate day = QDate::fromJulianDay(kJulianDayOfEpoch + static_cast<qint64>(date));
+                const QDate day =
+                    QDate::fromJulianDay(kJulianDayOfEpoch + static_cast<qint64>(date));
                 return QLocale::system().toString(day, ShortDateFormat()).toStdString();
             },
             [](const std::string& text) -> std::optional<TDateTime> {
-                const QDate day = QLocale::system().toDate(QString::fromStdString(text), ShortDateFormat());
-                if (!day.isValid()) return std::nullopt;
+                const QDate day =
+                    QLocale::system().toDate(QString::fromStdString(text), ShortDateFormat());
+                if (!day.isValid())
+                    return std::nullopt;
                 return static_cast<TDateTime>(day.toJulianDay() - kJulianDayOfEpoch);
             }};
 }

@@ -23,7 +23,9 @@ struct TPreferenceKey {
 template <typename Field>
 TPreferenceKey BoolKey(const char* section, const char* key, Field field, bool defaultValue) {
     return {section, key,
-            [=](const TIniFile& ini, TOptions& o) { field(o) = ini.ReadBool(section, key, defaultValue); },
+            [=](const TIniFile& ini, TOptions& o) {
+                field(o) = ini.ReadBool(section, key, defaultValue);
+            },
             [=](const TOptions& o, TIniFile& ini) { ini.WriteBool(section, key, field(o)); }};
 }
 
@@ -34,7 +36,8 @@ TPreferenceKey IntKey(const char* section, const char* key, Field field, int def
     return {section, key,
             [=](const TIniFile& ini, TOptions& o) {
                 int value = ini.ReadInteger(section, key, defaultValue);
-                if (value == 0 && zeroMeans) value = *zeroMeans;
+                if (value == 0 && zeroMeans)
+                    value = *zeroMeans;
                 field(o) = value;
             },
             [=](const TOptions& o, TIniFile& ini) { ini.WriteInteger(section, key, field(o)); }};
@@ -51,13 +54,19 @@ TPreferenceKey AlignKey(const char* section, const char* key, Field field, int d
 }
 
 template <typename Field>
-TPreferenceKey TextKey(const char* section, const char* key, Field field, const char* defaultValue) {
+TPreferenceKey TextKey(const char* section, const char* key, Field field,
+                       const char* defaultValue) {
     return {section, key,
-            [=](const TIniFile& ini, TOptions& o) { field(o) = ini.ReadString(section, key, defaultValue); },
+            [=](const TIniFile& ini, TOptions& o) {
+                field(o) = ini.ReadString(section, key, defaultValue);
+            },
             [=](const TOptions& o, TIniFile& ini) { ini.WriteString(section, key, field(o)); }};
 }
 
-#define VIDLOMAR_FIELD(member) [](auto& o) -> auto& { return o.member; }
+#define VIDLOMAR_FIELD(member) \
+    [](auto& o) -> auto& {     \
+        return o.member;       \
+    }
 
 std::vector<TPreferenceKey> PreferenceKeys(TSecretProtector& secrets, const TDateCodec& dates) {
     std::vector<TPreferenceKey> keys = {
@@ -89,7 +98,9 @@ std::vector<TPreferenceKey> PreferenceKeys(TSecretProtector& secrets, const TDat
              const auto text = ini.Read("Main", "lastUpgrade");
              o.lastUpgrade = text ? dates.Parse(*text).value_or(0) : 0;
          },
-         [&dates](const TOptions& o, TIniFile& ini) { ini.WriteString("Main", "lastUpgrade", dates.Format(o.lastUpgrade)); }},
+         [&dates](const TOptions& o, TIniFile& ini) {
+             ini.WriteString("Main", "lastUpgrade", dates.Format(o.lastUpgrade));
+         }},
         TextKey("Main", "BackupDir", VIDLOMAR_FIELD(BackupDir), ""),
         {"Main", "Watch", [](const TIniFile&, TOptions&) {},
          [](const TOptions&, TIniFile& ini) { ini.WriteString("Main", "Watch", "0"); }},
@@ -125,7 +136,8 @@ std::vector<TPreferenceKey> PreferenceKeys(TSecretProtector& secrets, const TDat
     };
     static const char* const kRecentKeys[] = {"File1", "File2", "File3", "File4", "File5"};
     for (size_t i = 0; i < 5; ++i) {
-        keys.push_back(TextKey("Recent", kRecentKeys[i], [i](auto& o) -> auto& { return o.RecentProjects[i]; }, ""));
+        keys.push_back(TextKey(
+            "Recent", kRecentKeys[i], [i](auto& o) -> auto& { return o.RecentProjects[i]; }, ""));
     }
     return keys;
 }
@@ -150,16 +162,21 @@ TDateCodec IsoDateCodec() {
                 unsigned m = 0;
                 unsigned d = 0;
                 char tail = 0;
-                if (std::sscanf(text.c_str(), "%d-%u-%u%c", &y, &m, &d, &tail) != 3) return std::nullopt;
+                if (std::sscanf(text.c_str(), "%d-%u-%u%c", &y, &m, &d, &tail) != 3)
+                    return std::nullopt;
                 const year_month_day ymd{year{y}, month{m}, day{d}};
-                if (!ymd.ok()) return std::nullopt;
+                if (!ymd.ok())
+                    return std::nullopt;
                 return static_cast<TDateTime>((sys_days{ymd} - kEpoch).count());
             }};
 }
 
-std::string PreferencesPath() { return HomeFolder() + "reelPrefs.ini"; }
+std::string PreferencesPath() {
+    return HomeFolder() + "reelPrefs.ini";
+}
 
-TOptions LoadPreferences(const std::string& path, TSecretProtector& secrets, const TDateCodec& dates) {
+TOptions LoadPreferences(const std::string& path, TSecretProtector& secrets,
+                         const TDateCodec& dates) {
     TIniFile ini;
     try {
         ini = LoadIniFile(path);
@@ -167,7 +184,8 @@ TOptions LoadPreferences(const std::string& path, TSecretProtector& secrets, con
         // Unreadable: every key takes its default.
     }
     TOptions options;
-    for (const TPreferenceKey& key : PreferenceKeys(secrets, dates)) key.Read(ini, options);
+    for (const TPreferenceKey& key : PreferenceKeys(secrets, dates))
+        key.Read(ini, options);
     return options;
 }
 
@@ -179,7 +197,8 @@ void SavePreferences(const std::string& path, const TOptions& options, TSecretPr
     } catch (const TFileError&) {
         // Unreadable: write a fresh file in its place.
     }
-    for (const TPreferenceKey& key : PreferenceKeys(secrets, dates)) key.Write(options, ini);
+    for (const TPreferenceKey& key : PreferenceKeys(secrets, dates))
+        key.Write(options, ini);
     SaveIniFile(path, ini);
 }
 

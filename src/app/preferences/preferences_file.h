@@ -27,7 +27,8 @@ inline constexpr const char* kPlaceholderFtpServer = "ftp.example.com";
 
 std::string PreferencesPath();  // HomeFolder() + "reelPrefs.ini"
 
-TOptions LoadPreferences(const std::string& path, TSecretProtector& secrets, const TDateCodec& dates);
+TOptions LoadPreferences(const std::string& path, TSecretProtector& secrets,
+                         const TDateCodec& dates);
 
 // Throws TFileError when the file cannot be written; the old file then stays.
 void SavePreferences(const std::string& path, const TOptions& options, TSecretProtector& secrets,

@@ -7,7 +7,7 @@
 namespace vidlomar {
 
 class TSecretProtector {
-public:
+  public:
     virtual ~TSecretProtector() = default;
     // The stored form of `secret`; empty when it cannot be protected (the
     // secret is then not stored at all).

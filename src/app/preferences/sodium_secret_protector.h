@@ -10,7 +10,7 @@
 namespace vidlomar {
 
 class TSodiumSecretProtector : public TSecretProtector {
-public:
+  public:
     // `keyPath` is created on the first Protect when missing.
     explicit TSodiumSecretProtector(std::string keyPath);
     // The key file in the user's config folder.
@@ -19,7 +19,7 @@ public:
     std::string Protect(const std::string& secret) override;
     std::optional<std::string> Unprotect(const std::string& stored) override;
 
-private:
+  private:
     bool LoadKey(bool createWhenMissing);
     std::string keyPath_;
     std::string key_;

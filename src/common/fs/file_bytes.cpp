@@ -15,31 +15,37 @@ namespace vidlomar {
 
 std::string ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw TFileError(path, "Cannot open file");
+    if (!in)
+        throw TFileError(path, "Cannot open file");
     std::ostringstream buffer;
     buffer << in.rdbuf();
-    if (in.bad()) throw TFileError(path, "Cannot read file");
+    if (in.bad())
+        throw TFileError(path, "Cannot read file");
     return std::move(buffer).str();
 }
 
 void WriteFileAtomically(const std::string& path, const std::string& bytes) {
     const std::string temp = path + ".tmp" + std::to_string(::getpid());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw TFileError(path, std::string("Cannot create file (") + std::strerror(errno) + ")");
+    if (fd < 0)
+        throw TFileError(path, std::string("Cannot create file (") + std::strerror(errno) + ")");
     size_t written = 0;
     bool ok = true;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             ok = false;
             break;
         }
         written += static_cast<size_t>(n);
     }
-    if (ok && ::fsync(fd) != 0) ok = false;
+    if (ok && ::fsync(fd) != 0)
+        ok = false;
     const int savedErrno = errno;
-    if (::close(fd) != 0) ok = false;
+    if (::close(fd) != 0)
+        ok = false;
     if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
         const int err = ok ? errno : savedErrno;
         std::remove(temp.c_str());

@@ -17,12 +17,15 @@ TIniFile TIniFile::Parse(std::string_view text) {
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
+        if (end == std::string_view::npos)
+            end = text.size();
         std::string_view raw = text.substr(start, end - start);
         start = end + 1;
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        if (!raw.empty() && raw.back() == '\r')
+            raw.remove_suffix(1);
         const std::string_view trimmed = Trim(raw);
-        if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.find(']') != std::string_view::npos) {
+        if (trimmed.size() >= 2 && trimmed.front() == '[' &&
+            trimmed.find(']') != std::string_view::npos) {
             const size_t close = trimmed.find(']');
             ini.sections_.push_back(Section{std::string(Trim(trimmed.substr(1, close - 1))), {}});
             continue;
@@ -57,7 +60,8 @@ std::string TIniFile::Serialize() const {
 
 const TIniFile::Section* TIniFile::FindSection(std::string_view name) const {
     for (const Section& section : sections_) {
-        if (&section != &sections_.front() && EqualsIgnoreCase(section.name, name)) return &section;
+        if (&section != &sections_.front() && EqualsIgnoreCase(section.name, name))
+            return &section;
     }
     return nullptr;
 }
@@ -68,7 +72,8 @@ TIniFile::Section* TIniFile::FindSection(std::string_view name) {
 
 std::optional<std::string> TIniFile::Read(std::string_view section, std::string_view key) const {
     const Section* s = FindSection(section);
-    if (!s) return std::nullopt;
+    if (!s)
+        return std::nullopt;
     for (const Line& line : s->lines) {
         if (!line.key.empty() && EqualsIgnoreCase(line.key, key)) {
             std::string_view value = line.value;
@@ -91,7 +96,8 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view key,
 
 int TIniFile::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const {
     const auto value = Read(section, key);
-    if (!value) return defaultValue;
+    if (!value)
+        return defaultValue;
     return ParseIntegerText(*value).value_or(defaultValue);
 }
 
@@ -128,7 +134,9 @@ void TIniFile::WriteBool(std::string_view section, std::string_view key, bool va
     WriteString(section, key, value ? "1" : "0");
 }
 
-bool TIniFile::SectionExists(std::string_view section) const { return FindSection(section) != nullptr; }
+bool TIniFile::SectionExists(std::string_view section) const {
+    return FindSection(section) != nullptr;
+}
 
 void TIniFile::EraseSection(std::string_view section) {
     for (auto it = sections_.begin(); it != sections_.end(); ++it) {
@@ -141,13 +149,16 @@ void TIniFile::EraseSection(std::string_view section) {
 
 void TIniFile::DeleteKey(std::string_view section, std::string_view key) {
     Section* s = FindSection(section);
-    if (!s) return;
-    std::erase_if(s->lines, [&](const Line& l) { return !l.key.empty() && EqualsIgnoreCase(l.key, key); });
+    if (!s)
+        return;
+    std::erase_if(s->lines,
+                  [&](const Line& l) { return !l.key.empty() && EqualsIgnoreCase(l.key, key); });
 }
 
 std::vector<std::string> TIniFile::Sections() const {
     std::vector<std::string> names;
-    for (size_t i = 1; i < sections_.size(); ++i) names.push_back(sections_[i].name);
+    for (size_t i = 1; i < sections_.size(); ++i)
+        names.push_back(sections_[i].name);
     return names;
 }
 
@@ -155,7 +166,8 @@ std::vector<std::string> TIniFile::Keys(std::string_view section) const {
     std::vector<std::string> keys;
     if (const Section* s = FindSection(section)) {
         for (const Line& line : s->lines) {
-            if (!line.key.empty()) keys.push_back(line.key);
+            if (!line.key.empty())
+                keys.push_back(line.key);
         }
     }
     return keys;
@@ -163,7 +175,8 @@ std::vector<std::string> TIniFile::Keys(std::string_view section) const {
 
 TIniFile LoadIniFile(const std::string& path, TFileEncoding encoding) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) return TIniFile::Parse("");
+    if (::stat(path.c_str(), &info) != 0 && errno == ENOENT)
+        return TIniFile::Parse("");
     std::string bytes = ReadFileBytes(path);
     return TIniFile::Parse(encoding == TFileEncoding::Cp1256 ? Cp1256ToUtf8(bytes) : bytes);
 }
@@ -171,7 +184,8 @@ TIniFile LoadIniFile(const std::string& path, TFileEncoding encoding) {
 void SaveIniFile(const std::string& path, const TIniFile& ini, TFileEncoding encoding,
                  bool* lostCharacters) {
     if (encoding == TFileEncoding::Utf8) {
-        if (lostCharacters) *lostCharacters = false;
+        if (lostCharacters)
+            *lostCharacters = false;
         WriteFileAtomically(path, ini.Serialize());
     } else {
         WriteFileAtomically(path, Utf8ToCp1256(ini.Serialize(), lostCharacters));

@@ -11,7 +11,7 @@
 namespace vidlomar {
 
 class TIniFile {
-public:
+  public:
     TIniFile() : sections_(1) {}
     // Parses UTF-8 text; lines end in LF or CR LF.
     static TIniFile Parse(std::string_view text);
@@ -36,14 +36,14 @@ public:
     std::vector<std::string> Sections() const;
     std::vector<std::string> Keys(std::string_view section) const;
 
-private:
+  private:
     struct Line {
-        std::string text;     // the line as read, for lines that are not a key
-        std::string key;      // empty for comments and blank lines
+        std::string text;  // the line as read, for lines that are not a key
+        std::string key;   // empty for comments and blank lines
         std::string value;
     };
     struct Section {
-        std::string name;     // the first entry holds the lines before any section
+        std::string name;  // the first entry holds the lines before any section
         std::vector<Line> lines;
     };
     const Section* FindSection(std::string_view name) const;

@@ -20,21 +20,26 @@ std::string UserHome() {
 }  // namespace
 
 std::string WithTrailingSlash(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    if (path != "/") path += '/';
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    if (path != "/")
+        path += '/';
     return path;
 }
 
 std::string HomeFolder() {
-    if (std::string home = EnvOrEmpty("VIDLOMAR_HOME"); !home.empty()) return WithTrailingSlash(home);
+    if (std::string home = EnvOrEmpty("VIDLOMAR_HOME"); !home.empty())
+        return WithTrailingSlash(home);
     std::string data = EnvOrEmpty("XDG_DATA_HOME");
-    if (data.empty()) data = UserHome() + "/.local/share";
+    if (data.empty())
+        data = UserHome() + "/.local/share";
     return WithTrailingSlash(data) + "vidlomar/";
 }
 
 std::string UserConfigFolder() {
     std::string config = EnvOrEmpty("XDG_CONFIG_HOME");
-    if (config.empty()) config = UserHome() + "/.config";
+    if (config.empty())
+        config = UserHome() + "/.config";
     return WithTrailingSlash(config) + "Qomva/";
 }
 

@@ -19,7 +19,9 @@ TUserRegistry::TUserRegistry(std::string path) : path_(std::move(path)) {
     }
 }
 
-std::string TUserRegistry::DefaultPath() { return UserConfigFolder() + "Vidlomar.conf"; }
+std::string TUserRegistry::DefaultPath() {
+    return UserConfigFolder() + "Vidlomar.conf";
+}
 
 std::string TUserRegistry::ReadString(std::string_view name, std::string_view defaultValue) const {
     return ini_.ReadString(kSection, name, defaultValue);
@@ -31,13 +33,18 @@ int TUserRegistry::ReadInteger(std::string_view name, int defaultValue) const {
 
 bool TUserRegistry::ReadBool(std::string_view name, bool defaultValue) const {
     const auto value = ini_.Read(kSection, name);
-    if (!value) return defaultValue;
-    if (EqualsIgnoreCase(*value, "true")) return true;
-    if (EqualsIgnoreCase(*value, "false")) return false;
+    if (!value)
+        return defaultValue;
+    if (EqualsIgnoreCase(*value, "true"))
+        return true;
+    if (EqualsIgnoreCase(*value, "false"))
+        return false;
     return ParseIntegerText(*value).value_or(defaultValue ? 1 : 0) != 0;
 }
 
-bool TUserRegistry::ValueExists(std::string_view name) const { return ini_.Read(kSection, name).has_value(); }
+bool TUserRegistry::ValueExists(std::string_view name) const {
+    return ini_.Read(kSection, name).has_value();
+}
 
 bool TUserRegistry::WriteString(std::string_view name, std::string_view value) {
     ini_.WriteString(kSection, name, value);
@@ -71,7 +78,8 @@ bool TUserRegistry::Save() {
     } catch (const TFileError& error) {
         if (!failureReported_) {
             failureReported_ = true;
-            if (onWriteFailure_) onWriteFailure_(error.what());
+            if (onWriteFailure_)
+                onWriteFailure_(error.what());
         }
         return false;
     }

@@ -13,7 +13,7 @@
 namespace vidlomar {
 
 class TUserRegistry {
-public:
+  public:
     // Reads `path` (a missing or unreadable file reads as empty).
     explicit TUserRegistry(std::string path);
 
@@ -39,7 +39,7 @@ public:
     bool CompleteRebuild() const { return ReadBool("CompleteRebuild", true); }
     bool SetCompleteRebuild(bool value) { return WriteBool("CompleteRebuild", value); }
 
-private:
+  private:
     bool Save();
     std::string path_;
     TIniFile ini_;

@@ -28,11 +28,13 @@ const std::map<std::string, std::string, std::less<>>& Table() {
         size_t start = 0;
         while (start < kTableText.size()) {
             size_t end = kTableText.find('\n', start);
-            if (end == std::string_view::npos) end = kTableText.size();
+            if (end == std::string_view::npos)
+                end = kTableText.size();
             const std::string_view line = kTableText.substr(start, end - start);
             start = end + 1;
             const size_t eq = line.find('=');
-            if (line.empty() || line.front() == '#' || eq == std::string_view::npos) continue;
+            if (line.empty() || line.front() == '#' || eq == std::string_view::npos)
+                continue;
             map.emplace(std::string(line.substr(0, eq)), Unescape(line.substr(eq + 1)));
         }
         return map;
@@ -45,7 +47,8 @@ const std::map<std::string, std::string, std::less<>>& Table() {
 const std::string& Str(std::string_view key) {
     const auto& table = Table();
     auto it = table.find(key);
-    if (it != table.end()) return it->second;
+    if (it != table.end())
+        return it->second;
     static thread_local std::string missing;
     missing = std::string(key);
     return missing;

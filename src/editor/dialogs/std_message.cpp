@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
 #include <atomic>
 #include <cstdio>
 
@@ -17,9 +16,13 @@ namespace {
 std::atomic<bool> gUnattended{false};
 }
 
-TstdMessage::TstdMessage(QWidget* parent, const QString& title, const QString& heading, const QString& text,
-                         const QStringList& buttons, int defaultButton)
-    : QDialog(parent), title_(title), heading_(heading), text_(text), buttonCount_(int(buttons.size())),
+TstdMessage::TstdMessage(QWidget* parent, const QString& title, const QString& heading,
+                         const QString& text, const QStringList& buttons, int defaultButton)
+    : QDialog(parent),
+      title_(title),
+      heading_(heading),
+      text_(text),
+      buttonCount_(int(buttons.size())),
       defaultButton_(defaultButton) {
     setObjectName("stdMessage");
     setWindowTitle(title);
@@ -44,7 +47,8 @@ TstdMessage::TstdMessage(QWidget* parent, const QString& title, const QString& h
     for (int i = 0; i < buttons.size(); ++i) {
         auto* button = new QPushButton(buttons[i], this);
         button->setObjectName(QString("button%1").arg(i));
-        if (i == defaultButton) button->setDefault(true);
+        if (i == defaultButton)
+            button->setDefault(true);
         // Results start at 1: 0 is the box closed without a button.
         connect(button, &QPushButton::clicked, this, [this, i] { done(i + 1); });
         row->addWidget(button);
@@ -61,11 +65,14 @@ void TstdMessage::SetOptOutText(const QString& text) {
     optOut_->setText(text);
 }
 
-bool TstdMessage::OptOutChecked() const { return optOut_ && optOut_->isChecked(); }
+bool TstdMessage::OptOutChecked() const {
+    return optOut_ && optOut_->isChecked();
+}
 
 int TstdMessage::Execute() {
     if (Unattended()) {
-        const QString line = title_ + ": " + (heading_.isEmpty() ? QString() : heading_ + " ") + text_ + "\n";
+        const QString line =
+            title_ + ": " + (heading_.isEmpty() ? QString() : heading_ + " ") + text_ + "\n";
         std::fputs(line.toLocal8Bit().constData(), stderr);
         return defaultButton_;
     }
@@ -73,18 +80,23 @@ int TstdMessage::Execute() {
     return result >= 1 && result <= buttonCount_ ? result - 1 : buttonCount_ - 1;
 }
 
-int TstdMessage::Show(QWidget* parent, const QString& title, const QString& heading, const QString& text,
-                      const QStringList& buttons, int defaultButton) {
+int TstdMessage::Show(QWidget* parent, const QString& title, const QString& heading,
+                      const QString& text, const QStringList& buttons, int defaultButton) {
     TstdMessage box(parent, title, heading, text, buttons, defaultButton);
     return box.Execute();
 }
 
 void TstdMessage::ShowError(QWidget* parent, const QString& text) {
-    Show(parent, QString::fromStdString(Str("ErrorTitle")), QString::fromStdString(Str("ErrorHeading")), text,
+    Show(parent, QString::fromStdString(Str("ErrorTitle")),
+         QString::fromStdString(Str("ErrorHeading")), text,
          {QString::fromStdString(Str("ButtonOk"))});
 }
 
-void TstdMessage::SetUnattended(bool unattended) { gUnattended = unattended; }
-bool TstdMessage::Unattended() { return gUnattended; }
+void TstdMessage::SetUnattended(bool unattended) {
+    gUnattended = unattended;
+}
+bool TstdMessage::Unattended() {
+    return gUnattended;
+}
 
 }  // namespace vidlomar

@@ -14,7 +14,7 @@ namespace vidlomar {
 
 class TstdMessage : public QDialog {
     Q_OBJECT
-public:
+  public:
     TstdMessage(QWidget* parent, const QString& title, const QString& heading, const QString& text,
                 const QStringList& buttons, int defaultButton = 0);
 
@@ -26,8 +26,8 @@ public:
     // box without a button counts as the last one.
     int Execute();
 
-    static int Show(QWidget* parent, const QString& title, const QString& heading, const QString& text,
-                    const QStringList& buttons, int defaultButton = 0);
+    static int Show(QWidget* parent, const QString& title, const QString& heading,
+                    const QString& text, const QStringList& buttons, int defaultButton = 0);
     // The error box: title "خطأ", heading ".حدث خطأ", one OK button.
     static void ShowError(QWidget* parent, const QString& text);
 
@@ -35,7 +35,7 @@ public:
     static void SetUnattended(bool unattended);
     static bool Unattended();
 
-private:
+  private:
     QString title_;
     QString heading_;
     QString text_;
