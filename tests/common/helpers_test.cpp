@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "errors.h"
+#include "support/temp_folder.h"
 
 namespace vidlomar {
 namespace {
@@ -31,6 +33,17 @@ TEST(ParseDotFloat, ReplacesOnlyTheLastPointAfterTheFirstCharacter) {
     EXPECT_THROW(ParseDotFloat("1.000.5", ','), TConvertError);
     EXPECT_THROW(ParseDotFloat("abc", '.'), TConvertError);
     EXPECT_THROW(ParseDotFloat("", '.'), TConvertError);
+}
+
+TEST(ParseDotFloat, FollowsTheCurrentLocale) {
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no comma locale installed";
+    const double value = ParseDotFloat("1.5");
+    EXPECT_THROW(ParseDotFloat(".5"), TConvertError);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_DOUBLE_EQ(value, 1.5);
+    EXPECT_DOUBLE_EQ(ParseDotFloat(".5"), 0.5);
 }
 
 TEST(StrToIntOrZero, EmptyIsZeroAndBadTextRaises) {
@@ -66,8 +79,8 @@ TEST(WindowsVersionName, NamesEveryPlatformRow) {
 }
 
 TEST(BitmapSizeOfFile, ReadsTheHeaderAndRejectsOtherFiles) {
-    const auto dir = std::filesystem::temp_directory_path() / "vidlomar_bmp_size";
-    std::filesystem::create_directories(dir);
+    const testing::TempFolder folder;
+    const auto& dir = folder.Path();
     // A 3 x 2 top-down bitmap header (negative height).
     unsigned char bmp[54] = {'B', 'M'};
     bmp[14] = 40;
@@ -85,7 +98,6 @@ TEST(BitmapSizeOfFile, ReadsTheHeaderAndRejectsOtherFiles) {
     std::ofstream(bad, std::ios::binary) << "GIF89a";
     EXPECT_THROW(BitmapSizeOfFile(bad), TFileError);
     EXPECT_THROW(BitmapSizeOfFile((dir / "missing.bmp").string()), TFileError);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "errors.h"
 #include "fs/file_bytes.h"
+#include "support/temp_folder.h"
 
 namespace vidlomar {
 namespace {
@@ -49,8 +50,8 @@ TEST(IniFile, EraseAndDelete) {
 }
 
 TEST(IniFile, FilesAreCodePage1256AndWritesReplaceWhole) {
-    const auto dir = std::filesystem::temp_directory_path() / "vidlomar_ini_test";
-    std::filesystem::create_directories(dir);
+    const testing::TempFolder folder;
+    const auto& dir = folder.Path();
     const std::string path = (dir / "prefs.ini").string();
     EXPECT_TRUE(LoadIniFile(path).Sections().empty());  // missing file: empty document
 
@@ -62,7 +63,6 @@ TEST(IniFile, FilesAreCodePage1256AndWritesReplaceWhole) {
 
     // A folder in the way: the write fails and says so.
     EXPECT_THROW(SaveIniFile((dir / "missing" / "x.ini").string(), ini), TFileError);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
     });
 
     engine_ = std::make_unique<TCaptureEngine>();
+    engine_->SetFramesTable(&frames_);
 
     hintHook_ = new THintHook(this);
     qApp->installEventFilter(hintHook_);
@@ -84,6 +85,8 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
         ui_.projects, QString::fromStdString(HomeFolder() + "Projects/"), this);
     projectList_->SetDetailView(options_.DetailView);
     projectList_->FillProjectList();
+    // No control follows the table: everything reads and writes it by name.
+    frames_.DisableControls();
 
     startup_ = new TStartupController(
         options_, registry_,

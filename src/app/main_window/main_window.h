@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "command_line/command_line.h"
+#include "frames/frames.h"
 #include "hooks/exception_hook.h"
 #include "main_window/main_window_ui.h"
 #include "preferences/preferences_file.h"
@@ -43,6 +44,7 @@ class TMainWindow : public QMainWindow {
     TOptions& Options() { return options_; }
     TUserRegistry& Registry() { return registry_; }
     TCaptureEngine& Engine() { return *engine_; }
+    TFrames& Frames() { return frames_; }
     TProjectListController& ProjectList() { return *projectList_; }
     const TMainWindowUi& Ui() const { return ui_; }
     QString ProductName() const { return productName_; }
@@ -66,6 +68,8 @@ class TMainWindow : public QMainWindow {
     TSodiumSecretProtector secrets_;
     TDateCodec dates_;
     TMainWindowUi ui_;
+    // Opened when a project is created, recorded or opened.
+    TFrames frames_;
     std::unique_ptr<TCaptureEngine> engine_;
     std::unique_ptr<TExceptionHook> exceptionHook_;
     std::unique_ptr<TMainWindowCommandHost> commandHost_;
