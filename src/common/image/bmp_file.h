@@ -1,0 +1,23 @@
+#pragma once
+// Windows bitmap files of 24 and 32 bits per pixel, bottom-up or top-down.
+// Written by hand: the format is small, and the frame files need exactly this
+// layout (BITMAPFILEHEADER, BITMAPINFOHEADER, bottom-up rows padded to 4 bytes).
+
+#include <string>
+#include <string_view>
+
+#include "image/bitmap.h"
+
+namespace vidlomar {
+
+// Reads a bitmap file image. Throws TFileError naming `sourceName` for anything
+// that is not an uncompressed 24- or 32-bit bitmap, or that is truncated.
+TBitmap DecodeBmp(std::string_view bytes, const std::string& sourceName);
+
+// The complete file image: bottom-up rows, each padded to a multiple of 4 bytes.
+std::string EncodeBmp(const TBitmap& bitmap);
+
+TBitmap LoadBmpFile(const std::string& path);
+void SaveBmpFile(const std::string& path, const TBitmap& bitmap);
+
+}  // namespace vidlomar
