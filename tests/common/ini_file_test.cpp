@@ -41,6 +41,26 @@ TEST(IniFile, ReadsTypedValuesWithDefaults) {
     EXPECT_EQ(ini.Keys("s").size(), 7u);
 }
 
+TEST(IniFile, ValuesReadBackAsWritten) {
+    // Each would lose its blanks or its quotes, or break its line, if stored bare.
+    const struct {
+        const char* value;
+        const char* readBack;
+    } cases[] = {
+        {"  padded  ", "  padded  "},   {"\"quoted\"", "\"quoted\""},
+        {"'single'", "'single'"},       {"a\"b", "a\"b"},
+        {"two\r\nlines", "two  lines"}, {"", ""},
+    };
+    for (const auto& c : cases) {
+        TIniFile ini;
+        ini.WriteString("S", "Key", c.value);
+        ini.WriteString("S", "Next", "x");
+        const TIniFile reread = TIniFile::Parse(ini.Serialize());
+        EXPECT_EQ(reread.ReadString("S", "Key", "?"), c.readBack) << c.value;
+        EXPECT_EQ(reread.ReadString("S", "Next", "?"), "x") << c.value;
+    }
+}
+
 TEST(IniFile, EraseAndDelete) {
     TIniFile ini = TIniFile::Parse("[A]\nx=1\ny=2\n[B]\nz=3\n");
     ini.DeleteKey("A", "x");

@@ -23,6 +23,8 @@ class FakeListView : public TFrameListView {
     void SetItemCaption(int index, const std::string& caption) override {
         captions[static_cast<size_t>(index)] = caption;
     }
+    void Clear() override { captions.clear(); }
+    void AddItem(const std::string& caption) override { captions.push_back(caption); }
     std::vector<std::string> captions;
 };
 
@@ -131,7 +133,7 @@ TEST_F(EngineFramesTest, CountFramesAndScanHighest) {
     EXPECT_EQ(engine.CountFrames(), 3);
     engine.ScanHighest();
     EXPECT_EQ(engine.lastFrameId, 9);
-    EXPECT_EQ(engine.Frames, 3);
+    EXPECT_EQ(engine.Project.Frames, 3);
 }
 
 TEST_F(EngineFramesTest, RenumberByFrameIDNumbersRunsOfEqualIds) {
@@ -169,7 +171,7 @@ TEST_F(EngineFramesTest, RepairSubFrameIDsGivesADuplicateTheNextNumber) {
 
 TEST_F(EngineFramesTest, DeleteFrameRemovesItsRowsAndClosesTheGap) {
     Add({{1, 1, 1}, {1, 1, 2}, {2, 2, 1}, {2, 2, 2}, {2, 2, 3}, {3, 3, 1}, {3, 3, 2}});
-    engine.Frames = 3;
+    engine.Project.Frames = 3;
     engine.lastFrameId = 3;
     FakeListView list(2);  // the caller has removed the frame's item already
     engine.SetFrameListView(&list);
@@ -177,14 +179,14 @@ TEST_F(EngineFramesTest, DeleteFrameRemovesItsRowsAndClosesTheGap) {
     engine.DeleteFrame();
     frames.SetIndexFieldNames("");
     EXPECT_EQ(Walk(), (Rows{{1, 1, 1}, {1, 1, 2}, {2, 3, 1}, {2, 3, 2}}));
-    EXPECT_EQ(engine.Frames, 2);
+    EXPECT_EQ(engine.Project.Frames, 2);
     EXPECT_EQ(engine.lastFrameId, 3);  // id 3 is still in use
     EXPECT_EQ(list.captions, (std::vector<std::string>{"Frame 1", "Frame 2"}));
 }
 
 TEST_F(EngineFramesTest, DeleteFrameNeverGivesBackAnIdStillInUse) {
     Add({{1, 1, 1}, {2, 2, 1}, {3, 3, 1}});
-    engine.Frames = 3;
+    engine.Project.Frames = 3;
     engine.lastFrameId = 3;
     ASSERT_TRUE(engine.LocateFrame(1));
     engine.DeleteFrame();
@@ -223,7 +225,7 @@ TEST_F(EngineFramesTest, CopyObjectFromJoinsTheFrameWithTheSameNumber) {
 TEST_F(EngineFramesTest, CopyRowFromAppendsNewFramesAfterTheLast) {
     Add({{1, 5, 1}, {2, 3, 1}});
     engine.lastFrameId = 5;
-    engine.Frames = 2;
+    engine.Project.Frames = 2;
     FakeCopier copier;
     engine.SetFrameFileCopier(&copier);
     TFrames other(CountingIds());
@@ -238,7 +240,7 @@ TEST_F(EngineFramesTest, CopyRowFromAppendsNewFramesAfterTheLast) {
     for (other.First(); !other.Eof(); other.Next())
         engine.CopyRowFrom(other, "/src");
     EXPECT_EQ(Walk(), (Rows{{1, 5, 1}, {2, 3, 1}, {3, 6, 1}, {3, 6, 2}, {4, 7, 1}}));
-    EXPECT_EQ(engine.Frames, 4);
+    EXPECT_EQ(engine.Project.Frames, 4);
     EXPECT_EQ(engine.lastFrameId, 7);
     EXPECT_EQ(copier.calls, (std::vector<std::string>{"frame /src 1->6", "image /src over.bmp",
                                                       "frame /src 2->7"}));

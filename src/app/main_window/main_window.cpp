@@ -140,7 +140,7 @@ bool TMainWindow::SavePreferences(bool report) {
                 this, Text("PreferencesNotSaved") + "\n" + QString::fromUtf8(error.what()));
         return false;
     }
-    engine_->movieDefaults = options_.MovieDefaults;
+    engine_->SetMovieDefaults(options_.MovieDefaults);
     return true;
 }
 

@@ -25,21 +25,39 @@ std::string ReadFileBytes(const std::string& path) {
 }
 
 void WriteFileAtomically(const std::string& path, const std::string& bytes) {
-    const std::string temp = path + ".tmp" + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        throw TFileError(path, std::string("Cannot create file (") + std::strerror(errno) + ")");
+    const std::string_view pieces[] = {bytes};
+    WriteFileAtomically(path, pieces);
+}
+
+namespace {
+
+bool WriteAll(int fd, std::string_view bytes) {
     size_t written = 0;
-    bool ok = true;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces) {
+    const std::string temp = path + ".tmp" + std::to_string(::getpid());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw TFileError(path, std::string("Cannot create file (") + std::strerror(errno) + ")");
+    bool ok = true;
+    for (const std::string_view piece : pieces) {
+        if (!WriteAll(fd, piece)) {
             ok = false;
             break;
         }
-        written += static_cast<size_t>(n);
     }
     if (ok && ::fsync(fd) != 0)
         ok = false;

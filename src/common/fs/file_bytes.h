@@ -2,7 +2,9 @@
 // Whole-file reads and writes. Writes go to a file beside the target that is
 // renamed over it, so a failure never leaves a half-written file behind.
 
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace vidlomar {
 
@@ -12,5 +14,9 @@ std::string ReadFileBytes(const std::string& path);
 // Throws TFileError when the file cannot be written; the old file, if any, is
 // then unchanged.
 void WriteFileAtomically(const std::string& path, const std::string& bytes);
+
+// The same for a file made of several pieces written one after the other, so
+// that a large file need not be joined in memory first.
+void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces);
 
 }  // namespace vidlomar

@@ -11,6 +11,24 @@
 #include "text/text_utils.h"
 
 namespace vidlomar {
+namespace {
+
+// The text a value is stored as, so that it reads back as written: a line
+// break would end the line early, and the reader trims blanks and drops one
+// pair of matching quotes, so such values get a pair of quotes of their own.
+std::string StoredValue(std::string_view value) {
+    std::string text(value);
+    for (char& c : text) {
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    }
+    const bool blankEnds = Trim(text).size() != text.size();
+    const bool quoted = text.size() >= 2 && (text.front() == '"' || text.front() == '\'') &&
+                        text.back() == text.front();
+    return blankEnds || quoted ? '"' + text + '"' : text;
+}
+
+}  // namespace
 
 TIniFile TIniFile::Parse(std::string_view text) {
     TIniFile ini;
@@ -111,9 +129,10 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
         sections_.push_back(Section{std::string(section), {}});
         s = &sections_.back();
     }
+    const std::string stored = StoredValue(value);
     for (Line& line : s->lines) {
         if (!line.key.empty() && EqualsIgnoreCase(line.key, key)) {
-            line.value = std::string(value);
+            line.value = stored;
             return;
         }
     }
@@ -123,7 +142,7 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
            Trim(std::prev(insertAt)->text).empty()) {
         --insertAt;
     }
-    s->lines.insert(insertAt, Line{{}, std::string(key), std::string(value)});
+    s->lines.insert(insertAt, Line{{}, std::string(key), stored});
 }
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, int value) {

@@ -26,6 +26,8 @@ class TIniFile {
     // True for any non-zero integer.
     bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
 
+    // A value reads back as written, except that line breaks become blanks:
+    // values with blank ends or in matching quotes are stored quoted.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int value);
     void WriteBool(std::string_view section, std::string_view key, bool value);

@@ -169,7 +169,7 @@ void TCaptureEngine::ScanHighest() {
         highestNumber = std::max(highestNumber, table.Field(TFrameField::FrameNumber).AsInteger());
     }
     lastFrameId = highestId;
-    Frames = highestNumber;
+    Project.Frames = highestNumber;
 }
 
 void TCaptureEngine::RenumberByFrame() {
@@ -225,7 +225,7 @@ void TCaptureEngine::DeleteFrame() {
         if (row.frameNumber != deleted)
             highestRemaining = std::max(highestRemaining, row.frameId);
     }
-    --Frames;
+    --Project.Frames;
     // Lowering the id gives it back only when no remaining frame uses it: a
     // reused id would write the next frame over another frame's files.
     lastFrameId = std::max(lastFrameId - 1, static_cast<int>(highestRemaining));
@@ -286,14 +286,14 @@ void TCaptureEngine::CopyRowFrom(TFrames& source, const std::string& sourceFolde
         copier_->CopyFrameFiles(sourceFolder, source.Field(TFrameField::FrameID).AsInteger(),
                                 lastFrameId + 1);
         ++lastFrameId;
-        ++Frames;
+        ++Project.Frames;
     } else {
         CopyObjectPicture(source, sourceFolder);
     }
     table.Append();
     CopyFieldsByName(source, table);
     table.Field(TFrameField::FrameID).SetInteger(lastFrameId);
-    table.Field(TFrameField::FrameNumber).SetInteger(Frames);
+    table.Field(TFrameField::FrameNumber).SetInteger(Project.Frames);
     table.Post();
 }
 

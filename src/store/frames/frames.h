@@ -31,6 +31,8 @@ class TFrames : public TMemTable {
 
     using TMemTable::Field;
     TField Field(TFrameField field) { return TMemTable::Field(FrameFieldIndex(field)); }
+    // Where new rows get their UniqueID; a table loaded for this one shares it.
+    const TUniqueIdSource& UniqueIdSource() const { return uniqueIds_; }
 
   protected:
     void OnNewRow() override;

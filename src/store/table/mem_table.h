@@ -40,6 +40,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "table/field.h"
@@ -137,6 +138,13 @@ class TMemTable {
     // Moves to the first row.
     void CancelRange();
     bool RangeActive() const { return range_.has_value(); }
+    // The low and high values of the range while one is set, so that work
+    // that must see every row can lift it and set it again.
+    std::optional<std::pair<std::vector<TValue>, std::vector<TValue>>> Range() const {
+        if (!range_)
+            return std::nullopt;
+        return std::make_pair(range_->low, range_->high);
+    }
     // Reorders the table order by the fields and remembers them for
     // automatic sort.
     void SortOn(std::string_view names);

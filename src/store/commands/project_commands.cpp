@@ -1,0 +1,216 @@
+#include "commands/project_commands.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "engine/capture_engine.h"
+#include "errors.h"
+#include "frames/frames.h"
+#include "paths/plain_name.h"
+#include "paths/same_path.h"
+#include "project/data_folder.h"
+
+namespace vidlomar {
+namespace {
+
+// The project's name: its file name without the extension.
+std::string ProjectNameOf(const std::string& projectFile) {
+    return std::filesystem::path(projectFile).stem().string();
+}
+
+bool Exists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& name : names)
+        out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
+// A folder made for a Save As that did not complete.
+void RemoveQuietly(std::string folder) {
+    while (!folder.empty() && folder.back() == '/')
+        folder.pop_back();
+    try {
+        RemoveFolderWithFiles(folder);
+    } catch (const TFileError&) {
+        // Left for the folder clean-up of the project list; it holds copies only.
+    }
+}
+
+}  // namespace
+
+TProjectCommands::TProjectCommands(TCaptureEngine& engine, TFrames& frames, TProjectUi& ui)
+    : engine_(engine), frames_(frames), ui_(ui) {}
+
+TProjectCommands::TChangesAnswer TProjectCommands::AskAboutChanges() {
+    if (!modified_)
+        return TChangesAnswer::Kept;
+    const std::string question =
+        " " + engine_.ProjectDisplayName() + "  هل تريد حفظ تغيير نمط المشروع ؟";
+    switch (ui_.AskSaveChanges(question)) {
+        case TSaveChangesAnswer::Yes:
+            return Save() ? TChangesAnswer::Kept : TChangesAnswer::Stop;
+        case TSaveChangesAnswer::No:
+            if (engine_.projectFile.empty()) {
+                engine_.ClearProjectFolder();
+            } else {
+                // Its files on disk are newer than its saved table.
+                engine_.MarkClosedUnsaved(engine_.projectFile);
+            }
+            return TChangesAnswer::Discarded;
+        case TSaveChangesAnswer::Cancel:
+            break;
+    }
+    return TChangesAnswer::Stop;
+}
+
+bool TProjectCommands::AskToSaveChanges() {
+    return AskAboutChanges() != TChangesAnswer::Stop;
+}
+
+void TProjectCommands::DiscardProject() {
+    engine_.ClearFrameList();
+    if (frames_.Active())
+        frames_.Empty();
+    modified_ = false;
+    ui_.ProjectClosed();
+}
+
+bool TProjectCommands::Close() {
+    if (AskAboutChanges() == TChangesAnswer::Stop)
+        return false;
+    DiscardProject();
+    return true;
+}
+
+bool TProjectCommands::Open(const std::string& projectFile) {
+    const TChangesAnswer answer = AskAboutChanges();
+    if (answer == TChangesAnswer::Stop)
+        return false;
+    ui_.ProjectOpening(ProjectNameOf(projectFile));
+    bool opened = false;
+    try {
+        opened = engine_.LoadProject(projectFile, frames_);
+    } catch (...) {
+        // The user let the old project go (its folder may be gone already).
+        if (answer == TChangesAnswer::Discarded)
+            DiscardProject();
+        throw;
+    }
+    if (!opened) {
+        if (answer == TChangesAnswer::Discarded)
+            DiscardProject();
+        return false;
+    }
+    engine_.SetCompleteRebuild(true);
+    modified_ = false;
+    ui_.ProjectOpened();
+    if (engine_.WasClosedUnsaved(projectFile) || engine_.Project.Frames == 0) {
+        ui_.RebuildThumbnails(engine_.Project.Frames);
+        engine_.ClearClosedUnsaved(projectFile);
+    }
+    return true;
+}
+
+bool TProjectCommands::SaveProjectCommand(bool saveAs) {
+    if (!frames_.Active())
+        return false;
+    frames_.CancelRange();
+    if (frames_.IsEmpty())
+        return false;
+    ui_.BeforeSave();
+
+    const bool neverSaved = engine_.projectFile.empty();
+    std::string target = engine_.projectFile;
+    std::string name = engine_.Project.Name;
+    std::string description = engine_.Project.Description;
+    // Saving over another project: its data folder goes once this one is saved.
+    std::optional<std::string> overwrittenFolder;
+    TProjectFileMode mode = TProjectFileMode::Update;
+    if (neverSaved || saveAs) {
+        if (!ui_.AskProjectDetails(name, description)) {
+            ui_.ProjectListChanged(ProjectNameOf(engine_.projectFile));
+            savedDuringRun_ = true;
+            return false;
+        }
+        for (;;) {
+            if (name.empty())
+                return false;
+            if (!IsPlainFileName(name)) {
+                ui_.ShowMessage("The name \"" + name + "\" cannot be used as a project file name");
+                return false;
+            }
+            target = engine_.ProjectsFolder() + name + ".vqp";
+            if (!Exists(target))
+                break;
+            if (saveAs) {
+                if (IsSamePath(target, engine_.projectFile))
+                    break;
+                if (!ui_.Confirm("The project \"" + name +
+                                 "\" already exists. Do you want to overwrite it?")) {
+                    return false;
+                }
+                overwrittenFolder = engine_.ReadProjectFolderName(target);
+                if (!overwrittenFolder || overwrittenFolder->empty())
+                    return false;
+                mode = TProjectFileMode::Replace;
+                break;
+            }
+            ui_.ShowMessage("The project \"" + name + "\" already exists");
+            if (!ui_.AskProjectDetails(name, description))
+                return false;
+        }
+    }
+
+    const TProjectSettings before = engine_.Project;
+    const std::string fileBefore = engine_.projectFile;
+    engine_.Project.Name = name;
+    engine_.Project.Description = description;
+    if (const auto size = engine_.FramePictureSize(1))
+        engine_.ClampMousePositions(size->Width, size->Height);
+
+    std::string newFolder;
+    TSaveReport report;
+    try {
+        if (saveAs && !neverSaved) {
+            // The copies are in place before the project file names the new
+            // folder; the old project keeps its own.
+            const std::string oldFolder = engine_.ProjectFolder();
+            engine_.NewFolderName();
+            newFolder = engine_.ProjectFolder();
+            CopyFolderFiles(oldFolder, newFolder);
+        }
+        report = engine_.SaveProject(target, frames_, mode);
+    } catch (...) {
+        if (!newFolder.empty())
+            RemoveQuietly(newFolder);
+        engine_.Project = before;
+        engine_.projectFile = fileBefore;
+        throw;
+    }
+    modified_ = false;
+    savedDuringRun_ = true;
+
+    if (overwrittenFolder && *overwrittenFolder != before.Folder) {
+        try {
+            engine_.RemoveDataFolder(*overwrittenFolder);
+        } catch (const TFileError& error) {
+            ui_.ShowMessage(error.what());
+        }
+    }
+    if (!report.lostCharacterFields.empty()) {
+        ui_.ShowMessage(
+            "Some characters cannot be stored in the project's code page and were saved as "
+            "\"?\": " +
+            Joined(report.lostCharacterFields));
+    }
+    ui_.ProjectListChanged(ProjectNameOf(target));
+    return true;
+}
+
+}  // namespace vidlomar

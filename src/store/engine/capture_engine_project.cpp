@@ -1,0 +1,304 @@
+// The engine's project settings and its project file: load and save.
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/capture_engine.h"
+#include "engine/legacy_conversion.h"
+#include "errors.h"
+#include "frames/frames.h"
+#include "fs/staged_file.h"
+#include "ini/ini_file.h"
+#include "paths/home_folder.h"
+#include "project/color_text.h"
+#include "project/data_folder.h"
+#include "project/legacy_frame_sections.h"
+#include "project/project_file_error.h"
+#include "project/project_keys.h"
+#include "tablefile/frames_table_file.h"
+#include "text/codepage1256.h"
+#include "text/text_utils.h"
+
+namespace vidlomar {
+namespace {
+
+std::string FileNameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Copies every row of `source`, in its table order, into the emptied `target`.
+void ReplaceRows(TFrames& source, TFrames& target, bool sorted) {
+    TControlsDisabled quiet(target);
+    const std::string indexNames = source.IndexFieldNames();
+    const bool autoSort = target.AutoSort();
+    target.SetAutoSort(false);
+    target.Empty();
+    target.SetIndexFieldNames("");
+    source.SetIndexFieldNames("");
+    const int fieldCount = source.FieldCount();
+    for (source.First(); !source.Eof(); source.Next()) {
+        target.Append();
+        for (int i = 0; i < fieldCount; ++i)
+            target.Field(i).SetValue(source.Field(i).Value());
+        target.Post();
+    }
+    if (sorted)
+        target.SortOn(kByFrameNumberAndSubFrame);
+    target.SetAutoSort(autoSort);
+    target.SetIndexFieldNames(indexNames);
+    target.First();
+}
+
+// The list redraws once for a whole load, also when the load fails.
+class TListUpdate {
+  public:
+    explicit TListUpdate(TFrameListView* view) : view_(view) {
+        if (view_)
+            view_->BeginUpdate();
+    }
+    ~TListUpdate() {
+        if (view_)
+            view_->EndUpdate();
+    }
+    TListUpdate(const TListUpdate&) = delete;
+    TListUpdate& operator=(const TListUpdate&) = delete;
+
+  private:
+    TFrameListView* view_;
+};
+
+int HighestFrameId(TFrames& table) {
+    int32_t highest = 0;
+    for (table.First(); !table.Eof(); table.Next())
+        highest = std::max(highest, table.Field(TFrameField::FrameID).AsInteger());
+    table.First();
+    return highest;
+}
+
+}  // namespace
+
+// While a project loads, the engine's table operations work on the table
+// being loaded, and the frame list is left alone.
+class TLoadTableScope {
+  public:
+    TLoadTableScope(TCaptureEngine& engine, TFrames& loading)
+        : engine_(engine), frames_(engine.frames_), listView_(engine.listView_) {
+        engine.frames_ = &loading;
+        engine.listView_ = nullptr;
+    }
+    ~TLoadTableScope() {
+        engine_.frames_ = frames_;
+        engine_.listView_ = listView_;
+    }
+    TLoadTableScope(const TLoadTableScope&) = delete;
+    TLoadTableScope& operator=(const TLoadTableScope&) = delete;
+
+  private:
+    TCaptureEngine& engine_;
+    TFrames* frames_;
+    TFrameListView* listView_;
+};
+
+TCaptureEngine::TCaptureEngine() {
+    Project.Background = ImagesFolder() + "DefaultBackground.bmp";
+}
+
+void TCaptureEngine::ShowMessage(const std::string& text) {
+    if (messages_)
+        messages_->ShowMessage(text);
+}
+
+const std::string& TCaptureEngine::FontColorName() {
+    if (Project.FontColor.empty())
+        Project.FontColor = "clBlack";
+    return Project.FontColor;
+}
+
+uint32_t TCaptureEngine::FontColorValue() {
+    return ParseColorText(FontColorName()).value_or(0);
+}
+
+std::string TCaptureEngine::ProjectDisplayName() const {
+    if (!Project.Name.empty() && !EqualsIgnoreCase(Project.Name, "untitled"))
+        return Project.Name;
+    const std::string file = FileNameOf(projectFile);
+    return file.size() >= 4 ? file.substr(0, file.size() - 4) : std::string();
+}
+
+std::string TCaptureEngine::ExportName() const {
+    return Project.ExportFileName.empty() ? Project.Name : Project.ExportFileName;
+}
+
+void TCaptureEngine::SetMovieDefaults(const TMovieDefaults& defaults) {
+    movieDefaults = defaults;
+    Project.Font = defaults.FontName;
+    Project.FontSize = defaults.FontSize;
+}
+
+void TCaptureEngine::StartNewProject(std::string_view name) {
+    NewFolderName();
+    Project.Name = name.empty() ? "untitled" : std::string(name);
+    Project.Description.clear();
+    projectFile.clear();
+}
+
+void TCaptureEngine::ApplyNewRecordingDefaults(int pictureWidthPx) {
+    // The settings not named here keep the values of the project open before.
+    Project.Frames = 0;
+    Project.Font = movieDefaults.FontName;
+    Project.FontSize = movieDefaults.FontSize;
+    Project.KeySpeed = 5;
+    Project.MouseSpeed = movieDefaults.MouseSpeed;
+    Project.CaptionSpeed = movieDefaults.CaptionSpeed;
+    Project.AntialiasText = 1;
+    Project.StopButtons = false;
+    Project.ShowProgressBar = true;
+    Project.Playbackcontrolpos = 6;
+    // The steel controller does not fit a small movie.
+    Project.Playbackstyle = pictureWidthPx < 375 ? "blue" : "steel";
+    Project.Version = kVersionRecorded;
+    Project.BackedUp = false;
+    lastFrameId = 0;
+    insertAt = -1;
+    nextFrameNumber = 1;
+}
+
+bool TCaptureEngine::LoadProject(const std::string& file, TFrames& table) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        throw TFileError(file, "The project file does not exist");
+    const TIniFile ini = LoadIniFile(file);
+    TProjectSettings settings = ReadProjectSettings(ini, ImagesFolder(), file);
+    settings.Frames = std::max(settings.Frames, 0);
+
+    TFrames loaded(table.UniqueIdSource());
+    loaded.Open();
+    bool sorted = false;
+    {
+        TLoadTableScope scope(*this, loaded);
+        const std::string tableFile = FramesTablePath(file);
+        const auto tableStatus = std::filesystem::status(tableFile, error);
+        if (std::filesystem::exists(tableStatus) && !std::filesystem::is_regular_file(tableStatus))
+            throw TFileError(tableFile, "The frames table file is not a file");
+        if (std::filesystem::exists(tableStatus)) {
+            LoadFramesTable(loaded, tableFile,
+                            settings.Version <= kVersionCaptionsInFrameRows
+                                ? TDescriptionForm::Text
+                                : TDescriptionForm::SixBit);
+            settings.Frames = std::min(settings.Frames, CountFrames());
+            const std::string dataFolder = HomeFolder() + settings.Folder + "/";
+            if (!std::filesystem::is_directory(dataFolder, error)) {
+                ShowMessage("The screenshot directory \"" + dataFolder +
+                            "\" does not exist for this project");
+                return false;
+            }
+            const TLegacyCaptionFormat format{FileNameOf(settings.Background), settings.Font,
+                                              settings.FontSize,
+                                              ParseColorText(settings.FontColor).value_or(0)};
+            ConvertLegacyFrames(*this, settings.Version, format);
+            loaded.SortOn(kByFrameNumberAndSubFrame);
+            sorted = true;
+        } else {
+            ReadLegacyFrameSections(ini, settings.Frames, loaded, file);
+        }
+        RepairSubFrameIDs();
+    }
+
+    // Everything is read: only now does the open project give way.
+    if (!table.Active())
+        table.Open();
+    const TListUpdate listUpdate(listView_);
+    ClearFrameList();
+    ReplaceRows(loaded, table, sorted);
+    Project = std::move(settings);
+    projectFile = file;
+    // A frame id below one in use would let the next recorded frame write
+    // over that frame's files.
+    lastFrameId = std::max(Project.Frames, HighestFrameId(table));
+    for (int n = 1; n <= Project.Frames; ++n)
+        AddThumbnailItem(n);
+    return true;
+}
+
+TSaveReport TCaptureEngine::SaveProject(const std::string& file, TFrames& table,
+                                        TProjectFileMode mode) {
+    const std::string folder = Project.Folder.empty() ? Project.Name : Project.Folder;
+    if (!IsDataFolderName(folder)) {
+        throw TProjectFileError(file, "Folder",
+                                "The project's data folder name \"" + folder +
+                                    "\" is not a plain name inside the program folder");
+    }
+    FontColorName();  // an empty colour is saved as the black it reads as
+
+    TIniFile ini;
+    if (mode == TProjectFileMode::Update)
+        ini = LoadIniFile(file);
+    TSaveReport report;
+    report.lostCharacterFields = WriteProjectSettings(Project, ini);
+    std::vector<std::string> lostColumns;
+    const std::string tableBytes = FramesTableBytes(table, &lostColumns);
+    report.lostCharacterFields.insert(report.lostCharacterFields.end(), lostColumns.begin(),
+                                      lostColumns.end());
+
+    const auto step = [this](TSaveStep done) {
+        if (saveStepHook_)
+            saveStepHook_(done);
+    };
+    // Both files are complete on disk before either replaces its old copy;
+    // the table goes first, so that a project file never names frames that
+    // its table does not have yet.
+    TStagedFile tableFile(FramesTablePath(file), tableBytes);
+    step(TSaveStep::TableStaged);
+    TStagedFile settingsFile(file, Utf8ToCp1256(ini.Serialize()));
+    step(TSaveStep::ProjectStaged);
+    tableFile.Commit();
+    step(TSaveStep::TableReplaced);
+    settingsFile.Commit();
+    projectFile = file;
+    return report;
+}
+
+void TCaptureEngine::ClampMousePositions(int widthPx, int heightPx) {
+    if (widthPx <= 0 || heightPx <= 0)
+        return;
+    TFrames& table = Table();
+    TControlsDisabled quiet(table);
+    std::vector<TBookmark> rows;
+    for (table.First(); !table.Eof(); table.Next())
+        rows.push_back(table.GetBookmark());
+    for (const TBookmark row : rows) {
+        table.GotoBookmark(row);
+        const std::pair<TFrameField, int32_t> limits[] = {{TFrameField::MouseX, widthPx - 1},
+                                                          {TFrameField::MouseY, heightPx - 1}};
+        for (const auto& [field, limit] : limits) {
+            TField value = table.Field(field);
+            if (value.IsNull())
+                continue;
+            const int32_t clamped = std::clamp(value.AsInteger(), 0, limit);
+            if (clamped != value.AsInteger()) {
+                table.Edit();
+                table.Field(field).SetInteger(clamped);
+            }
+        }
+        table.Post();
+    }
+}
+
+std::optional<TBitmapSize> TCaptureEngine::FramePictureSize(int frameNumber) {
+    return pictures_->FramePictureSize(frameNumber);
+}
+
+void TCaptureEngine::AddThumbnailItem(int frameNumber) {
+    pictures_->AddThumbnail(frameNumber);
+    if (listView_)
+        listView_->AddItem("Frame " + std::to_string(frameNumber));
+}
+
+void TCaptureEngine::ClearFrameList() {
+    if (listView_)
+        listView_->Clear();
+    pictures_->ClearThumbnails();
+}
+
+}  // namespace vidlomar

@@ -1,0 +1,57 @@
+// The engine's per-user values: the rebuild flag and the closed-unsaved marks.
+#include "engine/capture_engine.h"
+#include "settings/user_registry.h"
+
+namespace vidlomar {
+namespace {
+
+// The value is named after the project's file name. The registry is an INI
+// file, where "=", "[", ";" and "#" in a name, or blanks at its ends, would
+// change what the line means; those are written as "%" + two hex digits.
+std::string ClosedUnsavedValueName(const std::string& projectFile) {
+    const size_t slash = projectFile.rfind('/');
+    const std::string name =
+        slash == std::string::npos ? projectFile : projectFile.substr(slash + 1);
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const bool blankEnd = (c == ' ' || c == '\t') && (i == 0 || i + 1 == name.size());
+        if (c == '%' || c == '=' || c == '[' || c == ']' || c == ';' || c == '#' || c == '\r' ||
+            c == '\n' || blankEnd) {
+            static const char kHex[] = "0123456789ABCDEF";
+            out += '%';
+            out += kHex[static_cast<unsigned char>(c) >> 4];
+            out += kHex[static_cast<unsigned char>(c) & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void TCaptureEngine::SetCompleteRebuild(bool rebuild) {
+    if (registry_)
+        registry_->SetCompleteRebuild(rebuild);
+}
+
+bool TCaptureEngine::CompleteRebuild() const {
+    return registry_ ? registry_->CompleteRebuild() : true;
+}
+
+void TCaptureEngine::MarkClosedUnsaved(const std::string& file) {
+    if (registry_)
+        registry_->WriteBool(ClosedUnsavedValueName(file), true);
+}
+
+void TCaptureEngine::ClearClosedUnsaved(const std::string& file) {
+    if (registry_)
+        registry_->DeleteValue(ClosedUnsavedValueName(file));
+}
+
+bool TCaptureEngine::WasClosedUnsaved(const std::string& file) const {
+    return registry_ && registry_->ReadBool(ClosedUnsavedValueName(file), false);
+}
+
+}  // namespace vidlomar

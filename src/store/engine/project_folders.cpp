@@ -1,0 +1,126 @@
+// The engine's folders: the projects folder, the data folders and the
+// program's picture folders, all inside the program folder.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <system_error>
+
+#include "engine/capture_engine.h"
+#include "errors.h"
+#include "ini/ini_file.h"
+#include "paths/home_folder.h"
+#include "paths/same_path.h"
+#include "project/data_folder.h"
+#include "project/project_file_error.h"
+#include "tablefile/frames_table_file.h"
+
+namespace vidlomar {
+namespace {
+
+constexpr int kHighestFolderNumber = 999998;
+// Far more than a program folder could hold folders; beyond it something is wrong.
+constexpr int kFolderNameAttempts = 10000;
+
+std::string CreatedFolder(const std::string& folder) {
+    if (!EnsureFolder(folder))
+        throw TFileError(folder, "Cannot create folder");
+    return folder;
+}
+
+}  // namespace
+
+std::string TCaptureEngine::ProjectsFolder() {
+    return CreatedFolder(HomeFolder() + "Projects/");
+}
+
+std::string TCaptureEngine::ProjectFolder() {
+    if (!IsDataFolderName(Project.Folder)) {
+        throw TProjectFileError(projectFile, "Folder",
+                                "The project's data folder name \"" + Project.Folder +
+                                    "\" is not a plain name inside the program folder");
+    }
+    return CreatedFolder(HomeFolder() + Project.Folder + "/");
+}
+
+std::string TCaptureEngine::ImagesFolder() const {
+    return HomeFolder() + "images/";
+}
+
+std::string TCaptureEngine::GraphicsFolder() const {
+    return HomeFolder() + "graphics/";
+}
+
+void TCaptureEngine::SetFolderNumberSource(std::function<int()> source) {
+    folderNumbers_ = std::move(source);
+}
+
+void TCaptureEngine::NewFolderName() {
+    if (!folderNumbers_) {
+        auto engine = std::make_shared<std::mt19937>(std::random_device{}());
+        folderNumbers_ = [engine]() {
+            return std::uniform_int_distribution<int>(0, kHighestFolderNumber)(*engine);
+        };
+    }
+    const std::string home = HomeFolder();
+    for (int attempt = 0; attempt < kFolderNameAttempts; ++attempt) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%05d", folderNumbers_());
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(home + name, error))) {
+            Project.Folder = name;
+            return;
+        }
+    }
+    throw TFileError(home, "No free name for a new data folder");
+}
+
+std::optional<std::string> TCaptureEngine::ReadProjectFolderName(const std::string& file) const {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return std::nullopt;
+    std::string folder = LoadIniFile(file).ReadString("Project", "Folder", "Untitled");
+    if (!folder.empty() && !IsDataFolderName(folder)) {
+        throw TProjectFileError(file, "Folder",
+                                "The project's key \"Folder\" holds \"" + folder +
+                                    "\", which is not a plain name inside its folder");
+    }
+    return folder;
+}
+
+bool TCaptureEngine::DeleteProject(const std::string& file) {
+    const auto folder = ReadProjectFolderName(file);
+    if (!folder || folder->empty())
+        return false;
+    // Two project files can name one data folder (a copied file); the open
+    // project's pictures stay while another file is deleted.
+    const bool sharedWithOpenProject = *folder == Project.Folder && !IsSamePath(file, projectFile);
+    if (!sharedWithOpenProject)
+        RemoveFolderWithFiles(HomeFolder() + *folder);
+    std::error_code error;
+    std::filesystem::remove(file, error);
+    std::filesystem::remove(FramesTablePath(file), error);
+    return true;
+}
+
+bool TCaptureEngine::ClearProjectFolder() {
+    if (Project.Folder.empty())
+        return false;
+    if (!IsDataFolderName(Project.Folder)) {
+        throw TProjectFileError(projectFile, "Folder",
+                                "The project's data folder name \"" + Project.Folder +
+                                    "\" is not a plain name inside the program folder");
+    }
+    // Without a final "/", so that a link in the folder's place is not followed.
+    return RemoveFolderWithFiles(HomeFolder() + Project.Folder);
+}
+
+bool TCaptureEngine::RemoveDataFolder(const std::string& folderName) {
+    if (folderName.empty() || folderName == Project.Folder)
+        return false;
+    if (!IsDataFolderName(folderName))
+        throw TFileError(folderName, "Not the name of a data folder");
+    return RemoveFolderWithFiles(HomeFolder() + folderName);
+}
+
+}  // namespace vidlomar

@@ -1,0 +1,162 @@
+#include "gfx/gfx_lib.h"
+
+#include <string>
+
+#include "gfx/gfx_errors.h"
+#include "gfx/jpeg_encoder.h"
+#include "gfx/quantize.h"
+#include "gfx/row_encoding.h"
+#include "gfx/zlib_codec.h"
+
+namespace vidlomar {
+
+namespace {
+
+void CheckBitmap(const TBitmap& bitmap) {
+    if (bitmap.BitsPerPixel != 24) {
+        throw TBitmapFormatError("the bitmap encoder takes 24-bit bitmaps only, not " +
+                                 std::to_string(bitmap.BitsPerPixel) + "-bit");
+    }
+    if (bitmap.Width < 0 || bitmap.Height < 0 ||
+        bitmap.Pixels.size() < bitmap.Stride() * static_cast<size_t>(bitmap.Height)) {
+        throw TBitmapFormatError("the bitmap's pixels do not fill its size");
+    }
+}
+
+TGfxRect WholeOf(const TBitmap& bitmap) {
+    return TGfxRect{0, 0, bitmap.Width - 1, bitmap.Height - 1};
+}
+
+void AppendMoved(std::vector<uint8_t>& from, std::vector<uint8_t>& target) {
+    if (target.empty()) {
+        target.swap(from);
+    } else {
+        target.insert(target.end(), from.begin(), from.end());
+    }
+}
+
+}  // namespace
+
+TGFXLib::TGFXLib() : quantizer_(std::make_unique<TOctreeQuantizer>()) {}
+TGFXLib::~TGFXLib() = default;
+
+std::vector<uint8_t> TGFXLib::EncodeBitmap(const TBitmap& bitmap, uint32_t options, bool fullColor,
+                                           bool compress) {
+    using namespace gfx_options;
+    CheckBitmap(bitmap);
+    const bool bottomRight = bottomRightKey_;
+    bottomRightKey_ = false;
+
+    std::vector<uint8_t> out;
+    if (fullColor) {
+        // The palette stays as it is even with kQuantize.
+        EncodeFullColor(bitmap, out);
+    } else {
+        if ((options & kQuantize) != 0) {
+            Quantize(bitmap);
+        }
+        changedRect_ = WholeOf(bitmap);
+        transparentKeyUsed_ = false;
+        bool useKey = (options & kTransparentKey) != 0 && !bitmap.Empty();
+        TPixelKey key = 0;
+        if (useKey) {
+            key = bottomRight ? PixelKey(bitmap.Row(bitmap.Height - 1), bitmap.Width - 1, bitmap.Width)
+                              : PixelKey(bitmap.Row(0), 0, bitmap.Width);
+            // A black key would make black transparent: the key is dropped.
+            useKey = key != 0;
+            transparentKeyUsed_ = useKey;
+        }
+        if (useKey) {
+            EncodeWithKey(bitmap, key, out);
+        } else {
+            if ((options & kNoColorTable) == 0) {
+                if ((options & kAlphaTable) != 0) {
+                    AppendRgbaTable(palette(), 255, false, out);
+                } else {
+                    AppendRgbTable(palette(), out);
+                }
+            }
+            if ((options & kDelta) != 0) {
+                EncodeDelta(bitmap, out);
+            } else if ((options & kKeepImage) != 0) {
+                KeepImage(bitmap);
+                AppendIndexRows(bitmap, changedRect_, lookup_, out, &keptImage_);
+            } else {
+                AppendIndexRows(bitmap, changedRect_, lookup_, out, nullptr);
+            }
+        }
+    }
+    paddedWidth_ = PaddedWidthOf(changedRect_.Width());
+    if (!compress) {
+        return out;
+    }
+    std::vector<uint8_t> packed;
+    AppendDeflated(out, packed);
+    return packed;
+}
+
+void TGFXLib::EncodeWithKey(const TBitmap& bitmap, TPixelKey key, std::vector<uint8_t>& out) {
+    const uint8_t keyIndex = lookup_.IndexOf(key);
+    AppendRgbaTable(palette(), keyIndex, true, out);
+    AppendIndexRows(bitmap, changedRect_, lookup_, out, nullptr);
+}
+
+void TGFXLib::EncodeFullColor(const TBitmap& bitmap, std::vector<uint8_t>& out) {
+    changedRect_ = WholeOf(bitmap);
+    transparentKeyUsed_ = false;
+    KeepImage(bitmap);
+    AppendFullColorRows(bitmap, lookup_, out, keptImage_);
+}
+
+// A new kept image of the bitmap's size; the caller fills its indices, which
+// are then the lookups of exactly these colours.
+void TGFXLib::KeepImage(const TBitmap& bitmap) {
+    keptImage_.width = bitmap.Width;
+    keptImage_.height = bitmap.Height;
+    keptImage_.indices.assign(static_cast<size_t>(bitmap.Width) * static_cast<size_t>(bitmap.Height), 0);
+    hasKeptImage_ = true;
+    keptColors_.assign(bitmap.Pixels.begin(),
+                       bitmap.Pixels.begin() + static_cast<std::ptrdiff_t>(bitmap.Stride() * bitmap.Height));
+    keptColorsValid_ = true;
+}
+
+void TGFXLib::Quantize(const TBitmap& bitmap) {
+    CheckBitmap(bitmap);
+    TPalette next = palette();
+    quantizer_->Quantize(bitmap, next);
+    if (next != palette()) {
+        lookup_.SetPalette(next);
+        // The kept indices stay, but no longer follow from the kept colours.
+        keptColorsValid_ = false;
+    }
+}
+
+std::vector<uint8_t> TGFXLib::EncodeJPEG(const TBitmap& bitmap, int quality) {
+    CheckBitmap(bitmap);
+    std::vector<uint8_t> out = EncodeJpeg(bitmap, quality);
+    changedRect_ = WholeOf(bitmap);
+    return out;
+}
+
+void TGFXLib::Deflate(std::vector<uint8_t>& source, std::vector<uint8_t>& target) {
+    std::vector<uint8_t> packed;
+    AppendDeflated(source, packed);
+    source.clear();
+    AppendMoved(packed, target);
+}
+
+void TGFXLib::DeflateFast(std::vector<uint8_t>& source, std::vector<uint8_t>& target) {
+    std::vector<uint8_t> packed;
+    AppendDeflatedFast(source, packed);
+    source.clear();
+    AppendMoved(packed, target);
+}
+
+void TGFXLib::Inflate(std::vector<uint8_t>& source, std::vector<uint8_t>& target) {
+    std::vector<uint8_t> plain;
+    AppendInflated(source, plain);
+    source.clear();
+    AppendMoved(plain, target);
+}
+
+}  // namespace vidlomar

@@ -1,0 +1,25 @@
+#pragma once
+// zlib-format compression and decompression of whole streams.
+//
+// Compression is libdeflate's, in the zlib format that zlib and the players
+// read: at level 9 it takes about half the time of zlib's level 9; at level 1,
+// on 24-bit frame pictures, it is as fast as zlib's level 1 or faster and its
+// output is 5-20 % smaller. Decompression is zlib's, which streams into
+// blocks without knowing the size in advance.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace vidlomar {
+
+// Append the compressed form of `data` to `target`.
+void AppendDeflated(std::span<const uint8_t> data, std::vector<uint8_t>& target);
+void AppendDeflatedFast(std::span<const uint8_t> data, std::vector<uint8_t>& target);
+
+// Appends the decompressed zlib stream to `target`. Throws TZlibError for
+// truncated or malformed data, leaving `target` as it was. Bytes after the
+// end of the stream are ignored.
+void AppendInflated(std::span<const uint8_t> data, std::vector<uint8_t>& target);
+
+}  // namespace vidlomar

@@ -1,0 +1,96 @@
+#pragma once
+// TSWFLib: the movie-level face of the SWF writer, one operation per tag:
+// header, frames, background colour, the display list, bitmap, rectangle and
+// sprite definitions, private string tags and one-action DoAction tags.
+//
+// A movie clip's timeline is built in a second TSWFLib whose body() and
+// frame count go to AddSprite of the movie's writer. Characters are defined
+// only through the movie's writer, so that their ids come from one counter.
+//
+// Nothing here checks its arguments: ids, depths and sizes keep their low 16
+// bits. Byte strings (names, texts) are in the movie's 8-bit code page. Not
+// thread-safe.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "writer/swf_low_lib.h"
+#include "writer/swf_types.h"
+
+namespace vidlomar {
+
+class TSWFLib {
+  public:
+    TSWFLib() = default;
+    TSWFLib(const TSWFLib&) = delete;
+    TSWFLib& operator=(const TSWFLib&) = delete;
+
+    TSWFLowLib& LowLib() { return lowLib_; }
+    const TSWFLowLib& LowLib() const { return lowLib_; }
+
+    // Movie and frames.
+    void SetHeader(Twips width, Twips height, int frameRate, uint8_t version);
+    void SetBackgroundColor(uint8_t red, uint8_t green, uint8_t blue);
+    // ShowFrame, then counts the frame.
+    void ShowFrame();
+    void WriteEnd();
+    // See TSWFLowLib::SaveToFile: throws TFileError when the file cannot be
+    // written, leaving no file behind.
+    void SaveToFile(const std::string& fileName);
+    int NextCharacterId() { return lowLib_.NextCharacterId(); }
+    int64_t EstimatedFileSize() const { return lowLib_.EstimatedFileSize(); }
+    int64_t SoundBytes() const { return lowLib_.soundBytes(); }
+    int64_t EstimatedFileSizeWithoutSound() const { return EstimatedFileSize() - SoundBytes(); }
+    const std::vector<uint8_t>& body() const { return lowLib_.body(); }
+    int frameCount() const { return lowLib_.frameCount(); }
+
+    // Display list. The matrices written have no scale and no rotation; a
+    // zero translation in twips writes no matrix at all, so the object keeps
+    // its place (when moved) or sits at its parent's origin.
+    void PlaceCharacter(int id, int depth);
+    void PlaceOrReplace(int id, int depth, bool replace);
+    void PlaceNamed(std::string_view name, int id, int depth, Twips x, Twips y);
+    // With `move` the object at `depth` is moved and `id` is not written.
+    void PlaceAt(int id, int depth, Twips x, Twips y, bool move);
+    void PlaceWithColorTransform(int id, int depth, bool hasAdd, bool hasMult, bool move,
+                                 const TColorTerms& addTerms, const TColorTerms& multTerms);
+    // Always writes the matrix, even at (0, 0); multiply terms are zero and
+    // not used.
+    void PlaceWithAddColor(int id, int depth, int xPx, int yPx, bool move,
+                           const TColorTerms& addTerms);
+    void RemoveObject(int depth);
+
+    // Character definitions; each returns the new id. Bitmap data comes
+    // ready from the bitmap encoder (zlib data or a complete JPEG file); the
+    // sizes are the encoded (padded) width and height in pixels.
+    int AddPalettedBitmap(TByteSpan data, int width, int height);
+    int AddPalettedBitmapAlpha(TByteSpan data, int width, int height);
+    // Format 5 (32-bit pixels) with `fullColor`, else format 3 with the
+    // colour table size byte (entries - 1).
+    int AddLosslessBitmap(TByteSpan data, int width, int height, int colorTableSize,
+                          bool fullColor);
+    // DefineBitsJPEG2. `data` is a complete JPEG file (or the picture without
+    // its start- and end-of-image markers).
+    int AddJPEGBitmap(TByteSpan data);
+    // A DefineShape3 rectangle; see TSWFShape::DrawRect. Pixels.
+    int AddRectangle(int x, int y, int width, int height, uint32_t fillColor, uint32_t lineColor,
+                     int lineWidth, int fillOpacity, int lineOpacity);
+    // `tags` unchanged (no End tag is added).
+    int AddSprite(TByteSpan tags, int frameCount);
+
+    // Other tags.
+    void AddStringTag(std::string_view text, int code);
+    // A DoAction tag with one action that has no arguments (codes below
+    // 0x80, such as 7 Stop). Throws TSwfArgumentError for other codes.
+    void AddSingleAction(int code);
+
+  private:
+    int AddBitsLossless(int code, uint8_t format, TByteSpan data, int width, int height,
+                        int colorTableSize);
+
+    TSWFLowLib lowLib_;
+};
+
+}  // namespace vidlomar

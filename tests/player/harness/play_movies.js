@@ -1,0 +1,271 @@
+#!/usr/bin/env node
+// Plays SWF movies in Ruffle inside headless Chromium and checks what they
+// show and do, as their description files say:
+//
+//   node play_movies.js --modules NODE_MODULES --sets SETS.json [--only NAME]
+//
+// SETS.json lists movie sets: [ { "name", "movies": folder of the SWF files,
+// "checks": description file, "out": folder for the screenshots } ]. All
+// sets play in one browser. A description is
+// { "movies": [ { "file": "x.swf", "steps": [...] } ] }.
+// Steps run in order, each an object with one of these keys:
+//   { "waitUntil": ms }            until ms after the player's loadedmetadata
+//   { "wait": ms }                 ms from now
+//   { "pixels": [ { "at": [x, y], "rgb": [r, g, b], "note": "..." } ],
+//     "tolerance": 8 }             screenshot; each channel within tolerance
+//   { "click": [x, y] }            a click at stage pixel (x, y)
+//   { "type": "text" }             keys typed into the focused element
+//   { "fscommands": [ { "command": "c", "args": "a" } ], "timeout": ms }
+//                                  these calls arrived, in this order
+// Stage pixels count from the player's top-left corner; the player is as
+// large as the movie's stage. A movie may list "allowErrors" (regular
+// expressions); any other error the player or the page reports fails it.
+// Chromium is found on PATH, or taken from $VIDLOMAR_CHROMIUM.
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const { serve } = require('./server');
+const { decodePng } = require('./png');
+
+function parseArguments(argv) {
+  const options = {};
+  for (let i = 0; i < argv.length; i += 2) {
+    const key = argv[i].replace(/^--/, '');
+    options[key] = argv[i + 1];
+  }
+  for (const key of ['modules', 'sets']) {
+    if (!options[key]) throw new Error(`missing --${key}`);
+  }
+  return options;
+}
+
+function findChromium() {
+  if (process.env.VIDLOMAR_CHROMIUM) return process.env.VIDLOMAR_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+      const candidate = path.join(dir, name);
+      try {
+        fs.accessSync(candidate, fs.constants.X_OK);
+        return candidate;
+      } catch {
+        // not here
+      }
+    }
+  }
+  throw new Error('chromium not found on PATH (scripts/install-deps installs it)');
+}
+
+// The stage size in pixels from the header RECT of an uncompressed SWF.
+function stageSize(file) {
+  const bytes = fs.readFileSync(file);
+  if (bytes.toString('latin1', 0, 3) !== 'FWS') throw new Error(`${file}: not an uncompressed SWF`);
+  let bitPos = 8 * 8;
+  const bits = (n) => {
+    let value = 0;
+    for (let i = 0; i < n; i++, bitPos++) {
+      value = value * 2 + ((bytes[bitPos >> 3] >> (7 - (bitPos & 7))) & 1);
+    }
+    return value;
+  };
+  const signed = (n) => {
+    const v = bits(n);
+    return v >= 2 ** (n - 1) ? v - 2 ** n : v;
+  };
+  const n = bits(5);
+  const [xMin, xMax, yMin, yMax] = [signed(n), signed(n), signed(n), signed(n)];
+  return { width: Math.round((xMax - xMin) / 20), height: Math.round((yMax - yMin) / 20) };
+}
+
+const PLAYER_CONFIG = {
+  autoplay: 'on',
+  splashScreen: false,
+  unmuteOverlay: 'hidden',
+  letterbox: 'off',
+  contextMenu: 'off',
+  logLevel: 'warn',
+  // FSCommand calls reach the page only with script access.
+  allowScriptAccess: true,
+};
+
+// Ruffle logs its own errors and warnings with console.log, styled:
+// "%cERROR%c core/src/file.rs:83%c text", then the styles.
+const RUFFLE_LOG = /^%c(ERROR|WARN)%c ([^%]*)%c (.*)$/s;
+
+async function playerMessage(message, movie, errors) {
+  if (message.type() === 'error') {
+    errors.push(message.text());
+    return;
+  }
+  const first = message.args()[0];
+  const format = first ? await first.jsonValue().catch(() => '') : '';
+  const ruffle = typeof format === 'string' ? RUFFLE_LOG.exec(format) : null;
+  if (ruffle && ruffle[1] === 'ERROR') errors.push(`${ruffle[3]} (${ruffle[2].trim()})`);
+  else if (ruffle || message.type() === 'warning') {
+    if (!/GL Driver Message/.test(message.text())) {
+      console.log(`  [player] ${movie.file}: ${ruffle ? ruffle[3] : message.text()}`);
+    }
+  }
+}
+
+async function checkPixels(page, step, movie, index, outDir, failures) {
+  const shot = await page.locator('#player').screenshot();
+  const name = `${path.basename(movie.file, '.swf')}-${index}.png`;
+  fs.writeFileSync(path.join(outDir, name), shot);
+  const image = decodePng(shot);
+  const tolerance = step.tolerance ?? 8;
+  for (const point of step.pixels) {
+    const [x, y] = point.at;
+    const at = (y * image.width + x) * 4;
+    const got = [image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]];
+    const off = got.some((v, i) => Math.abs(v - point.rgb[i]) > (point.tolerance ?? tolerance));
+    if (off) {
+      failures.push(
+        `${movie.file}: at (${x}, ${y}) expected rgb(${point.rgb}) ±${point.tolerance ?? tolerance},` +
+          ` got rgb(${got})${point.note ? ` [${point.note}]` : ''} (see ${name})`,
+      );
+    }
+  }
+}
+
+async function checkFSCommands(page, step, movie, failures) {
+  const expected = step.fscommands;
+  const deadline = Date.now() + (step.timeout ?? 3000);
+  const arrived = async () => {
+    const calls = await page.evaluate(() => window.harness.fsCommands);
+    let next = 0;
+    for (const call of calls) {
+      const want = expected[next];
+      if (want && call.command === want.command && call.args === want.args) next++;
+    }
+    return { done: next === expected.length, calls };
+  };
+  let state = await arrived();
+  while (!state.done && Date.now() < deadline) {
+    await page.waitForTimeout(50);
+    state = await arrived();
+  }
+  if (!state.done) {
+    failures.push(
+      `${movie.file}: expected FSCommands ${JSON.stringify(expected)}, got ${JSON.stringify(state.calls)}`,
+    );
+  }
+}
+
+async function playMovie(browser, origin, set, movie) {
+  const failures = [];
+  const errors = [];
+  const page = await browser.newPage({ deviceScaleFactor: 1 });
+  const logged = [];
+  page.on('console', (message) => logged.push(playerMessage(message, movie, errors)));
+  page.on('pageerror', (error) => errors.push(String(error)));
+  page.on('response', (response) => {
+    if (response.status() >= 400) errors.push(`HTTP ${response.status()} for ${response.url()}`);
+  });
+  try {
+    const { width, height } = stageSize(path.join(set.movies, movie.file));
+    await page.setViewportSize({ width: width + 20, height: height + 20 });
+    await page.goto(`${origin}/page.html`);
+    await page.evaluate(
+      ({ url, width, height, config }) => window.playMovie(url, width, height, config),
+      { url: `${origin}/movies/${set.name}/${movie.file}`, width, height, config: PLAYER_CONFIG },
+    );
+    await page.waitForFunction(() => window.harness.loadedAt !== null || window.harness.errors.length, null, {
+      timeout: 30000,
+    });
+    errors.push(...(await page.evaluate(() => window.harness.errors)));
+    const box = await page.locator('#player').boundingBox();
+    let index = 0;
+    for (const step of movie.steps) {
+      index++;
+      if ('waitUntil' in step) {
+        const since = await page.evaluate(() => performance.now() - window.harness.loadedAt);
+        if (step.waitUntil > since) await page.waitForTimeout(step.waitUntil - since);
+      } else if ('wait' in step) {
+        await page.waitForTimeout(step.wait);
+      } else if ('pixels' in step) {
+        await checkPixels(page, step, movie, index, set.out, failures);
+      } else if ('click' in step) {
+        // Move, press and release in separate player frames, as a hand does.
+        await page.mouse.move(box.x + step.click[0], box.y + step.click[1]);
+        await page.waitForTimeout(100);
+        await page.mouse.down();
+        await page.waitForTimeout(100);
+        await page.mouse.up();
+      } else if ('type' in step) {
+        await page.keyboard.type(step.type, { delay: 40 });
+      } else if ('fscommands' in step) {
+        await checkFSCommands(page, step, movie, failures);
+      } else {
+        throw new Error(`${movie.file}: unknown step ${JSON.stringify(step)}`);
+      }
+    }
+  } catch (error) {
+    failures.push(`${movie.file}: ${error.message}`);
+  } finally {
+    await Promise.all(logged);
+    await page.close();
+  }
+  const allowed = (movie.allowErrors || []).map((pattern) => new RegExp(pattern));
+  for (const error of errors) {
+    if (!allowed.some((re) => re.test(error))) failures.push(`${movie.file}: player error: ${error}`);
+  }
+  return failures;
+}
+
+async function main() {
+  const options = parseArguments(process.argv.slice(2));
+  const sets = JSON.parse(fs.readFileSync(options.sets, 'utf8')).filter(
+    (set) => !options.only || set.name === options.only,
+  );
+  const { chromium } = require(path.join(path.resolve(options.modules), 'playwright-core'));
+  const routes = {
+    '/ruffle/': path.join(options.modules, '@ruffle-rs', 'ruffle'),
+    '/page.html': path.join(__dirname, 'page.html'),
+  };
+  for (const set of sets) routes[`/movies/${set.name}/`] = set.movies;
+  const { server, origin } = await serve(routes);
+  const browser = await chromium.launch({
+    executablePath: findChromium(),
+    headless: true,
+    args: [
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+    ],
+  });
+  let played = 0;
+  let failed = 0;
+  try {
+    for (const set of sets) {
+      const checks = JSON.parse(fs.readFileSync(set.checks, 'utf8'));
+      fs.mkdirSync(set.out, { recursive: true });
+      for (const movie of checks.movies) {
+        played++;
+        const failures = await playMovie(browser, origin, set, movie);
+        if (failures.length === 0) {
+          console.log(`ok ${set.name}/${movie.file}`);
+        } else {
+          failed++;
+          for (const failure of failures) console.log(`FAIL ${set.name}/${failure}`);
+        }
+      }
+    }
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  if (played === 0) throw new Error('no movies to play');
+  if (failed > 0) {
+    console.log(`${failed} of ${played} movies failed; screenshots in ${sets.map((s) => s.out)}`);
+    process.exitCode = 1;
+  }
+}
+
+main().catch((error) => {
+  console.error(error.stack || String(error));
+  process.exitCode = 1;
+});

@@ -1,0 +1,132 @@
+#include "archive/backup_archive.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "fs/file_bytes.h"
+#include "support/temp_folder.h"
+
+namespace vidlomar {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> FolderListing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        names.push_back(fs::relative(entry.path(), folder).string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// An archive made with entry names no backup of ours would hold.
+void WriteHostileArchive(const std::string& path) {
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    const auto add = [&](const char* name, const char* text) {
+        zip_source_t* source = zip_source_buffer(archive, text, std::strlen(text), 0);
+        return zip_file_add(archive, name, source, ZIP_FL_OVERWRITE);
+    };
+    add("../escaped.txt", "a");
+    add("/etc/absolute.txt", "b");
+    add("deep/folder/plain.txt", "c");
+    add("..\\backslash.txt", "d");
+    add("..", "e");
+    zip_dir_add(archive, "somedir/", 0);
+    const zip_int64_t link = add("link", "/etc/passwd");
+    zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(link), 0, ZIP_OPSYS_UNIX,
+                                     static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+TEST(BackupArchive, RestoresIdenticalFilesAndRedirectsByName) {
+    testing::TempFolder folder;
+    fs::create_directories(folder.Path() / "data");
+    std::string binary;
+    for (int i = 0; i < 70000; ++i) binary += static_cast<char>(i * 31 % 256);
+    WriteFileAtomically(folder.File("data/frame1.vqz"), binary);
+    WriteFileAtomically(folder.File("data/Frame1.mp3"), "mp3");
+    WriteFileAtomically(folder.File("Demo.vqp"), "[Project]\r\nFolder=12345\r\n");
+    int lastPercent = -1;
+    WriteBackupArchive(folder.File("Demo.sqz"),
+                       {folder.File("data/frame1.vqz"), folder.File("data/Frame1.mp3"), folder.File("Demo.vqp")},
+                       [&](int percent) { lastPercent = percent; });
+    EXPECT_EQ(lastPercent, 100);
+
+    fs::create_directories(folder.Path() / "restored" / "projects");
+    fs::create_directories(folder.Path() / "restored" / "67890");
+    const auto files = RestoreBackupArchive(
+        folder.File("Demo.sqz"), folder.File("restored/67890"), [&](const std::string& name) -> std::optional<std::string> {
+            if (name.find(".vqp") == std::string::npos) return std::nullopt;
+            return folder.File("restored/projects/" + name);
+        });
+    EXPECT_EQ(files.size(), 3u);
+    EXPECT_EQ(ReadFileBytes(folder.File("restored/67890/frame1.vqz")), binary);
+    EXPECT_EQ(ReadFileBytes(folder.File("restored/67890/Frame1.mp3")), "mp3");
+    EXPECT_EQ(ReadFileBytes(folder.File("restored/projects/Demo.vqp")), "[Project]\r\nFolder=12345\r\n");
+    EXPECT_EQ(FolderListing(folder.Path() / "restored"),
+              (std::vector<std::string>{"67890", "67890/Frame1.mp3", "67890/frame1.vqz", "projects",
+                                        "projects/Demo.vqp"}));
+}
+
+TEST(BackupArchive, AHostileArchiveWritesOnlyIntoItsFolder) {
+    testing::TempFolder folder;
+    WriteHostileArchive(folder.File("evil.sqz"));
+    fs::create_directories(folder.Path() / "target");
+    RestoreBackupArchive(folder.File("evil.sqz"), folder.File("target"));
+    EXPECT_EQ(FolderListing(folder.Path()),
+              (std::vector<std::string>{"evil.sqz", "target", "target/absolute.txt", "target/backslash.txt",
+                                        "target/escaped.txt", "target/plain.txt"}));
+    EXPECT_FALSE(fs::is_symlink(folder.Path() / "target" / "link"));
+}
+
+TEST(BackupArchive, DamagedOrForeignArchivesRestoreNothing) {
+    testing::TempFolder folder;
+    WriteFileAtomically(folder.File("a.bin"), std::string(50000, 'x') + "tail");
+    WriteBackupArchive(folder.File("good.sqz"), {folder.File("a.bin")});
+    std::string damaged = ReadFileBytes(folder.File("good.sqz"));
+    damaged[40] ^= 0x55;  // inside the compressed data
+    WriteFileAtomically(folder.File("damaged.sqz"), damaged);
+    WriteFileAtomically(folder.File("text.sqz"), "this is not an archive at all");
+    WriteFileAtomically(folder.File("cut.sqz"), ReadFileBytes(folder.File("good.sqz")).substr(0, 60));
+    fs::create_directories(folder.Path() / "target");
+
+    struct Case {
+        const char* file;
+        const char* text;
+    };
+    for (const Case& c : {Case{"damaged.sqz", "Cannot read archive"}, Case{"text.sqz", "Invalid archive type"},
+                          Case{"cut.sqz", "Invalid archive type"}, Case{"missing.sqz", "Cannot read archive"}}) {
+        try {
+            RestoreBackupArchive(folder.File(c.file), folder.File("target"));
+            ADD_FAILURE() << c.file << " was restored";
+        } catch (const TArchiveError& error) {
+            EXPECT_EQ(error.text(), c.text) << c.file;
+        }
+        EXPECT_TRUE(fs::is_empty(folder.Path() / "target")) << c.file;
+    }
+    // Nothing of the staging is left beside the target either.
+    for (const auto& entry : fs::directory_iterator(folder.Path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".restore"), std::string::npos);
+    }
+}
+
+TEST(BackupArchive, AMissingSourceFileFailsWithoutAnArchive) {
+    testing::TempFolder folder;
+    try {
+        WriteBackupArchive(folder.File("b.sqz"), {folder.File("nope.vqz")});
+        ADD_FAILURE();
+    } catch (const TArchiveError& error) {
+        EXPECT_EQ(error.text(), "Cannot read file");
+    }
+    EXPECT_FALSE(fs::exists(folder.File("b.sqz")));
+}
+
+}  // namespace
+}  // namespace vidlomar

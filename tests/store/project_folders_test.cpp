@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/capture_engine.h"
+#include "project/color_text.h"
+#include "project/project_file_error.h"
+#include "settings/user_registry.h"
+#include "store/project_home.h"
+
+namespace vidlomar {
+namespace {
+
+using testing::ProjectHome;
+namespace fs = std::filesystem;
+
+class ProjectFoldersTest : public ::testing::Test {
+  protected:
+    ProjectFoldersTest() {
+        // What must survive every delete: the rest of the program folder.
+        home.WriteFile("reelPrefs.ini", "[Main]\r\n");
+        home.WriteFile("images/DefaultBackground.bmp", "BM");
+        home.WriteFile("Projects/Other.vqp", "[Project]\r\nFolder=99999\r\n");
+        home.WriteFile("99999/frame1.vqz", "other");
+    }
+    // A project file naming `folder`, and that folder with two files.
+    std::string Project(const std::string& name, const std::string& folder) {
+        home.WriteFile("Projects/" + name + ".vqp", "[Project]\r\nFolder=" + folder + "\r\n");
+        home.WriteFile("Projects/" + name + ".dta", "\"FrameNumber\",\r\n");
+        if (!folder.empty() && folder.find('/') == std::string::npos) {
+            home.WriteFile(folder + "/frame1.vqz", "x");
+            home.WriteFile(folder + "/Frame1.mp3", "x");
+        }
+        return home.Path("Projects/" + name + ".vqp");
+    }
+    void ExpectOthersUntouched() {
+        EXPECT_TRUE(home.Exists("reelPrefs.ini"));
+        EXPECT_TRUE(home.Exists("images/DefaultBackground.bmp"));
+        EXPECT_TRUE(home.Exists("Projects/Other.vqp"));
+        EXPECT_TRUE(home.Exists("99999/frame1.vqz"));
+    }
+
+    ProjectHome home;
+    TCaptureEngine engine;
+};
+
+TEST_F(ProjectFoldersTest, FoldersLieInTheProgramFolder) {
+    EXPECT_EQ(engine.ProjectsFolder(), home.Path("Projects/"));
+    EXPECT_EQ(engine.ImagesFolder(), home.Path("images/"));
+    EXPECT_EQ(engine.GraphicsFolder(), home.Path("graphics/"));
+    engine.Project.Folder = "12345";
+    EXPECT_EQ(engine.ProjectFolder(), home.Path("12345/"));
+    EXPECT_TRUE(fs::is_directory(home.Path("12345")));
+    for (const char* bad : {"", "..", "../x", "images"}) {
+        engine.Project.Folder = bad;
+        EXPECT_THROW(engine.ProjectFolder(), TProjectFileError) << bad;
+    }
+}
+
+TEST_F(ProjectFoldersTest, NewFolderNameSkipsNamesInUse) {
+    home.MakeFolder("00007");
+    home.WriteFile("00042", "a file, not a folder");
+    const int numbers[] = {7, 42, 123456};
+    size_t next = 0;
+    engine.SetFolderNumberSource([&] { return numbers[next++]; });
+    engine.NewFolderName();
+    EXPECT_EQ(engine.Project.Folder, "123456");
+    next = 0;
+    fs::remove_all(home.Path("00007"));
+    engine.NewFolderName();
+    EXPECT_EQ(engine.Project.Folder, "00007");
+}
+
+TEST_F(ProjectFoldersTest, DisplayAndExportNames) {
+    const struct {
+        const char* name;
+        const char* file;
+        const char* exportFile;
+        const char* display;
+        const char* exportName;
+    } cases[] = {
+        {"Demo", "/p/Projects/File.vqp", "", "Demo", "Demo"},
+        {"untitled", "/p/Projects/File.vqp", "movie", "File", "movie"},
+        {"Untitled", "/p/Projects/File.vqp", "", "File", "Untitled"},
+        {"", "/p/Projects/File.vqp", "", "File", ""},
+        {"untitled", "", "", "", "untitled"},
+    };
+    for (const auto& c : cases) {
+        engine.Project.Name = c.name;
+        engine.projectFile = c.file;
+        engine.Project.ExportFileName = c.exportFile;
+        EXPECT_EQ(engine.ProjectDisplayName(), c.display) << c.name << " " << c.file;
+        EXPECT_EQ(engine.ExportName(), c.exportName) << c.name;
+    }
+}
+
+TEST_F(ProjectFoldersTest, DeleteProjectRemovesItsFilesAndNothingElse) {
+    const std::string file = Project("Demo", "11111");
+    home.WriteFile("Projects/Demo.bak", "kept");
+    EXPECT_TRUE(engine.DeleteProject(file));
+    EXPECT_FALSE(home.Exists("11111"));
+    EXPECT_FALSE(home.Exists("Projects/Demo.vqp"));
+    EXPECT_FALSE(home.Exists("Projects/Demo.dta"));
+    EXPECT_TRUE(home.Exists("Projects/Demo.bak"));
+    ExpectOthersUntouched();
+
+    EXPECT_FALSE(engine.DeleteProject(home.Path("Projects/Missing.vqp")));
+    const std::string noFolder = Project("NoFolder", "");
+    EXPECT_FALSE(engine.DeleteProject(noFolder));
+    EXPECT_TRUE(home.Exists("Projects/NoFolder.vqp"));
+}
+
+TEST_F(ProjectFoldersTest, DeleteProjectRefusesWhatLiesOutsideItsDataFolder) {
+    // A folder name that leads out, one that holds a folder, one that is a link.
+    const std::string outside = Project("Outside", "../victim");
+    home.WriteFile("../victim/keep.txt", "x");
+    EXPECT_THROW(engine.DeleteProject(outside), TProjectFileError);
+    EXPECT_TRUE(fs::exists(home.Path("../victim/keep.txt")));
+    fs::remove_all(home.Path("../victim"));
+
+    const std::string nested = Project("Nested", "22222");
+    home.WriteFile("22222/sub/inner.txt", "x");
+    EXPECT_THROW(engine.DeleteProject(nested), TFileError);
+    EXPECT_TRUE(home.Exists("22222/frame1.vqz"));
+    EXPECT_TRUE(home.Exists("Projects/Nested.vqp"));
+
+    const std::string linked = Project("Linked", "33333");
+    fs::remove_all(home.Path("33333"));
+    fs::create_directory_symlink(home.Path("99999"), home.Path("33333"));
+    EXPECT_THROW(engine.DeleteProject(linked), TFileError);
+    EXPECT_TRUE(home.Exists("Projects/Linked.vqp"));
+    ExpectOthersUntouched();
+}
+
+TEST_F(ProjectFoldersTest, DeleteProjectKeepsAFolderTheOpenProjectUses) {
+    // A copied project file names the open project's folder.
+    engine.projectFile = Project("Open", "44444");
+    engine.Project.Folder = "44444";
+    const std::string copy = Project("Copy", "44444");
+    EXPECT_TRUE(engine.DeleteProject(copy));
+    EXPECT_FALSE(home.Exists("Projects/Copy.vqp"));
+    EXPECT_TRUE(home.Exists("44444/frame1.vqz"));
+    // Its own file takes the folder with it.
+    EXPECT_TRUE(engine.DeleteProject(engine.projectFile));
+    EXPECT_FALSE(home.Exists("44444"));
+}
+
+TEST_F(ProjectFoldersTest, ClearProjectFolderNeverReachesTheProgramFolder) {
+    engine.Project.Folder = "";
+    EXPECT_FALSE(engine.ClearProjectFolder());
+    engine.Project.Folder = "..";
+    EXPECT_THROW(engine.ClearProjectFolder(), TProjectFileError);
+    engine.Project.Folder = "55555";
+    EXPECT_FALSE(engine.ClearProjectFolder());  // not there: nothing to do
+    EXPECT_FALSE(home.Exists("55555"));
+    home.WriteFile("55555/frame1.vqz", "x");
+    EXPECT_TRUE(engine.ClearProjectFolder());
+    EXPECT_FALSE(home.Exists("55555"));
+    engine.Project.Folder = "99999";
+    EXPECT_FALSE(engine.RemoveDataFolder("99999"));  // the open project's own
+    EXPECT_THROW(engine.RemoveDataFolder("../99999"), TFileError);
+    ExpectOthersUntouched();
+}
+
+TEST_F(ProjectFoldersTest, PerUserValues) {
+    EXPECT_TRUE(engine.CompleteRebuild());  // no registry: rebuild
+    const std::string path = home.Path("config/Vidlomar.conf");
+    {
+        TUserRegistry registry(path);
+        engine.SetUserRegistry(&registry);
+        registry.WriteInteger("LastAlignment", 2);
+        EXPECT_TRUE(engine.CompleteRebuild());
+        engine.SetCompleteRebuild(false);
+        // Names that mean something in an INI line.
+        for (const char* name : {"[x].vqp", "a=b.vqp", "50%;#.vqp", " padded.vqp"})
+            engine.MarkClosedUnsaved(home.Path("Projects/") + name);
+        engine.MarkClosedUnsaved("Plain.vqp");
+        engine.ClearClosedUnsaved("Plain.vqp");
+    }
+    TUserRegistry reread(path);
+    engine.SetUserRegistry(&reread);
+    EXPECT_FALSE(engine.CompleteRebuild());
+    EXPECT_EQ(reread.ReadInteger("LastAlignment"), 2);
+    for (const char* name : {"[x].vqp", "a=b.vqp", "50%;#.vqp", " padded.vqp"})
+        EXPECT_TRUE(engine.WasClosedUnsaved(name)) << name;
+    EXPECT_FALSE(engine.WasClosedUnsaved("Plain.vqp"));
+    EXPECT_FALSE(engine.WasClosedUnsaved("x].vqp"));
+    engine.SetUserRegistry(nullptr);
+}
+
+TEST_F(ProjectFoldersTest, FontColorNamesAndValues) {
+    EXPECT_EQ(engine.FontColorName(), "clBlack");
+    EXPECT_EQ(engine.Project.FontColor, "clBlack");
+    const std::pair<const char*, std::optional<uint32_t>> cases[] = {
+        {"clRed", 0x0000FF},         {"CLNAVY", 0x800000},
+        {"$00FF00", 0x00FF00},       {"$000000", 0},
+        {"16777215", 0xFFFFFF},      {"clBtnFace", std::nullopt},
+        {"-16777201", std::nullopt}, {"$1000000", std::nullopt},
+        {"red", std::nullopt},
+    };
+    for (const auto& [text, color] : cases)
+        EXPECT_EQ(ParseColorText(text), color) << text;
+    EXPECT_EQ(ColorText(0x0000FF), "$0000FF");
+    engine.Project.FontColor = "clNoSuchColour";
+    EXPECT_EQ(engine.FontColorValue(), 0u);
+}
+
+TEST_F(ProjectFoldersTest, NewRecordingKeepsWhatTheOpenProjectSet) {
+    engine.SetMovieDefaults({40, 90, "Tahoma", 12, "Callout"});
+    EXPECT_EQ(engine.Project.Font, "Tahoma");
+    EXPECT_EQ(engine.Project.FontSize, 12);
+    engine.Project.Author = "Kept";
+    engine.Project.BackColor = 0x123456;
+    engine.Project.ShowMouse = false;
+    engine.Project.FPS = 7;
+    engine.Project.Version = 3;
+    engine.Project.Frames = 9;
+    engine.Project.Font = "Other";
+    engine.projectFile = "/somewhere/Old.vqp";
+    engine.Project.Description = "old";
+
+    engine.StartNewProject();
+    engine.ApplyNewRecordingDefaults(374);
+    EXPECT_EQ(engine.Project.Name, "untitled");
+    EXPECT_GE(engine.Project.Folder.size(), 5u);
+    EXPECT_EQ(engine.Project.Folder.find_first_not_of("0123456789"), std::string::npos);
+    EXPECT_TRUE(engine.projectFile.empty());
+    EXPECT_TRUE(engine.Project.Description.empty());
+    EXPECT_EQ(engine.Project.Author, "Kept");
+    EXPECT_EQ(engine.Project.BackColor, 0x123456);
+    EXPECT_FALSE(engine.Project.ShowMouse);
+    EXPECT_EQ(engine.Project.FPS, 7);
+    EXPECT_EQ(engine.Project.Frames, 0);
+    EXPECT_EQ(engine.Project.Font, "Tahoma");
+    EXPECT_EQ(engine.Project.MouseSpeed, 90);
+    EXPECT_EQ(engine.Project.CaptionSpeed, 40);
+    EXPECT_EQ(engine.Project.Version, kVersionRecorded);
+    EXPECT_EQ(engine.Project.Playbackstyle, "blue");
+    EXPECT_EQ(engine.insertAt, -1);
+    EXPECT_EQ(engine.nextFrameNumber, 1);
+    engine.ApplyNewRecordingDefaults(375);
+    EXPECT_EQ(engine.Project.Playbackstyle, "steel");
+
+    engine.StartNewProject("FromCommandLine");
+    EXPECT_EQ(engine.Project.Name, "FromCommandLine");
+}
+
+TEST_F(ProjectFoldersTest, ProgramStartValues) {
+    const TProjectSettings& p = engine.Project;
+    EXPECT_TRUE(p.MovieFadeIn && p.MovieFadeOut && p.DisplayScore && p.ShowMouse);
+    EXPECT_FALSE(p.LoadingScreen || p.CloseBrowser || p.LoopMovie || p.GoToURL);
+    EXPECT_EQ(p.BackColor, 0xFFFFFF);
+    EXPECT_EQ(p.ClickColor, 0xFFFFFF);
+    EXPECT_EQ(p.ProjectBuildNumber, 0);
+    EXPECT_EQ(p.JpegQuality, 75);
+    EXPECT_EQ(p.FPS, 10);
+    EXPECT_TRUE(p.FontColor.empty());
+    EXPECT_EQ(p.Background, home.Path("images/DefaultBackground.bmp"));
+}
+
+}  // namespace
+}  // namespace vidlomar

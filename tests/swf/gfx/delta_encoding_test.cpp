@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "gfx/gfx_lib.h"
+#include "gfx_test_support.h"
+
+namespace vidlomar {
+namespace {
+
+using namespace gfx_options;
+using test::kBlack;
+using test::kGreen;
+using test::kRed;
+using test::kWhite;
+
+// A frame of white, red and black, encoded with quantize-and-keep, so that
+// later frames can be deltas against it.
+class DeltaTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        base_ = test::Solid(40, 12, kWhite);
+        test::SetPixel(base_, 1, 1, kRed);
+        test::SetPixel(base_, 2, 1, kBlack);
+        gfx_.EncodeBitmap(base_, kQuantize | kKeepImage, false, false);
+    }
+
+    std::vector<uint8_t> Delta(const TBitmap& b, uint32_t extra = kNoColorTable) {
+        return gfx_.EncodeBitmap(b, kDelta | extra, false, false);
+    }
+
+    TBitmap base_;
+    TGFXLib gfx_;
+};
+
+TEST_F(DeltaTest, IdenticalFrameCoversEverythingWithIndex255) {
+    const std::vector<uint8_t> out = Delta(base_);
+    EXPECT_EQ(gfx_.changedRect(), (TGfxRect{0, 0, 39, 11}));
+    EXPECT_EQ(gfx_.paddedWidth(), 64);
+    ASSERT_EQ(out.size(), 64u * 12);
+    for (int y = 0; y < 12; ++y) {
+        EXPECT_TRUE(std::all_of(out.begin() + y * 64, out.begin() + y * 64 + 40, [](uint8_t v) { return v == 255; }));
+        EXPECT_TRUE(std::all_of(out.begin() + y * 64 + 40, out.begin() + y * 64 + 64, [](uint8_t v) { return v == 0; }));
+    }
+    EXPECT_FALSE(gfx_.poorMatch());
+}
+
+TEST_F(DeltaTest, BoxHoldsTheChangedPixelsOnly) {
+    TBitmap next = base_;
+    test::SetPixel(next, 5, 3, kRed);
+    test::SetPixel(next, 20, 7, kBlack);
+    test::SetPixel(next, 30, 9, {254, 254, 254});  // another colour, same index: no change
+    const uint8_t red = gfx_.IndexOf(kRed), black = gfx_.IndexOf(kBlack);
+    const std::vector<uint8_t> out = Delta(next);
+    EXPECT_EQ(gfx_.changedRect(), (TGfxRect{5, 3, 20, 7}));
+    EXPECT_EQ(gfx_.paddedWidth(), 32);
+    ASSERT_EQ(out.size(), 32u * 5);
+    std::vector<uint8_t> expected(32 * 5, 255);
+    for (int y = 0; y < 5; ++y) {
+        std::fill(expected.begin() + y * 32 + 16, expected.begin() + y * 32 + 32, 0);
+    }
+    expected[0] = red;
+    expected[4 * 32 + 15] = black;
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(gfx_.keptImage()->Row(3)[5], red);
+    EXPECT_EQ(gfx_.keptImage()->Row(7)[20], black);
+
+    // Against the updated kept image the same frame has no change left.
+    Delta(next);
+    EXPECT_EQ(gfx_.changedRect(), (TGfxRect{0, 0, 39, 11}));
+}
+
+TEST_F(DeltaTest, AlphaTableShowsOnlyTheChangedPixels) {
+    TBitmap next = base_;
+    test::SetPixel(next, 10, 4, kBlack);
+    test::SetPixel(next, 11, 4, kWhite);
+    const std::vector<uint8_t> out = Delta(next, kAlphaTable);
+    ASSERT_EQ(out.size(), 1024u + 32);
+    EXPECT_EQ(out[255 * 4 + 3], 0);
+    EXPECT_EQ(out[1024], gfx_.IndexOf(kBlack));
+    EXPECT_EQ(gfx_.changedRect(), (TGfxRect{10, 4, 10, 4}));
+}
+
+TEST_F(DeltaTest, LargerBitmapIsComparedOverTheCommonAreaOnly) {
+    TBitmap bigger = test::Solid(50, 20, kWhite);
+    test::SetPixel(bigger, 1, 1, kRed);
+    test::SetPixel(bigger, 2, 1, kBlack);
+    test::SetPixel(bigger, 45, 15, kRed);  // outside the kept image
+    const std::vector<uint8_t> out = Delta(bigger);
+    EXPECT_EQ(gfx_.changedRect(), (TGfxRect{0, 0, 39, 11}));
+    EXPECT_EQ(out.size(), 64u * 12);
+    EXPECT_EQ(gfx_.keptImage()->width, 40);
+}
+
+TEST_F(DeltaTest, QuantizingAgainKeepsTheKeptIndices) {
+    // A new palette without keeping: the kept indices stay as they were, and
+    // the next delta compares the new lookups with them.
+    TBitmap other = test::Solid(8, 8, kGreen);
+    test::SetPixel(other, 0, 0, kWhite);
+    gfx_.EncodeBitmap(other, kQuantize, false, false);
+    const TIndexImage kept = *gfx_.keptImage();
+    const std::vector<uint8_t> out = Delta(base_);
+    // White, red and black now have other indices than before.
+    for (int y = gfx_.changedRect().top; y <= gfx_.changedRect().bottom; ++y) {
+        for (int x = gfx_.changedRect().left; x <= gfx_.changedRect().right; ++x) {
+            const int written = out[(y - gfx_.changedRect().top) * gfx_.paddedWidth() + x - gfx_.changedRect().left];
+            const int now = gfx_.keptImage()->Row(y)[x];
+            EXPECT_EQ(written, kept.Row(y)[x] == now ? 255 : now);
+        }
+    }
+}
+
+struct PoorCase {
+    const char* name;
+    std::vector<std::pair<int, int>> redPixels;
+    bool poor;
+};
+
+class PoorMatchCases : public ::testing::TestWithParam<PoorCase> {};
+
+TEST_P(PoorMatchCases, CountsPoorLookupsAgainstFivePercent) {
+    // Palette: white at 0, black everywhere else. Red is 255 from black: a
+    // poor match. Black corners make the box 21 × 21, so the limit is
+    // 0.05 × 20 × 20 = 20 poor lookups.
+    TGFXLib gfx;
+    const TBitmap white = test::Solid(21, 21, kWhite);
+    gfx.EncodeBitmap(white, kQuantize | kKeepImage, false, false);
+    TBitmap next = white;
+    test::SetPixel(next, 0, 0, kBlack);
+    test::SetPixel(next, 20, 20, kBlack);
+    for (const auto& [x, y] : GetParam().redPixels) {
+        test::SetPixel(next, x, y, kRed);
+    }
+    gfx.EncodeBitmap(next, kDelta | kAlphaTable, false, false);
+    ASSERT_EQ(gfx.changedRect(), (TGfxRect{0, 0, 20, 20}));
+    EXPECT_EQ(gfx.poorMatch(), GetParam().poor);
+}
+
+std::vector<std::pair<int, int>> Spread(int count) {
+    std::vector<std::pair<int, int>> pixels;
+    for (int i = 0; i < count; ++i) {
+        pixels.emplace_back(i % 10 * 2, 2 + i / 10 * 2);  // white between them
+    }
+    return pixels;
+}
+
+std::vector<std::pair<int, int>> Run(int count) {
+    std::vector<std::pair<int, int>> pixels = Spread(19);
+    for (int i = 0; i < count; ++i) {
+        pixels.emplace_back(i, 15);  // one lookup for the whole run
+    }
+    return pixels;
+}
+
+INSTANTIATE_TEST_SUITE_P(Delta, PoorMatchCases,
+                         ::testing::Values(PoorCase{"TwentyIsNotTooMany", Spread(20), false},
+                                           PoorCase{"TwentyOneIsTooMany", Spread(21), true},
+                                           PoorCase{"ARunOfEqualColoursCountsOnce", Run(10), false},
+                                           PoorCase{"TwoRunsCountTwice", [] {
+                                                        auto p = Run(3);
+                                                        p.emplace_back(10, 17);
+                                                        return p;
+                                                    }(),
+                                                    true},
+                                           // The box search compares the last pixel of the
+                                           // common area last: a first box pixel of its
+                                           // colour is a cache hit.
+                                           PoorCase{"FirstPixelLikeTheLastComparedIsACacheHit", [] {
+                                                        auto p = Spread(19);
+                                                        p.emplace_back(0, 0);
+                                                        p.emplace_back(20, 20);
+                                                        return p;
+                                                    }(),
+                                                    false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DeltaWithoutKeptImageTest, EncodesNothing) {
+    TGFXLib gfx;
+    const std::vector<uint8_t> out = gfx.EncodeBitmap(test::Solid(5, 5, kRed), kDelta | kNoColorTable, false, false);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(gfx.changedRect().Width(), 0);
+    EXPECT_FALSE(gfx.poorMatch());
+}
+
+}  // namespace
+}  // namespace vidlomar
