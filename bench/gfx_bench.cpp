@@ -33,7 +33,8 @@ const TBitmap& Screen(int picture, uint32_t seed = 1) {
     static std::map<std::pair<int, uint32_t>, TBitmap> screens;
     auto& b = screens[{picture, seed}];
     if (b.Empty()) {
-        b = screen::MakeScreen({.width = 1920, .height = 1080, .photo = picture == kPhoto, .seed = seed});
+        b = screen::MakeScreen(
+            {.width = 1920, .height = 1080, .photo = picture == kPhoto, .seed = seed});
     }
     return b;
 }
@@ -172,7 +173,8 @@ void BM_EncodeBitmap84(benchmark::State& state) {
     TGFXLib gfx;
     size_t size = 0, n = 0;
     for (auto _ : state) {
-        const std::vector<uint8_t> out = gfx.EncodeBitmap(*frames[n++ % 2], kQuantize | kKeepImage, false, true);
+        const std::vector<uint8_t> out =
+            gfx.EncodeBitmap(*frames[n++ % 2], kQuantize | kKeepImage, false, true);
         size = out.size();
     }
     state.counters["KB"] = static_cast<double>(size) / 1024;
@@ -342,7 +344,8 @@ class MultiplesReporter : public benchmark::ConsoleReporter {
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             const std::string name = run.run_name.str();
             if (median || (run.run_type == Run::RT_Iteration && medians_.count(name) == 0)) {
-                ms_[name] = run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
+                ms_[name] = run.GetAdjustedRealTime() *
+                            benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
                             benchmark::GetTimeUnitMultiplier(run.time_unit);
             }
             if (median) {
@@ -365,8 +368,10 @@ class MultiplesReporter : public benchmark::ConsoleReporter {
         Goal("palette frame, text screen", "BM_EncodeBitmap84/photo:0", memcpy->second, 40);
         Goal("palette frame, with photo", "BM_EncodeBitmap84/photo:1", memcpy->second, 90);
         Goal("small-region delta", "BM_DeltaSmallRegion/photo:0", memcpy->second, 3);
-        Speedup("memoised lookup, text screen", "BM_MapIndexOfDirect/photo:0", "BM_MapIndexOf/photo:0", 5);
-        Speedup("memoised lookup, with photo", "BM_MapIndexOfDirect/photo:1", "BM_MapIndexOf/photo:1", 5);
+        Speedup("memoised lookup, text screen", "BM_MapIndexOfDirect/photo:0",
+                "BM_MapIndexOf/photo:0", 5);
+        Speedup("memoised lookup, with photo", "BM_MapIndexOfDirect/photo:1",
+                "BM_MapIndexOf/photo:1", 5);
     }
 
   private:
@@ -374,14 +379,16 @@ class MultiplesReporter : public benchmark::ConsoleReporter {
         const auto it = ms_.find(name);
         if (it != ms_.end()) {
             const double x = it->second / floor;
-            std::printf("  %-32s %6.1f x memcpy (goal %4.0f x): %s\n", what, x, limit, x <= limit ? "met" : "MISSED");
+            std::printf("  %-32s %6.1f x memcpy (goal %4.0f x): %s\n", what, x, limit,
+                        x <= limit ? "met" : "MISSED");
         }
     }
     void Speedup(const char* what, const std::string& slow, const std::string& fast, double limit) {
         const auto a = ms_.find(slow), b = ms_.find(fast);
         if (a != ms_.end() && b != ms_.end()) {
             const double x = a->second / b->second;
-            std::printf("  %-32s %6.1f x faster (goal %4.0f x): %s\n", what, x, limit, x >= limit ? "met" : "MISSED");
+            std::printf("  %-32s %6.1f x faster (goal %4.0f x): %s\n", what, x, limit,
+                        x >= limit ? "met" : "MISSED");
         }
     }
     std::map<std::string, double> ms_;

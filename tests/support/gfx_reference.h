@@ -70,7 +70,8 @@ class OctreeQuantizer {
         Node* node = root_.get();
         for (int depth = 0; !node->leaf; ++depth) {
             const int bit = 7 - depth;
-            const int index = ((c.red >> bit) & 1) * 4 + ((c.green >> bit) & 1) * 2 + ((c.blue >> bit) & 1);
+            const int index =
+                ((c.red >> bit) & 1) * 4 + ((c.green >> bit) & 1) * 2 + ((c.blue >> bit) & 1);
             if (!node->children[index]) {
                 node->children[index] = Create(depth + 1);
             }
@@ -154,7 +155,8 @@ class Lookup {
             int best = 1 << 30;
             for (int i = 0; i <= 254; ++i) {
                 const TRgb e = palette.Entry(i);
-                const int d = std::abs(e.red - c.red) + std::abs(e.green - c.green) + std::abs(e.blue - c.blue);
+                const int d = std::abs(e.red - c.red) + std::abs(e.green - c.green) +
+                              std::abs(e.blue - c.blue);
                 if (d < best) {
                     best = d;
                     index = i;
@@ -213,7 +215,8 @@ class Encoder {
         }
         TRgb key;
         if (!bitmap.Empty()) {
-            key = bottomRight ? PixelAt(bitmap, bitmap.Width - 1, bitmap.Height - 1) : PixelAt(bitmap, 0, 0);
+            key = bottomRight ? PixelAt(bitmap, bitmap.Width - 1, bitmap.Height - 1)
+                              : PixelAt(bitmap, 0, 0);
         }
         if ((options & 0x04) != 0) {
             TPalette next = lookup.palette;
@@ -270,7 +273,8 @@ class Encoder {
         std::vector<uint8_t> out;
         for (int i = 0; i < 256; ++i) {
             const TRgb e = lookup.palette.Entry(i);
-            out.insert(out.end(), {e.red, e.green, e.blue, static_cast<uint8_t>(i == 255 ? 0 : 255)});
+            out.insert(out.end(),
+                       {e.red, e.green, e.blue, static_cast<uint8_t>(i == 255 ? 0 : 255)});
         }
         const int pad = Padding(header.regionWidth);
         size_t at = 0;
@@ -293,7 +297,8 @@ class Encoder {
             for (int x = 0; x < width; ++x, at += 3) {
                 const TRgb c{rows[at + 2], rows[at + 1], rows[at]};
                 if (x >= header.minX && x <= header.maxX) {
-                    out.push_back(c == TRgb{1, 2, 3} ? 255 : static_cast<uint8_t>(lookup.IndexOf(c)));
+                    out.push_back(c == TRgb{1, 2, 3} ? 255
+                                                     : static_cast<uint8_t>(lookup.IndexOf(c)));
                 }
             }
             out.insert(out.end(), static_cast<size_t>(pad), 255);

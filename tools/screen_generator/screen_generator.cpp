@@ -68,7 +68,8 @@ class Canvas {
         Fill(x0 + w - 1, y0, 1, h, dark);
     }
     static Rgb Mix(Rgb a, Rgb b, int t256) {
-        return Rgb{a.r + (b.r - a.r) * t256 / 256, a.g + (b.g - a.g) * t256 / 256, a.b + (b.b - a.b) * t256 / 256};
+        return Rgb{a.r + (b.r - a.r) * t256 / 256, a.g + (b.g - a.g) * t256 / 256,
+                   a.b + (b.b - a.b) * t256 / 256};
     }
 
   private:
@@ -150,14 +151,16 @@ void DrawIcon(Canvas& c, int x0, int y0, int size, uint32_t seed) {
 void DrawButton(Canvas& c, Random& r, int x0, int y0, int w, int h) {
     c.Fill(x0, y0, w, h, Rgb{236, 233, 216});
     c.Frame(x0, y0, w, h, Rgb{255, 255, 255}, Rgb{113, 111, 100});
-    DrawTextLine(c, r, x0 + 8, y0 + (h - kLineH) / 2, std::min(w - 16, 12 * kGlyphW), Rgb{0, 0, 0}, Rgb{0, 0, 0});
+    DrawTextLine(c, r, x0 + 8, y0 + (h - kLineH) / 2, std::min(w - 16, 12 * kGlyphW), Rgb{0, 0, 0},
+                 Rgb{0, 0, 0});
 }
 
 void DrawWindow(Canvas& c, Random& r, int x0, int y0, int w, int h, const char* kind) {
     // Border, title bar, caption buttons.
     c.Fill(x0, y0, w, h, Rgb{0, 84, 227});
     c.Gradient(x0 + 3, y0 + 3, w - 6, 26, Rgb{9, 151, 255}, Rgb{0, 61, 215});
-    DrawTextLine(c, r, x0 + 30, y0 + 8, std::min(w / 2, 300), Rgb{255, 255, 255}, Rgb{255, 255, 255});
+    DrawTextLine(c, r, x0 + 30, y0 + 8, std::min(w / 2, 300), Rgb{255, 255, 255},
+                 Rgb{255, 255, 255});
     DrawIcon(c, x0 + 8, y0 + 8, 16, static_cast<uint32_t>(x0 * 31 + y0));
     for (int i = 0; i < 3; ++i) {
         const int bx = x0 + w - 26 - i * 24;
@@ -180,11 +183,12 @@ void DrawWindow(Canvas& c, Random& r, int x0, int y0, int w, int h, const char* 
         c.Fill(cx, cy, cw, ch, Rgb{255, 255, 255});
         c.Fill(cx, cy, 44, ch, Rgb{240, 240, 240});
         for (int line = 0; (line + 1) * kLineH < ch; ++line) {
-            DrawTextLine(c, r, cx + 4, cy + line * kLineH, 4 * kGlyphW, Rgb{128, 128, 128}, Rgb{128, 128, 128});
+            DrawTextLine(c, r, cx + 4, cy + line * kLineH, 4 * kGlyphW, Rgb{128, 128, 128},
+                         Rgb{128, 128, 128});
             const int indent = r.Below(4) * 4 * kGlyphW;
             if (r.Below(7) != 0) {
-                DrawTextLine(c, r, cx + 52 + indent, cy + line * kLineH, cw - 60 - indent, Rgb{0, 0, 0},
-                             Rgb{0, 0, 160});
+                DrawTextLine(c, r, cx + 52 + indent, cy + line * kLineH, cw - 60 - indent,
+                             Rgb{0, 0, 0}, Rgb{0, 0, 160});
             }
         }
     } else if (std::string_view(kind) == "list") {
@@ -192,7 +196,8 @@ void DrawWindow(Canvas& c, Random& r, int x0, int y0, int w, int h, const char* 
         const int rows = (ch - 50) / 18;
         for (int i = 0; i < rows; ++i) {
             const bool selected = i == 3;
-            const Rgb back = selected ? Rgb{49, 106, 197} : (i % 2 ? Rgb{245, 245, 250} : Rgb{255, 255, 255});
+            const Rgb back =
+                selected ? Rgb{49, 106, 197} : (i % 2 ? Rgb{245, 245, 250} : Rgb{255, 255, 255});
             c.Fill(cx, cy + i * 18, cw, 18, back);
             DrawIcon(c, cx + 4, cy + i * 18 + 1, 16, static_cast<uint32_t>(i));
             const Rgb ink = selected ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
@@ -221,23 +226,27 @@ void DrawWindow(Canvas& c, Random& r, int x0, int y0, int w, int h, const char* 
         };
         const std::array<int, 3> cells{96, 24, 6};
         const std::array<int, 3> weights{160, 70, 26};
-        std::array<std::vector<Rgb>, 3> lats{lattice(cells[0], 1), lattice(cells[1], 2), lattice(cells[2], 3)};
+        std::array<std::vector<Rgb>, 3> lats{lattice(cells[0], 1), lattice(cells[1], 2),
+                                             lattice(cells[2], 3)};
         for (int y = 0; y < ph; ++y) {
             for (int x = 0; x < pw; ++x) {
                 int rr = 0, gg = 0, bb = 0;
                 for (int o = 0; o < 3; ++o) {
                     const int cell = cells[o], stride = pw / cell + 2;
-                    const int gx = x / cell, gy = y / cell, fx = x % cell * 256 / cell, fy = y % cell * 256 / cell;
+                    const int gx = x / cell, gy = y / cell, fx = x % cell * 256 / cell,
+                              fy = y % cell * 256 / cell;
                     const auto& L = lats[o];
                     const Rgb top = Canvas::Mix(L[gy * stride + gx], L[gy * stride + gx + 1], fx);
-                    const Rgb bot = Canvas::Mix(L[(gy + 1) * stride + gx], L[(gy + 1) * stride + gx + 1], fx);
+                    const Rgb bot =
+                        Canvas::Mix(L[(gy + 1) * stride + gx], L[(gy + 1) * stride + gx + 1], fx);
                     const Rgb v = Canvas::Mix(top, bot, fy);
                     rr += (v.r - 128) * weights[o];
                     gg += (v.g - 128) * weights[o];
                     bb += (v.b - 128) * weights[o];
                 }
                 const int grain = n.Below(17) - 8;
-                c.Put(px + x, py + y, Rgb{120 + rr / 128 + grain, 110 + gg / 128 + grain, 90 + bb / 128 + grain});
+                c.Put(px + x, py + y,
+                      Rgb{120 + rr / 128 + grain, 110 + gg / 128 + grain, 90 + bb / 128 + grain});
             }
         }
     }
@@ -245,8 +254,12 @@ void DrawWindow(Canvas& c, Random& r, int x0, int y0, int w, int h, const char* 
 
 constexpr int kEditorX = 60, kEditorY = 40;
 
-int EditorWidth(int width) { return width * 62 / 100; }
-int EditorHeight(int height) { return height * 80 / 100; }
+int EditorWidth(int width) {
+    return width * 62 / 100;
+}
+int EditorHeight(int height) {
+    return height * 80 / 100;
+}
 
 }  // namespace
 
@@ -257,7 +270,8 @@ TBitmap MakeScreen(const TScreenOptions& options) {
     const int w = options.width, h = options.height;
     // Wallpaper: a soft gradient, a new colour every few rows.
     for (int y = 0; y < h; y += 6) {
-        c.Fill(0, y, w, 6, Canvas::Mix(Rgb{58, 110, 165}, Rgb{22, 60, 110}, y * 256 / std::max(h, 1)));
+        c.Fill(0, y, w, 6,
+               Canvas::Mix(Rgb{58, 110, 165}, Rgb{22, 60, 110}, y * 256 / std::max(h, 1)));
     }
     for (int i = 0; i < 6; ++i) {
         DrawIcon(c, 12, 20 + i * 80, 32, static_cast<uint32_t>(100 + i));
@@ -295,7 +309,8 @@ TTypedArea TypeText(TBitmap& screen, int characters, uint32_t seed) {
     for (int i = 0; i < characters; ++i) {
         DrawGlyph(c, x0 + i * kGlyphW, y0, static_cast<uint32_t>(r.Below(60)), Rgb{0, 0, 0});
     }
-    return TTypedArea{x0, y0, std::min(x0 + width, screen.Width) - 1, std::min(y0 + kLineH, screen.Height) - 1};
+    return TTypedArea{x0, y0, std::min(x0 + width, screen.Width) - 1,
+                      std::min(y0 + kLineH, screen.Height) - 1};
 }
 
 }  // namespace vidlomar::screen

@@ -37,11 +37,14 @@ long long InflatedSize(TBytes data) {
     return complete ? total : -1;
 }
 
-long long PaddedRow(long long bytes) { return (bytes + 3) / 4 * 4; }
+long long PaddedRow(long long bytes) {
+    return (bytes + 3) / 4 * 4;
+}
 
 class TDumper {
   public:
-    TDumper(const TDumpOptions& options, TDumpResult& result) : options_(options), result_(result) {}
+    TDumper(const TDumpOptions& options, TDumpResult& result)
+        : options_(options), result_(result) {}
 
     void Line(int indent, const std::string& text) {
         result_.text += std::string(static_cast<size_t>(indent) * 2, ' ') + text + "\n";
@@ -141,8 +144,8 @@ class TDumper {
 
     std::string PlaceObject2(TBitReader& in) {
         const uint32_t flags = in.U8();
-        static const char* const kFlags[] = {"move", "char", "matrix", "cxform",
-                                             "ratio", "name", "clip", "actions"};
+        static const char* const kFlags[] = {"move",  "char", "matrix", "cxform",
+                                             "ratio", "name", "clip",   "actions"};
         char hex[8];
         std::snprintf(hex, sizeof hex, "0x%02X", flags);
         std::string text = std::string("flags ") + hex + " [";
@@ -197,8 +200,8 @@ class TDumper {
         const uint32_t id = in.U16();
         const uint32_t flags = in.U8();
         const uint32_t actionOffset = in.U16();
-        std::string text = "id " + std::to_string(id) + (flags & 1 ? " menu " : " ") +
-                           ButtonRecords(in, true);
+        std::string text =
+            "id " + std::to_string(id) + (flags & 1 ? " menu " : " ") + ButtonRecords(in, true);
         if (actionOffset == 0)
             return text;
         int groups = 0;

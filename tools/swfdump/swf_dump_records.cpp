@@ -72,29 +72,39 @@ std::string ReadLineStyles(TBitReader& in, int code) {
 
 const std::map<int, const char*>& ActionNames() {
     static const std::map<int, const char*> names = {
-        {0x04, "NextFrame"},     {0x05, "PreviousFrame"}, {0x06, "Play"},
-        {0x07, "Stop"},          {0x08, "ToggleQuality"}, {0x09, "StopSounds"},
-        {0x0A, "Add"},           {0x0B, "Subtract"},      {0x0C, "Multiply"},
-        {0x0D, "Divide"},        {0x0E, "Equals"},        {0x0F, "Less"},
-        {0x10, "And"},           {0x11, "Or"},            {0x12, "Not"},
-        {0x13, "StringEquals"},  {0x14, "StringLength"},  {0x15, "StringExtract"},
-        {0x17, "Pop"},           {0x18, "ToInteger"},     {0x1C, "GetVariable"},
-        {0x1D, "SetVariable"},   {0x20, "SetTarget2"},    {0x21, "StringAdd"},
-        {0x22, "GetProperty"},   {0x23, "SetProperty"},   {0x24, "CloneSprite"},
-        {0x25, "RemoveSprite"},  {0x26, "Trace"},         {0x27, "StartDrag"},
-        {0x28, "EndDrag"},       {0x29, "StringLess"},    {0x30, "RandomNumber"},
-        {0x31, "MBStringLength"}, {0x32, "CharToAscii"},  {0x33, "AsciiToChar"},
-        {0x34, "GetTime"},       {0x35, "MBStringExtract"}, {0x36, "MBCharToAscii"},
-        {0x37, "MBAsciiToChar"}, {0x81, "GotoFrame"},     {0x83, "GetURL"},
-        {0x8A, "WaitForFrame"},  {0x8B, "SetTarget"},     {0x8C, "GoToLabel"},
-        {0x8D, "WaitForFrame2"}, {0x96, "Push"},          {0x99, "Jump"},
-        {0x9A, "GetURL2"},       {0x9D, "If"},            {0x9E, "Call"},
-        {0x9F, "GotoFrame2"},
+        {0x04, "NextFrame"},     {0x05, "PreviousFrame"},
+        {0x06, "Play"},          {0x07, "Stop"},
+        {0x08, "ToggleQuality"}, {0x09, "StopSounds"},
+        {0x0A, "Add"},           {0x0B, "Subtract"},
+        {0x0C, "Multiply"},      {0x0D, "Divide"},
+        {0x0E, "Equals"},        {0x0F, "Less"},
+        {0x10, "And"},           {0x11, "Or"},
+        {0x12, "Not"},           {0x13, "StringEquals"},
+        {0x14, "StringLength"},  {0x15, "StringExtract"},
+        {0x17, "Pop"},           {0x18, "ToInteger"},
+        {0x1C, "GetVariable"},   {0x1D, "SetVariable"},
+        {0x20, "SetTarget2"},    {0x21, "StringAdd"},
+        {0x22, "GetProperty"},   {0x23, "SetProperty"},
+        {0x24, "CloneSprite"},   {0x25, "RemoveSprite"},
+        {0x26, "Trace"},         {0x27, "StartDrag"},
+        {0x28, "EndDrag"},       {0x29, "StringLess"},
+        {0x30, "RandomNumber"},  {0x31, "MBStringLength"},
+        {0x32, "CharToAscii"},   {0x33, "AsciiToChar"},
+        {0x34, "GetTime"},       {0x35, "MBStringExtract"},
+        {0x36, "MBCharToAscii"}, {0x37, "MBAsciiToChar"},
+        {0x81, "GotoFrame"},     {0x83, "GetURL"},
+        {0x8A, "WaitForFrame"},  {0x8B, "SetTarget"},
+        {0x8C, "GoToLabel"},     {0x8D, "WaitForFrame2"},
+        {0x96, "Push"},          {0x99, "Jump"},
+        {0x9A, "GetURL2"},       {0x9D, "If"},
+        {0x9E, "Call"},          {0x9F, "GotoFrame2"},
     };
     return names;
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 std::string ActionArguments(int code, TBitReader& data) {
     switch (code) {
@@ -160,8 +170,8 @@ std::string ReadRect(TBitReader& in) {
     const int32_t yMin = in.SBits(bits);
     const int32_t yMax = in.SBits(bits);
     in.Align();
-    return "(" + std::to_string(xMin) + "," + std::to_string(yMin) + ")-(" +
-           std::to_string(xMax) + "," + std::to_string(yMax) + ")";
+    return "(" + std::to_string(xMin) + "," + std::to_string(yMin) + ")-(" + std::to_string(xMax) +
+           "," + std::to_string(yMax) + ")";
 }
 
 std::string ReadMatrix(TBitReader& in) {

@@ -11,7 +11,9 @@ constexpr uint32_t kFreeSlot = 0xFFFFFFFFu;
 }
 
 // The palette starts all zero, as do its planes.
-TColorLookup::TColorLookup() : memo_(size_t{1} << kMemoBits, kFreeSlot) { std::memset(&planes_, 0, sizeof planes_); }
+TColorLookup::TColorLookup() : memo_(size_t{1} << kMemoBits, kFreeSlot) {
+    std::memset(&planes_, 0, sizeof planes_);
+}
 
 void TColorLookup::SetPalette(const TPalette& palette) {
     if (palette == palette_) {

@@ -39,9 +39,10 @@ class TColorLookup {
 
     // True when the colour's best entry is further away than kPoorDistance;
     // `index` is that entry, as IndexOf returned it.
-    bool IsPoor(TPixelKey key, uint8_t index) const { return DistanceTo(key, index) > kPoorDistance; }
+    bool IsPoor(TPixelKey key, uint8_t index) const {
+        return DistanceTo(key, index) > kPoorDistance;
+    }
     int DistanceTo(TPixelKey key, uint8_t index) const;
-
 
   private:
     static constexpr int kMemoBits = 16;

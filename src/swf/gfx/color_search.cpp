@@ -36,9 +36,12 @@ int NearBytes16(const TPlanes& planes, TPixelKey key) {
     alignas(16) uint8_t distances[256];
     __m128i best = _mm_set1_epi8(static_cast<char>(0xFF));
     for (int i = 0; i < 256; i += 16) {
-        const __m128i dr = AbsDiff(_mm_load_si128(reinterpret_cast<const __m128i*>(planes.red + i)), r);
-        const __m128i dg = AbsDiff(_mm_load_si128(reinterpret_cast<const __m128i*>(planes.green + i)), g);
-        const __m128i db = AbsDiff(_mm_load_si128(reinterpret_cast<const __m128i*>(planes.blue + i)), b);
+        const __m128i dr =
+            AbsDiff(_mm_load_si128(reinterpret_cast<const __m128i*>(planes.red + i)), r);
+        const __m128i dg =
+            AbsDiff(_mm_load_si128(reinterpret_cast<const __m128i*>(planes.green + i)), g);
+        const __m128i db =
+            AbsDiff(_mm_load_si128(reinterpret_cast<const __m128i*>(planes.blue + i)), b);
         __m128i d = _mm_adds_epu8(_mm_adds_epu8(dr, dg), db);
         if (i == 240) {
             // Entry 255 is never an answer.
@@ -78,20 +81,22 @@ __attribute__((target("avx2"))) int NearBytes32(const TPlanes& planes, TPixelKey
         const __m256i db = _mm256_or_si256(_mm256_subs_epu8(pb, b), _mm256_subs_epu8(b, pb));
         __m256i d = _mm256_adds_epu8(_mm256_adds_epu8(dr, dg), db);
         if (i == 224) {
-            d = _mm256_or_si256(d, _mm256_set_epi8(-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                   0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+            d = _mm256_or_si256(d, _mm256_set_epi8(-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
         }
         _mm256_store_si256(reinterpret_cast<__m256i*>(distances + i), d);
         best = _mm256_min_epu8(best, d);
     }
-    const int nearest = MinByte(_mm_min_epu8(_mm256_castsi256_si128(best), _mm256_extracti128_si256(best, 1)));
+    const int nearest =
+        MinByte(_mm_min_epu8(_mm256_castsi256_si128(best), _mm256_extracti128_si256(best, 1)));
     if (nearest == 255) {
         return -1;
     }
     const __m256i target = _mm256_set1_epi8(static_cast<char>(nearest));
     for (int i = 0; i < 256; i += 32) {
         const __m256i d = _mm256_load_si256(reinterpret_cast<const __m256i*>(distances + i));
-        const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(d, target)));
+        const unsigned mask =
+            static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(d, target)));
         if (mask != 0) {
             return i + __builtin_ctz(mask);
         }
@@ -109,20 +114,28 @@ bool HasAvx2() {
 
 #else
 
-int NearBytes16(const TPlanes&, TPixelKey) { return -1; }
-int NearBytes32(const TPlanes&, TPixelKey) { return -1; }
-bool HasAvx2() { return false; }
+int NearBytes16(const TPlanes&, TPixelKey) {
+    return -1;
+}
+int NearBytes32(const TPlanes&, TPixelKey) {
+    return -1;
+}
+bool HasAvx2() {
+    return false;
+}
 
 #endif
 
 // Exact distances, one entry at a time; for colours at 255 or more from
 // every entry, which the byte-wide searches cannot tell apart.
 uint8_t Far(const TPlanes& planes, TPixelKey key) {
-    const int r = static_cast<int>(key >> 16), g = static_cast<int>(key >> 8 & 0xFF), b = static_cast<int>(key & 0xFF);
+    const int r = static_cast<int>(key >> 16), g = static_cast<int>(key >> 8 & 0xFF),
+              b = static_cast<int>(key & 0xFF);
     int bestIndex = 0;
     int bestDistance = 1 << 30;
     for (int i = 0; i < 255; ++i) {
-        const int d = std::abs(r - planes.red[i]) + std::abs(g - planes.green[i]) + std::abs(b - planes.blue[i]);
+        const int d = std::abs(r - planes.red[i]) + std::abs(g - planes.green[i]) +
+                      std::abs(b - planes.blue[i]);
         if (d < bestDistance) {
             bestDistance = d;
             bestIndex = i;

@@ -138,8 +138,10 @@ void TGFXLib::EncodeDelta(const TBitmap& bitmap, std::vector<uint8_t>& out) {
             }
         }
         if (keptColorsValid_) {
-            std::memcpy(keptColors_.data() + static_cast<size_t>(y) * keptRowBytes + static_cast<size_t>(box.left) * 3,
-                        src + static_cast<size_t>(box.left) * 3, static_cast<size_t>(box.Width()) * 3);
+            std::memcpy(keptColors_.data() + static_cast<size_t>(y) * keptRowBytes +
+                            static_cast<size_t>(box.left) * 3,
+                        src + static_cast<size_t>(box.left) * 3,
+                        static_cast<size_t>(box.Width()) * 3);
         }
     }
     // More than 5 % of (width − 1) × (height − 1), in integers.
@@ -149,9 +151,11 @@ void TGFXLib::EncodeDelta(const TBitmap& bitmap, std::vector<uint8_t>& out) {
     // Now every kept index over the common area is the lookup of the bitmap's
     // colour there; when the bitmap covers the kept image, its colours are the
     // kept colours from now on.
-    if (!keptColorsValid_ && bitmap.Width == keptImage_.width && bitmap.Height == keptImage_.height) {
-        keptColors_.assign(bitmap.Pixels.begin(),
-                           bitmap.Pixels.begin() + static_cast<std::ptrdiff_t>(bitmap.Stride() * bitmap.Height));
+    if (!keptColorsValid_ && bitmap.Width == keptImage_.width &&
+        bitmap.Height == keptImage_.height) {
+        keptColors_.assign(
+            bitmap.Pixels.begin(),
+            bitmap.Pixels.begin() + static_cast<std::ptrdiff_t>(bitmap.Stride() * bitmap.Height));
         keptColorsValid_ = true;
     }
 }

@@ -60,8 +60,9 @@ std::vector<uint8_t> TGFXLib::EncodeBitmap(const TBitmap& bitmap, uint32_t optio
         bool useKey = (options & kTransparentKey) != 0 && !bitmap.Empty();
         TPixelKey key = 0;
         if (useKey) {
-            key = bottomRight ? PixelKey(bitmap.Row(bitmap.Height - 1), bitmap.Width - 1, bitmap.Width)
-                              : PixelKey(bitmap.Row(0), 0, bitmap.Width);
+            key = bottomRight
+                      ? PixelKey(bitmap.Row(bitmap.Height - 1), bitmap.Width - 1, bitmap.Width)
+                      : PixelKey(bitmap.Row(0), 0, bitmap.Width);
             // A black key would make black transparent: the key is dropped.
             useKey = key != 0;
             transparentKeyUsed_ = useKey;
@@ -113,10 +114,12 @@ void TGFXLib::EncodeFullColor(const TBitmap& bitmap, std::vector<uint8_t>& out) 
 void TGFXLib::KeepImage(const TBitmap& bitmap) {
     keptImage_.width = bitmap.Width;
     keptImage_.height = bitmap.Height;
-    keptImage_.indices.assign(static_cast<size_t>(bitmap.Width) * static_cast<size_t>(bitmap.Height), 0);
+    keptImage_.indices.assign(
+        static_cast<size_t>(bitmap.Width) * static_cast<size_t>(bitmap.Height), 0);
     hasKeptImage_ = true;
-    keptColors_.assign(bitmap.Pixels.begin(),
-                       bitmap.Pixels.begin() + static_cast<std::ptrdiff_t>(bitmap.Stride() * bitmap.Height));
+    keptColors_.assign(
+        bitmap.Pixels.begin(),
+        bitmap.Pixels.begin() + static_cast<std::ptrdiff_t>(bitmap.Stride() * bitmap.Height));
     keptColorsValid_ = true;
 }
 

@@ -35,8 +35,8 @@ class TGFXLib {
     // (unless kNoColorTable) and index rows. Rows are padded to paddedWidth()
     // pixels. With `compress` the result is zlib data ready for the tag.
     // Throws TBitmapFormatError for other bitmaps.
-    std::vector<uint8_t> EncodeBitmap(const TBitmap& bitmap, uint32_t options, bool fullColor = false,
-                                      bool compress = true);
+    std::vector<uint8_t> EncodeBitmap(const TBitmap& bitmap, uint32_t options,
+                                      bool fullColor = false, bool compress = true);
 
     // The next EncodeBitmap takes its key pixel at the bottom-right corner
     // instead of the top-left.

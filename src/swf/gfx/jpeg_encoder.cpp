@@ -34,7 +34,8 @@ void NoOutput(j_common_ptr) {}
 }  // namespace
 
 std::vector<uint8_t> EncodeJpeg(const TBitmap& bitmap, int quality) {
-    if (bitmap.BitsPerPixel != 24 || bitmap.Pixels.size() < bitmap.Stride() * static_cast<size_t>(bitmap.Height)) {
+    if (bitmap.BitsPerPixel != 24 ||
+        bitmap.Pixels.size() < bitmap.Stride() * static_cast<size_t>(bitmap.Height)) {
         throw TBitmapFormatError("JPEG encoding takes 24-bit bitmaps only");
     }
     // Nothing with a destructor may live between setjmp and the jump.

@@ -23,12 +23,13 @@ int32_t ReadInt32(const uint8_t* p) {
 }  // namespace
 
 std::optional<std::vector<uint8_t>> TGFXLib::EncodeKeystrokeRows(std::span<const uint8_t> rows,
-                                                                  const TKeystrokeHeader& header) {
+                                                                 const TKeystrokeHeader& header) {
     const int fullWidth = hasKeptImage_ ? keptImage_.width : 0;
     const int left = header.minX;
     const int right = header.maxX;
     const int areaWidth = header.regionWidth;
-    if (header.rowCount < 1 || left < 0 || right >= fullWidth || left > right || areaWidth != right - left + 1) {
+    if (header.rowCount < 1 || left < 0 || right >= fullWidth || left > right ||
+        areaWidth != right - left + 1) {
         return std::nullopt;
     }
     const size_t recordBytes = 4 + static_cast<size_t>(fullWidth) * 3;

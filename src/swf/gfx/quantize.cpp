@@ -41,7 +41,8 @@ class TOctree {
         const int b6 = static_cast<int>(cell) & 63;
         while (!nodes_[node].leaf) {
             const int shift = 5 - depth;
-            const int child = ((r6 >> shift) & 1) << 2 | ((g6 >> shift) & 1) << 1 | ((b6 >> shift) & 1);
+            const int child =
+                ((r6 >> shift) & 1) << 2 | ((g6 >> shift) & 1) << 1 | ((b6 >> shift) & 1);
             int next = nodes_[node].children[child];
             if (next < 0) {
                 next = NewNode(depth + 1);
@@ -160,7 +161,8 @@ int TOctreeQuantizer::Quantize(const TBitmap& bitmap, TPalette& palette) {
         rank_.assign(kCells, 0);
     }
     // 32-bit sums hold 2^32 / 255 pixels of one cell at most.
-    const uint64_t pixels = static_cast<uint64_t>(bitmap.Width) * static_cast<uint64_t>(bitmap.Height);
+    const uint64_t pixels =
+        static_cast<uint64_t>(bitmap.Width) * static_cast<uint64_t>(bitmap.Height);
     if (pixels <= std::numeric_limits<uint32_t>::max() / 255u) {
         return QuantizeWith(bitmap, totals32_, palette);
     }
@@ -168,7 +170,8 @@ int TOctreeQuantizer::Quantize(const TBitmap& bitmap, TPalette& palette) {
 }
 
 template <class Sum>
-int TOctreeQuantizer::QuantizeWith(const TBitmap& bitmap, std::vector<Totals<Sum>>& totals, TPalette& palette) {
+int TOctreeQuantizer::QuantizeWith(const TBitmap& bitmap, std::vector<Totals<Sum>>& totals,
+                                   TPalette& palette) {
     totals.clear();
     const size_t rowBytes = static_cast<size_t>(bitmap.Width) * 3;
     const uint8_t* const bufferEnd = bitmap.Pixels.data() + bitmap.Pixels.size();

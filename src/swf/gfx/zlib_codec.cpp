@@ -40,8 +40,8 @@ void AppendCompressed(std::span<const uint8_t> data, int level, std::vector<uint
     libdeflate_compressor* compressor = CompressorFor(level);
     const size_t at = target.size();
     target.resize(at + libdeflate_zlib_compress_bound(compressor, data.size()));
-    const size_t written =
-        libdeflate_zlib_compress(compressor, data.data(), data.size(), target.data() + at, target.size() - at);
+    const size_t written = libdeflate_zlib_compress(compressor, data.data(), data.size(),
+                                                    target.data() + at, target.size() - at);
     if (written == 0) {
         target.resize(at);
         throw TZlibError("compression failed");

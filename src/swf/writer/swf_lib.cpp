@@ -45,9 +45,13 @@ void TSWFLib::WriteEnd() {
     lowLib_.EndTag();
 }
 
-void TSWFLib::SaveToFile(const std::string& fileName) { lowLib_.SaveToFile(fileName); }
+void TSWFLib::SaveToFile(const std::string& fileName) {
+    lowLib_.SaveToFile(fileName);
+}
 
-void TSWFLib::PlaceCharacter(int id, int depth) { PlaceOrReplace(id, depth, false); }
+void TSWFLib::PlaceCharacter(int id, int depth) {
+    PlaceOrReplace(id, depth, false);
+}
 
 void TSWFLib::PlaceOrReplace(int id, int depth, bool replace) {
     TPlaceObject2 place;

@@ -116,8 +116,7 @@ int TSWFLowLib::MaxBitWidth(std::initializer_list<int32_t> values, bool isSigned
 }
 
 void TSWFLowLib::WriteRect(Twips xMin, Twips yMin, Twips xMax, Twips yMax) {
-    const int bits =
-        MaxBitWidth({xMin.value(), yMin.value(), xMax.value(), yMax.value()}, true);
+    const int bits = MaxBitWidth({xMin.value(), yMin.value(), xMax.value(), yMax.value()}, true);
     ResetBits();
     WriteUBits(5, static_cast<uint32_t>(bits));
     WriteSBits(bits, xMin.value());
@@ -138,7 +137,9 @@ void TSWFLowLib::BeginTag(int code) {
     errorText_.clear();
 }
 
-void TSWFLowLib::EndTag() { EndTag({}); }
+void TSWFLowLib::EndTag() {
+    EndTag({});
+}
 
 void TSWFLowLib::EndTag(std::initializer_list<TByteSpan> tail) {
     if (openTag_ == kNoTag) {
@@ -168,7 +169,6 @@ void TSWFLowLib::EndTag(std::initializer_list<TByteSpan> tail) {
             header[2 + i] = static_cast<uint8_t>(n >> (8 * i));
         headerSize = 6;
     }
-    body_.reserve(body_.size() + headerSize + length);
     body_.insert(body_.end(), header, header + headerSize);
     body_.insert(body_.end(), tagBuffer_.begin(), tagBuffer_.end());
     for (const TByteSpan piece : tail)

@@ -11,7 +11,9 @@ namespace {
 // A bitmap pixel spans 20 twips, one screen pixel.
 constexpr Fixed16 kBitmapPixelScale = Fixed16::FromInt(kTwipsPerPixel);
 
-uint8_t PercentToAlpha(int percent) { return static_cast<uint8_t>(percent * 255 / 100); }
+uint8_t PercentToAlpha(int percent) {
+    return static_cast<uint8_t>(percent * 255 / 100);
+}
 
 }  // namespace
 
@@ -40,8 +42,8 @@ void TSWFShape::WriteHeader() {
 void TSWFShape::DrawBitmapRect(int bitmapId) {
     const TMatrix matrix(true, kBitmapPixelScale, kBitmapPixelScale, false, Fixed16(), Fixed16(),
                          originX_, originY_);
-    fills_.Add(TFillStyle::Bitmap(TFillStyle::kClippedBitmap, static_cast<uint16_t>(bitmapId),
-                                  matrix));
+    fills_.Add(
+        TFillStyle::Bitmap(TFillStyle::kClippedBitmap, static_cast<uint16_t>(bitmapId), matrix));
     const int32_t w = width_.value();
     const int32_t h = height_.value();
     auto start = TSWFShapeChange::MoveTo(originX_.value() + w + kTwipsPerPixel,
@@ -127,6 +129,8 @@ void TSWFShape::WriteStylesAndRecords() {
     records_.Write(lowLib_);
 }
 
-void TSWFShape::Finish() { lowLib_.EndTag(); }
+void TSWFShape::Finish() {
+    lowLib_.EndTag();
+}
 
 }  // namespace vidlomar

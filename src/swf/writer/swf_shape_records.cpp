@@ -37,7 +37,9 @@ std::unique_ptr<TSWFShapeChange> TSWFShapeChange::MoveTo(int32_t x, int32_t y) {
     return change;
 }
 
-int TSWFShapeChange::moveBits() const { return TSWFLowLib::MaxBitWidth({moveX, moveY}, true); }
+int TSWFShapeChange::moveBits() const {
+    return TSWFLowLib::MaxBitWidth({moveX, moveY}, true);
+}
 
 void TSWFShapeChange::Write(TSWFLowLib& lowLib) const {
     lowLib.WriteBit(false);  // not an edge

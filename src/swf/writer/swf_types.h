@@ -73,9 +73,17 @@ constexpr uint32_t ColorWithAlpha(uint32_t color, uint8_t alpha) {
     return (color & 0xFFFFFFu) | static_cast<uint32_t>(alpha) << 24;
 }
 
-constexpr uint8_t RedOf(uint32_t color) { return static_cast<uint8_t>(color); }
-constexpr uint8_t GreenOf(uint32_t color) { return static_cast<uint8_t>(color >> 8); }
-constexpr uint8_t BlueOf(uint32_t color) { return static_cast<uint8_t>(color >> 16); }
-constexpr uint8_t AlphaOf(uint32_t color) { return static_cast<uint8_t>(color >> 24); }
+constexpr uint8_t RedOf(uint32_t color) {
+    return static_cast<uint8_t>(color);
+}
+constexpr uint8_t GreenOf(uint32_t color) {
+    return static_cast<uint8_t>(color >> 8);
+}
+constexpr uint8_t BlueOf(uint32_t color) {
+    return static_cast<uint8_t>(color >> 16);
+}
+constexpr uint8_t AlphaOf(uint32_t color) {
+    return static_cast<uint8_t>(color >> 24);
+}
 
 }  // namespace vidlomar

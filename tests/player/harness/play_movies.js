@@ -12,7 +12,10 @@
 //   { "waitUntil": ms }            until ms after the player's loadedmetadata
 //   { "wait": ms }                 ms from now
 //   { "pixels": [ { "at": [x, y], "rgb": [r, g, b], "note": "..." } ],
-//     "tolerance": 8 }             screenshot; each channel within tolerance
+//     "tolerance": 8, "within": 2000 }
+//                                  screenshots until every point is within
+//                                  tolerance in each channel, for at most
+//                                  `within` ms
 //   { "click": [x, y] }            a click at stage pixel (x, y)
 //   { "type": "text" }             keys typed into the focused element
 //   { "fscommands": [ { "command": "c", "args": "a" } ], "timeout": ms }
@@ -108,24 +111,35 @@ async function playerMessage(message, movie, errors) {
   }
 }
 
+// Takes screenshots until every point matches at once or `within` ms have
+// passed (the player may be a few frames late on a busy machine), then
+// reports the points that differ in the last one.
 async function checkPixels(page, step, movie, index, outDir, failures) {
-  const shot = await page.locator('#player').screenshot();
   const name = `${path.basename(movie.file, '.swf')}-${index}.png`;
-  fs.writeFileSync(path.join(outDir, name), shot);
-  const image = decodePng(shot);
   const tolerance = step.tolerance ?? 8;
-  for (const point of step.pixels) {
-    const [x, y] = point.at;
-    const at = (y * image.width + x) * 4;
-    const got = [image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]];
-    const off = got.some((v, i) => Math.abs(v - point.rgb[i]) > (point.tolerance ?? tolerance));
-    if (off) {
-      failures.push(
-        `${movie.file}: at (${x}, ${y}) expected rgb(${point.rgb}) ±${point.tolerance ?? tolerance},` +
-          ` got rgb(${got})${point.note ? ` [${point.note}]` : ''} (see ${name})`,
-      );
+  const deadline = Date.now() + (step.within ?? 2000);
+  let misses = [];
+  for (;;) {
+    const shot = await page.locator('#player').screenshot();
+    fs.writeFileSync(path.join(outDir, name), shot);
+    const image = decodePng(shot);
+    misses = [];
+    for (const point of step.pixels) {
+      const [x, y] = point.at;
+      const at = (y * image.width + x) * 4;
+      const got = [image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]];
+      const allowed = point.tolerance ?? tolerance;
+      if (got.some((v, i) => Math.abs(v - point.rgb[i]) > allowed)) {
+        misses.push(
+          `${movie.file}: at (${x}, ${y}) expected rgb(${point.rgb}) ±${allowed}, got rgb(${got})` +
+            `${point.note ? ` [${point.note}]` : ''} (see ${name})`,
+        );
+      }
     }
+    if (misses.length === 0 || Date.now() >= deadline) break;
+    await page.waitForTimeout(100);
   }
+  failures.push(...misses);
 }
 
 async function checkFSCommands(page, step, movie, failures) {

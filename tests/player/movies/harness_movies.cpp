@@ -57,9 +57,8 @@ void WriteFSCommandMovie(const std::filesystem::path& folder) {
     low.EndTag();
 
     const int red = swf.AddRectangle(10, 10, 40, 30, 0x0000FF, 0x000000, 1, 100, 100);
-    swf.PlaceCharacter(AddButton(swf, red,
-                                 [](TSWFLowLib& l) { WriteGetURL(l, "FSCommand:clicked", "two"); }),
-                       1);
+    swf.PlaceCharacter(
+        AddButton(swf, red, [](TSWFLowLib& l) { WriteGetURL(l, "FSCommand:clicked", "two"); }), 1);
 
     // A device font without glyphs and an input field bound to "answer".
     const int font = swf.NextCharacterId();
@@ -106,7 +105,6 @@ void WriteFSCommandMovie(const std::filesystem::path& folder) {
 
 int main(int argc, char** argv) {
     using namespace vidlomar::player;
-    return RunMovieProgram(argc, argv, [](const std::filesystem::path& folder) {
-        WriteFSCommandMovie(folder);
-    });
+    return RunMovieProgram(
+        argc, argv, [](const std::filesystem::path& folder) { WriteFSCommandMovie(folder); });
 }

@@ -146,8 +146,8 @@ void WriteBitmaps(const std::filesystem::path& folder) {
             fullColour.insert(fullColour.end(), px, px + 4);
         }
     }
-    PlaceBitmap(swf, swf.AddLosslessBitmap(ZlibCompress(fullColour), 32, 16, 0, true), 110, 10,
-                32, 16, 3);
+    PlaceBitmap(swf, swf.AddLosslessBitmap(ZlibCompress(fullColour), 32, 16, 0, true), 110, 10, 32,
+                16, 3);
 
     // DefineBitsJPEG2 of a complete JPEG file.
     const TBytes jpeg = JpegOf(32, 16, [](int x, int) {

@@ -40,17 +40,39 @@ const TRgb kGrey{100, 100, 100};
 INSTANTIATE_TEST_SUITE_P(
     Palette, ColorLookupCases,
     ::testing::Values(
-        LookupCase{"FirstExactMatchAmongEqualEntries", {{0, {1, 1, 1}}, {5, {10, 10, 10}}, {9, {10, 10, 10}}},
-                   {10, 10, 10}, 5, false},
-        LookupCase{"FirstOfEqualDistances", {{0, {1, 1, 1}}, {5, {10, 10, 14}}, {9, {10, 10, 6}}}, {10, 10, 10}, 5, false},
-        LookupCase{"SmallestSumOfChannelDistances", {{0, {0, 0, 0}}, {1, {90, 10, 10}}, {2, {40, 40, 40}}},
-                   {60, 30, 30}, 2, false},
-        LookupCase{"EntryTwoFiftyFiveIsNeverTaken", {{0, {50, 0, 0}}, {7, {190, 0, 0}}, {255, {200, 0, 0}}},
-                   {200, 0, 0}, 7, false},
-        LookupCase{"UnfilledEntriesAreBlackAndSearchedToo", {{0, {255, 255, 255}}}, {0, 0, 0}, 1, false},
+        LookupCase{"FirstExactMatchAmongEqualEntries",
+                   {{0, {1, 1, 1}}, {5, {10, 10, 10}}, {9, {10, 10, 10}}},
+                   {10, 10, 10},
+                   5,
+                   false},
+        LookupCase{"FirstOfEqualDistances",
+                   {{0, {1, 1, 1}}, {5, {10, 10, 14}}, {9, {10, 10, 6}}},
+                   {10, 10, 10},
+                   5,
+                   false},
+        LookupCase{"SmallestSumOfChannelDistances",
+                   {{0, {0, 0, 0}}, {1, {90, 10, 10}}, {2, {40, 40, 40}}},
+                   {60, 30, 30},
+                   2,
+                   false},
+        LookupCase{"EntryTwoFiftyFiveIsNeverTaken",
+                   {{0, {50, 0, 0}}, {7, {190, 0, 0}}, {255, {200, 0, 0}}},
+                   {200, 0, 0},
+                   7,
+                   false},
+        LookupCase{
+            "UnfilledEntriesAreBlackAndSearchedToo", {{0, {255, 255, 255}}}, {0, 0, 0}, 1, false},
         LookupCase{"AllEqualEntriesGiveZero", {}, {77, 88, 99}, 0, true},
-        LookupCase{"DistanceFiftyIsNotPoor", {{0, {255, 255, 255}}, {1, kGrey}}, {100, 100, 150}, 1, false},
-        LookupCase{"DistanceFiftyOneIsPoor", {{0, {255, 255, 255}}, {1, kGrey}}, {100, 100, 151}, 1, true}),
+        LookupCase{"DistanceFiftyIsNotPoor",
+                   {{0, {255, 255, 255}}, {1, kGrey}},
+                   {100, 100, 150},
+                   1,
+                   false},
+        LookupCase{"DistanceFiftyOneIsPoor",
+                   {{0, {255, 255, 255}}, {1, kGrey}},
+                   {100, 100, 151},
+                   1,
+                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ColorLookupTest, ForgetsAnswersWhenThePaletteChanges) {
@@ -89,7 +111,8 @@ TEST(ColorLookupTest, EverySearchPathMatchesTheDirectSearch) {
         TColorLookup lookup;
         lookup.SetPalette(palette);
         for (int i = 0; i < 2000; ++i) {
-            const TRgb c{static_cast<uint8_t>(random()), static_cast<uint8_t>(random()), static_cast<uint8_t>(random())};
+            const TRgb c{static_cast<uint8_t>(random()), static_cast<uint8_t>(random()),
+                         static_cast<uint8_t>(random())};
             direct.Prime();  // no cache hit: every call searches
             bool poor = false;
             const int expected = direct.IndexOf(c, &poor);

@@ -39,8 +39,10 @@ TEST_F(DeltaTest, IdenticalFrameCoversEverythingWithIndex255) {
     EXPECT_EQ(gfx_.paddedWidth(), 64);
     ASSERT_EQ(out.size(), 64u * 12);
     for (int y = 0; y < 12; ++y) {
-        EXPECT_TRUE(std::all_of(out.begin() + y * 64, out.begin() + y * 64 + 40, [](uint8_t v) { return v == 255; }));
-        EXPECT_TRUE(std::all_of(out.begin() + y * 64 + 40, out.begin() + y * 64 + 64, [](uint8_t v) { return v == 0; }));
+        EXPECT_TRUE(std::all_of(out.begin() + y * 64, out.begin() + y * 64 + 40,
+                                [](uint8_t v) { return v == 255; }));
+        EXPECT_TRUE(std::all_of(out.begin() + y * 64 + 40, out.begin() + y * 64 + 64,
+                                [](uint8_t v) { return v == 0; }));
     }
     EXPECT_FALSE(gfx_.poorMatch());
 }
@@ -103,7 +105,8 @@ TEST_F(DeltaTest, QuantizingAgainKeepsTheKeptIndices) {
     // White, red and black now have other indices than before.
     for (int y = gfx_.changedRect().top; y <= gfx_.changedRect().bottom; ++y) {
         for (int x = gfx_.changedRect().left; x <= gfx_.changedRect().right; ++x) {
-            const int written = out[(y - gfx_.changedRect().top) * gfx_.paddedWidth() + x - gfx_.changedRect().left];
+            const int written = out[(y - gfx_.changedRect().top) * gfx_.paddedWidth() + x -
+                                    gfx_.changedRect().left];
             const int now = gfx_.keptImage()->Row(y)[x];
             EXPECT_EQ(written, kept.Row(y)[x] == now ? 255 : now);
         }
@@ -156,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(Delta, PoorMatchCases,
                          ::testing::Values(PoorCase{"TwentyIsNotTooMany", Spread(20), false},
                                            PoorCase{"TwentyOneIsTooMany", Spread(21), true},
                                            PoorCase{"ARunOfEqualColoursCountsOnce", Run(10), false},
-                                           PoorCase{"TwoRunsCountTwice", [] {
+                                           PoorCase{"TwoRunsCountTwice",
+                                                    [] {
                                                         auto p = Run(3);
                                                         p.emplace_back(10, 17);
                                                         return p;
@@ -165,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(Delta, PoorMatchCases,
                                            // The box search compares the last pixel of the
                                            // common area last: a first box pixel of its
                                            // colour is a cache hit.
-                                           PoorCase{"FirstPixelLikeTheLastComparedIsACacheHit", [] {
+                                           PoorCase{"FirstPixelLikeTheLastComparedIsACacheHit",
+                                                    [] {
                                                         auto p = Spread(19);
                                                         p.emplace_back(0, 0);
                                                         p.emplace_back(20, 20);
@@ -176,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(Delta, PoorMatchCases,
 
 TEST(DeltaWithoutKeptImageTest, EncodesNothing) {
     TGFXLib gfx;
-    const std::vector<uint8_t> out = gfx.EncodeBitmap(test::Solid(5, 5, kRed), kDelta | kNoColorTable, false, false);
+    const std::vector<uint8_t> out =
+        gfx.EncodeBitmap(test::Solid(5, 5, kRed), kDelta | kNoColorTable, false, false);
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(gfx.changedRect().Width(), 0);
     EXPECT_FALSE(gfx.poorMatch());

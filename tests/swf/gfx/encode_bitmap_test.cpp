@@ -46,9 +46,11 @@ TEST_P(EncodeBitmapSizes, TableRowsAndPadding) {
     const std::vector<uint8_t> out = gfx.EncodeBitmap(b, c.options, c.fullColor, false);
     const size_t bytesPerPixel = c.fullColor ? 4 : 1;
     EXPECT_EQ(gfx.paddedWidth(), c.paddedWidth);
-    ASSERT_EQ(out.size(), c.tableBytes + static_cast<size_t>(c.paddedWidth) * c.height * bytesPerPixel);
+    ASSERT_EQ(out.size(),
+              c.tableBytes + static_cast<size_t>(c.paddedWidth) * c.height * bytesPerPixel);
     for (int y = 0; y < c.height; ++y) {
-        const auto row = out.begin() + static_cast<std::ptrdiff_t>(c.tableBytes + y * c.paddedWidth * bytesPerPixel);
+        const auto row = out.begin() + static_cast<std::ptrdiff_t>(
+                                           c.tableBytes + y * c.paddedWidth * bytesPerPixel);
         EXPECT_TRUE(std::all_of(row + c.width * bytesPerPixel, row + c.paddedWidth * bytesPerPixel,
                                 [](uint8_t v) { return v == 0; }))
             << "padding of row " << y;
@@ -58,28 +60,33 @@ TEST_P(EncodeBitmapSizes, TableRowsAndPadding) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, EncodeBitmapSizes,
-    ::testing::Values(SizeCase{"HundredWideGets28PaddingBytes", 100, 10, kQuantize, false, 768, 128},
-                      SizeCase{"SixtyFourWideGetsNone", 64, 3, 0, false, 768, 64},
-                      SizeCase{"OnePixel", 1, 1, 0, false, 768, 32},
-                      SizeCase{"AlphaTableHas1024Bytes", 33, 2, kAlphaTable, false, 1024, 64},
-                      SizeCase{"NoColorTable", 100, 10, kNoColorTable | kKeepImage, false, 0, 128},
-                      SizeCase{"BlackKeyIsDroppedTableWithoutAlpha", 40, 4, kQuantize | kTransparentKey, false, 768, 64},
-                      SizeCase{"FullColorFourBytesPerPixel", 100, 3, kKeepImage, true, 0, 128},
-                      SizeCase{"FullColorIgnoresQuantize", 32, 2, kKeepImage | kQuantize, true, 0, 32}),
+    ::testing::Values(
+        SizeCase{"HundredWideGets28PaddingBytes", 100, 10, kQuantize, false, 768, 128},
+        SizeCase{"SixtyFourWideGetsNone", 64, 3, 0, false, 768, 64},
+        SizeCase{"OnePixel", 1, 1, 0, false, 768, 32},
+        SizeCase{"AlphaTableHas1024Bytes", 33, 2, kAlphaTable, false, 1024, 64},
+        SizeCase{"NoColorTable", 100, 10, kNoColorTable | kKeepImage, false, 0, 128},
+        SizeCase{"BlackKeyIsDroppedTableWithoutAlpha", 40, 4, kQuantize | kTransparentKey, false,
+                 768, 64},
+        SizeCase{"FullColorFourBytesPerPixel", 100, 3, kKeepImage, true, 0, 128},
+        SizeCase{"FullColorIgnoresQuantize", 32, 2, kKeepImage | kQuantize, true, 0, 32}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EncodeBitmapTest, ColorTableIsRedGreenBlueOfThePalette) {
     TGFXLib gfx;
-    const std::vector<uint8_t> out = gfx.EncodeBitmap(test::Row({kRed, {8, 16, 24}, kWhite}), kQuantize, false, false);
+    const std::vector<uint8_t> out =
+        gfx.EncodeBitmap(test::Row({kRed, {8, 16, 24}, kWhite}), kQuantize, false, false);
     // Palette in tree order: (8, 16, 24), red, white.
     const std::vector<uint8_t> table(out.begin(), out.begin() + 9);
     EXPECT_EQ(table, (std::vector<uint8_t>{8, 16, 24, 255, 0, 0, 255, 255, 255}));
-    EXPECT_EQ(std::vector<uint8_t>(out.begin() + 768, out.begin() + 771), (std::vector<uint8_t>{1, 0, 2}));
+    EXPECT_EQ(std::vector<uint8_t>(out.begin() + 768, out.begin() + 771),
+              (std::vector<uint8_t>{1, 0, 2}));
 }
 
 TEST(EncodeBitmapTest, AlphaTableMakesOnlyEntry255Transparent) {
     TGFXLib gfx;
-    const std::vector<uint8_t> out = gfx.EncodeBitmap(Striped(10, 10), kQuantize | kAlphaTable, false, false);
+    const std::vector<uint8_t> out =
+        gfx.EncodeBitmap(Striped(10, 10), kQuantize | kAlphaTable, false, false);
     for (int i = 0; i < 256; ++i) {
         EXPECT_EQ(out[i * 4 + 3], i == 255 ? 0 : 255) << "entry " << i;
     }
@@ -100,8 +107,8 @@ TEST(EncodeBitmapTest, TransparentKeyClearsTheKeyEntry) {
     gfx.EncodeBitmap(b, kQuantize | kKeepImage, false, false);
     const TIndexImage before = *gfx.keptImage();
     test::SetPixel(b, 5, 2, kBlack);
-    const std::vector<uint8_t> out =
-        gfx.EncodeBitmap(b, kTransparentKey | kKeepImage | kNoColorTable | kAlphaTable | kDelta, false, false);
+    const std::vector<uint8_t> out = gfx.EncodeBitmap(
+        b, kTransparentKey | kKeepImage | kNoColorTable | kAlphaTable | kDelta, false, false);
     EXPECT_TRUE(gfx.transparentKeyUsed());
     ASSERT_EQ(out.size(), 1024u + 64 * 4);
     const uint8_t key = gfx.IndexOf(kRed);
@@ -123,7 +130,8 @@ TEST(EncodeBitmapTest, BottomRightKeyIsUsedOnce) {
     test::SetPixel(b, 7, 7, kRed);
     TGFXLib gfx;
     gfx.UseBottomRightKey();
-    EXPECT_EQ(gfx.EncodeBitmap(b, kQuantize | kTransparentKey, false, false).size(), 1024u + 32 * 8);
+    EXPECT_EQ(gfx.EncodeBitmap(b, kQuantize | kTransparentKey, false, false).size(),
+              1024u + 32 * 8);
     EXPECT_TRUE(gfx.transparentKeyUsed());
     EXPECT_EQ(gfx.EncodeBitmap(b, kTransparentKey, false, false).size(), 768u + 32 * 8);
     EXPECT_FALSE(gfx.transparentKeyUsed());
@@ -139,15 +147,18 @@ TEST(EncodeBitmapTest, FullColorWritesZeroRedGreenBlueAndKeepsIndices) {
     EXPECT_EQ(first, (std::vector<uint8_t>{0, 1, 2, 3, 0, 255, 255, 255, 0, 255, 0, 0}));
     EXPECT_EQ(gfx.palette(), palette) << "no new palette in full colour";
     ASSERT_NE(gfx.keptImage(), nullptr);
-    EXPECT_EQ(gfx.keptImage()->indices,
-              (std::vector<uint8_t>{gfx.IndexOf({1, 2, 3}), gfx.IndexOf(kWhite), gfx.IndexOf(kRed)}));
+    EXPECT_EQ(
+        gfx.keptImage()->indices,
+        (std::vector<uint8_t>{gfx.IndexOf({1, 2, 3}), gfx.IndexOf(kWhite), gfx.IndexOf(kRed)}));
     EXPECT_FALSE(gfx.transparentKeyUsed());
 }
 
 TEST(EncodeBitmapTest, CompressedResultInflatesToTheUncompressedOne) {
-    const TBitmap screen = screen::MakeScreen({.width = 300, .height = 200, .photo = true, .seed = 5});
-    for (const auto& [options, fullColor] : {std::pair{kQuantize | kKeepImage, false}, std::pair{kKeepImage, true},
-                                             std::pair{kQuantize | kTransparentKey, false}}) {
+    const TBitmap screen =
+        screen::MakeScreen({.width = 300, .height = 200, .photo = true, .seed = 5});
+    for (const auto& [options, fullColor] :
+         {std::pair{kQuantize | kKeepImage, false}, std::pair{kKeepImage, true},
+          std::pair{kQuantize | kTransparentKey, false}}) {
         TGFXLib plain, packed;
         const std::vector<uint8_t> expected = plain.EncodeBitmap(screen, options, fullColor, false);
         const std::vector<uint8_t> out = packed.EncodeBitmap(screen, options, fullColor, true);
@@ -158,7 +169,8 @@ TEST(EncodeBitmapTest, CompressedResultInflatesToTheUncompressedOne) {
 }
 
 TEST(EncodeBitmapTest, IndicesStayBelow255) {
-    const TBitmap screen = screen::MakeScreen({.width = 256, .height = 160, .photo = true, .seed = 9});
+    const TBitmap screen =
+        screen::MakeScreen({.width = 256, .height = 160, .photo = true, .seed = 9});
     TGFXLib gfx;
     const std::vector<uint8_t> out = gfx.EncodeBitmap(screen, kQuantize, false, false);
     EXPECT_TRUE(std::none_of(out.begin() + 768, out.end(), [](uint8_t v) { return v == 255; }));
@@ -174,7 +186,8 @@ TEST(EncodeBitmapTest, RefusesOtherThan24Bits) {
 
 TEST(EncodeBitmapTest, EmptyBitmapGivesTheTableOnly) {
     TGFXLib gfx;
-    EXPECT_EQ(gfx.EncodeBitmap(TBitmap(0, 0, 24), kQuantize | kTransparentKey, false, false).size(), 768u);
+    EXPECT_EQ(gfx.EncodeBitmap(TBitmap(0, 0, 24), kQuantize | kTransparentKey, false, false).size(),
+              768u);
     EXPECT_EQ(gfx.paddedWidth(), 0);
     EXPECT_FALSE(gfx.transparentKeyUsed());
 }

@@ -18,7 +18,8 @@ TBitmap Gradient(int width, int height) {
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             test::SetPixel(b, x, y,
-                           {static_cast<uint8_t>(x * 255 / width), static_cast<uint8_t>(y * 255 / height), 128});
+                           {static_cast<uint8_t>(x * 255 / width),
+                            static_cast<uint8_t>(y * 255 / height), 128});
         }
     }
     return b;
@@ -76,7 +77,8 @@ TEST(JpegEncoderTest, BaselineFileThatDecodesToThePicture) {
         for (int x = 0; x < 64; ++x) {
             const uint8_t* src = b.Row(y) + x * 3;  // blue, green, red
             const uint8_t* out = rgb.data() + (y * 64 + x) * 3;
-            error += std::abs(out[0] - src[2]) + std::abs(out[1] - src[1]) + std::abs(out[2] - src[0]);
+            error +=
+                std::abs(out[0] - src[2]) + std::abs(out[1] - src[1]) + std::abs(out[2] - src[0]);
         }
     }
     EXPECT_LT(error / (64 * 48 * 3), 4) << "mean error per channel";

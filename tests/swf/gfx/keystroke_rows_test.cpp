@@ -78,7 +78,8 @@ TEST_F(KeystrokeRowsTest, MapsTheRegionAndFillsGapsWithTransparency) {
 }
 
 TEST_F(KeystrokeRowsTest, RowNumber100000IsStillValid) {
-    const auto out = gfx_.EncodeKeystrokeRows(Records({{100000, {{0, kRed}}}}), Header(1, 0, 39, 100000));
+    const auto out =
+        gfx_.EncodeKeystrokeRows(Records({{100000, {{0, kRed}}}}), Header(1, 0, 39, 100000));
     ASSERT_TRUE(out.has_value());
     EXPECT_EQ(test::ZlibInflate(*out).size(), 1024u + 64);
     EXPECT_EQ(gfx_.keystrokePaddedWidth(), 64);
@@ -106,15 +107,16 @@ TEST_P(DamagedRows, GiveNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keystrokes, DamagedRows,
-    ::testing::Values(DamagedCase{"RowAbove100000", {{2, {}}, {100001, {}}}, Header(2, 0, 5, 100001)},
-                      DamagedCase{"NegativeRow", {{-1, {}}}, Header(1, 0, 5, 0)},
-                      DamagedCase{"RowsNotIncreasing", {{4, {}}, {4, {}}}, Header(2, 0, 5, 4)},
-                      DamagedCase{"FewerRecordsThanCounted", {{4, {}}}, Header(2, 0, 5, 5)},
-                      DamagedCase{"RecordCutShort", {{4, {}}}, Header(1, 0, 5, 4), 1},
-                      DamagedCase{"NoRecords", {}, Header(0, 0, 5, 4)},
-                      DamagedCase{"RegionLeftOfTheRow", {{4, {}}}, Header(1, -1, 5, 4)},
-                      DamagedCase{"RegionRightOfTheRow", {{4, {}}}, Header(1, 30, kWidth, 4)},
-                      DamagedCase{"WidthDisagreesWithColumns", {{4, {}}}, TKeystrokeHeader{1, 9, 1, 0, 4, 0, 5}}),
+    ::testing::Values(
+        DamagedCase{"RowAbove100000", {{2, {}}, {100001, {}}}, Header(2, 0, 5, 100001)},
+        DamagedCase{"NegativeRow", {{-1, {}}}, Header(1, 0, 5, 0)},
+        DamagedCase{"RowsNotIncreasing", {{4, {}}, {4, {}}}, Header(2, 0, 5, 4)},
+        DamagedCase{"FewerRecordsThanCounted", {{4, {}}}, Header(2, 0, 5, 5)},
+        DamagedCase{"RecordCutShort", {{4, {}}}, Header(1, 0, 5, 4), 1},
+        DamagedCase{"NoRecords", {}, Header(0, 0, 5, 4)},
+        DamagedCase{"RegionLeftOfTheRow", {{4, {}}}, Header(1, -1, 5, 4)},
+        DamagedCase{"RegionRightOfTheRow", {{4, {}}}, Header(1, 30, kWidth, 4)},
+        DamagedCase{"WidthDisagreesWithColumns", {{4, {}}}, TKeystrokeHeader{1, 9, 1, 0, 4, 0, 5}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeystrokeRowsWithoutKeptImageTest, GiveNothing) {

@@ -20,7 +20,8 @@ using test::Row;
 uint32_t TreeOrder(TRgb c) {
     uint32_t key = 0;
     for (int bit = 7; bit >= 2; --bit) {
-        key = key << 3 | ((c.red >> bit) & 1) << 2 | ((c.green >> bit) & 1) << 1 | ((c.blue >> bit) & 1);
+        key = key << 3 | ((c.red >> bit) & 1) << 2 | ((c.green >> bit) & 1) << 1 |
+              ((c.blue >> bit) & 1);
     }
     return key;
 }
@@ -28,7 +29,8 @@ uint32_t TreeOrder(TRgb c) {
 TEST(QuantizeTest, OneEntryPerCellTruncatedAverageInTreeOrder) {
     // White comes first in memory but last in the tree; the cell of (8..11,
     // 20..23, 28..31) averages three pixels, the red one two.
-    const TBitmap b = Row({{255, 255, 255}, {200, 100, 50}, {8, 20, 28}, {203, 103, 51}, {9, 21, 29}, {11, 23, 31}});
+    const TBitmap b = Row(
+        {{255, 255, 255}, {200, 100, 50}, {8, 20, 28}, {203, 103, 51}, {9, 21, 29}, {11, 23, 31}});
     TPalette palette;
     palette.SetEntry(3, {1, 2, 3});
     TOctreeQuantizer q;
@@ -44,7 +46,9 @@ TEST(QuantizeTest, ReducesNewestDeepestNodesFirst) {
     // makes 255: depth-5 nodes are reduced newest first, each with one child,
     // which lowers nothing, until level 5 is empty. Then the newest depth-4
     // node, created by colour 222, merges 222, 223 and 254: 253 leaves.
-    auto colour = [](int i) { return TRgb{static_cast<uint8_t>(i % 32 * 8), static_cast<uint8_t>(i / 32 * 8), 0}; };
+    auto colour = [](int i) {
+        return TRgb{static_cast<uint8_t>(i % 32 * 8), static_cast<uint8_t>(i / 32 * 8), 0};
+    };
     TBitmap b(255, 1, 24);
     for (int i = 0; i < 255; ++i) {
         test::SetPixel(b, i, 0, colour(i));
@@ -72,7 +76,9 @@ TEST(QuantizeTest, BottomRowIsVisitedFirst) {
     // The colours of the case above, 128..254 on the bottom row (254 twice)
     // and 0..127 on the top row. Visited bottom row first, the newest depth-4
     // node is the one colour 94 created, holding 94, 95, 126 and 127.
-    auto colour = [](int i) { return TRgb{static_cast<uint8_t>(i % 32 * 8), static_cast<uint8_t>(i / 32 * 8), 0}; };
+    auto colour = [](int i) {
+        return TRgb{static_cast<uint8_t>(i % 32 * 8), static_cast<uint8_t>(i / 32 * 8), 0};
+    };
     TBitmap b(128, 2, 24);
     for (int x = 0; x < 128; ++x) {
         test::SetPixel(b, x, 0, colour(x));
@@ -92,7 +98,8 @@ TEST(QuantizeTest, BottomRowIsVisitedFirst) {
 }
 
 TEST(QuantizeTest, ScreenWithPhotoStaysWithin254Colours) {
-    const TBitmap screen = screen::MakeScreen({.width = 640, .height = 400, .photo = true, .seed = 3});
+    const TBitmap screen =
+        screen::MakeScreen({.width = 640, .height = 400, .photo = true, .seed = 3});
     TPalette palette;
     for (int i = 0; i < 256; ++i) {
         palette.SetEntry(i, {7, 7, 7});

@@ -76,7 +76,8 @@ class Pair {
 };
 
 // The changed rows of `next` against `last`, as the capture stores them.
-std::vector<uint8_t> KeystrokeRecord(const TBitmap& last, const TBitmap& next, TKeystrokeHeader& header) {
+std::vector<uint8_t> KeystrokeRecord(const TBitmap& last, const TBitmap& next,
+                                     TKeystrokeHeader& header) {
     std::vector<uint8_t> rows;
     int minX = next.Width, maxX = -1, first = -1, lastRow = -1, count = 0;
     for (int y = 0; y < next.Height; ++y) {
@@ -108,7 +109,6 @@ std::vector<uint8_t> KeystrokeRecord(const TBitmap& last, const TBitmap& next, T
     header = TKeystrokeHeader{count, maxX - minX + 1, lastRow - first + 1, 0, lastRow, minX, maxX};
     return rows;
 }
-
 
 class ReferenceMatch : public ::testing::TestWithParam<int> {};
 

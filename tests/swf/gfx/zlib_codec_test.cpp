@@ -68,7 +68,8 @@ TEST_P(ZlibRoundTrip, InflateReadsZlibOutput) {
     EXPECT_EQ(target, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Data, ZlibRoundTrip, ::testing::Values("empty", "one byte", "noise", "blocks"));
+INSTANTIATE_TEST_SUITE_P(Data, ZlibRoundTrip,
+                         ::testing::Values("empty", "one byte", "noise", "blocks"));
 
 TEST(ZlibCodecTest, DeflateCompressesBetterThanDeflateFast) {
     std::vector<uint8_t> text;
@@ -86,7 +87,9 @@ struct BadStream {
     std::vector<uint8_t> bytes;
 };
 
-std::vector<uint8_t> Good() { return ZlibCompress(Bytes("blocks"), 9); }
+std::vector<uint8_t> Good() {
+    return ZlibCompress(Bytes("blocks"), 9);
+}
 
 std::vector<uint8_t> Cut(std::vector<uint8_t> v, size_t keep) {
     v.resize(keep);

@@ -1,5 +1,3 @@
-#include "writer/swf_low_lib.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -13,6 +11,7 @@
 #include "swf/writer/readback.h"
 #include "swf/writer/swf_test_bytes.h"
 #include "writer/swf_errors.h"
+#include "writer/swf_low_lib.h"
 
 namespace vidlomar {
 namespace {
@@ -22,8 +21,12 @@ using testing::Bytes;
 using testing::Hex;
 using testing::Join;
 
-Bytes TagBytes(const TSWFLowLib& low) { return {low.tagBuffer().begin(), low.tagBuffer().end()}; }
-Bytes BodyBytes(const TSWFLowLib& low) { return {low.body().begin(), low.body().end()}; }
+Bytes TagBytes(const TSWFLowLib& low) {
+    return {low.tagBuffer().begin(), low.tagBuffer().end()};
+}
+Bytes BodyBytes(const TSWFLowLib& low) {
+    return {low.body().begin(), low.body().end()};
+}
 
 struct WriterCase {
     const char* name;
@@ -35,14 +38,17 @@ TEST(SwfLowLib, ByteAndBitWritersProduceTheFormatsBytes) {
     const WriterCase cases[] = {
         {"U8 keeps the low byte", [](TSWFLowLib& l) { l.WriteU8(0x1FF); }, {0xFF}},
         {"U16 little-endian", [](TSWFLowLib& l) { l.WriteU16(0x12345); }, {0x45, 0x23}},
-        {"U32 little-endian", [](TSWFLowLib& l) { l.WriteU32(0x12345678); },
+        {"U32 little-endian",
+         [](TSWFLowLib& l) { l.WriteU32(0x12345678); },
          {0x78, 0x56, 0x34, 0x12}},
         {"empty string is its zero byte", [](TSWFLowLib& l) { l.WriteString(""); }, {0x00}},
-        {"string bytes unconverted", [](TSWFLowLib& l) { l.WriteString("A\xC7"); },
+        {"string bytes unconverted",
+         [](TSWFLowLib& l) { l.WriteString("A\xC7"); },
          {0x41, 0xC7, 0x00}},
         {"RGB", [](TSWFLowLib& l) { l.WriteRGB(1, 2, 3); }, {1, 2, 3}},
         {"RGBA", [](TSWFLowLib& l) { l.WriteRGBA(1, 2, 3, 4); }, {1, 2, 3, 4}},
-        {"0x00BBGGRR colour with alpha", [](TSWFLowLib& l) { l.WriteColorAlpha(0x332211, 0x80); },
+        {"0x00BBGGRR colour with alpha",
+         [](TSWFLowLib& l) { l.WriteColorAlpha(0x332211, 0x80); },
          {0x11, 0x22, 0x33, 0x80}},
         {"signed -3 in 5 bits",
          [](TSWFLowLib& l) {
@@ -63,7 +69,8 @@ TEST(SwfLowLib, ByteAndBitWritersProduceTheFormatsBytes) {
              l.FlushBits();
          },
          Bits("111111111")},
-        {"32-bit field", [](TSWFLowLib& l) { l.WriteUBits(32, 0x80000001u); },
+        {"32-bit field",
+         [](TSWFLowLib& l) { l.WriteUBits(32, 0x80000001u); },
          {0x80, 0x00, 0x00, 0x01}},
         {"negative unsigned field is two's complement",
          [](TSWFLowLib& l) {
@@ -125,8 +132,8 @@ TEST(SwfLowLib, BitWidths) {
         int width;
     };
     const Row rows[] = {
-        {0, false, 0},  {0, true, 1},    {1, false, 1},           {1, true, 2},
-        {-1, true, 2},  {-3, true, 3},   {255, false, 8},         {256, false, 9},
+        {0, false, 0},    {0, true, 1},           {1, false, 1},         {1, true, 2},
+        {-1, true, 2},    {-3, true, 3},          {255, false, 8},       {256, false, 9},
         {-256, true, 10}, {INT32_MAX, false, 31}, {INT32_MAX, true, 32},
     };
     for (const Row& r : rows)
@@ -172,8 +179,7 @@ TEST(SwfLowLib, TailBytesCountInTheLengthAndFollowTheContent) {
     low.BeginTag(20);
     low.WriteU8(0x01);
     low.EndTag({first, second});
-    EXPECT_EQ(BodyBytes(low),
-              Join({{0x3F, 0x05, 71, 0, 0, 0}, {0x01}, first, second}));
+    EXPECT_EQ(BodyBytes(low), Join({{0x3F, 0x05, 71, 0, 0, 0}, {0x01}, first, second}));
 }
 
 TEST(SwfLowLib, TagStateErrorsAreRecordedAndWritingGoesOn) {

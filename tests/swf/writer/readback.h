@@ -13,7 +13,8 @@ namespace vidlomar::testing {
 
 inline void ExpectReadable(const std::string& path) {
     const std::string file = ReadFileBytes(path);
-    const auto result = swfdump::DumpSwf({reinterpret_cast<const uint8_t*>(file.data()), file.size()});
+    const auto result =
+        swfdump::DumpSwf({reinterpret_cast<const uint8_t*>(file.data()), file.size()});
     for (const std::string& problem : result.problems)
         ADD_FAILURE() << path << ": " << problem << "\n" << result.text;
 }

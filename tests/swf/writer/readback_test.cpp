@@ -2,15 +2,15 @@
 // inspector's reader: every length, record and bit field must parse to the
 // end of its tag, and the tags come in the order they were written.
 
-#include <gtest/gtest.h>
+#include "swf/writer/readback.h"
 
+#include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <vector>
 
 #include "fs/file_bytes.h"
 #include "support/temp_folder.h"
-#include "swf/writer/readback.h"
 #include "swf_reader.h"
 #include "writer/swf_lib.h"
 #include "writer/swf_shape.h"
@@ -33,7 +33,8 @@ TEST(SwfReadBack, EveryOperationParsesToTheEndOfItsTag) {
     swf.AddStringTag("build 7", 999);
     swf.SetBackgroundColor(1, 2, 3);
     const int rect = swf.AddRectangle(10, 20, 100, 50, 0x0000FF, 0xFF0000, 2, 50, -1);
-    const int paletted = swf.AddPalettedBitmap(Compressed(std::vector<uint8_t>(768 + 32 * 2)), 32, 2);
+    const int paletted =
+        swf.AddPalettedBitmap(Compressed(std::vector<uint8_t>(768 + 32 * 2)), 32, 2);
     swf.AddPalettedBitmapAlpha(Compressed(std::vector<uint8_t>(1024 + 32 * 2)), 32, 2);
     swf.AddLosslessBitmap(Compressed(std::vector<uint8_t>(4 * 3 * 2)), 3, 2, 0, true);
     swf.AddJPEGBitmap(std::vector<uint8_t>{0xFF, 0xD8, 0x01, 0xFF, 0xD9});

@@ -1,9 +1,8 @@
-#include "writer/swf_records.h"
-
 #include <gtest/gtest.h>
 
 #include "swf/writer/swf_test_bytes.h"
 #include "writer/swf_low_lib.h"
+#include "writer/swf_records.h"
 #include "writer/swf_types.h"
 
 namespace vidlomar {
@@ -61,8 +60,7 @@ TEST(SwfRecords, ColorTransforms) {
         {"alpha add -128 needs 9 bits",
          TColorTransform(true, false, MakeColorTerms(0, 0, 0, -128), none),
          Bits("1 0 1001 000000000 000000000 000000000 110000000")},
-        {"multiply only",
-         TColorTransform(false, true, none, MakeColorTerms(256, 128, 0, 256)),
+        {"multiply only", TColorTransform(false, true, none, MakeColorTerms(256, 128, 0, 256)),
          Bits("0 1 1010 0100000000 0010000000 0000000000 0100000000")},
         {"multiply terms come before add terms",
          TColorTransform(true, true, MakeColorTerms(10, -10, 0, 0),

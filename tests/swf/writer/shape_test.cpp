@@ -1,5 +1,3 @@
-#include "writer/swf_shape.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +8,7 @@
 #include "writer/swf_errors.h"
 #include "writer/swf_lib.h"
 #include "writer/swf_low_lib.h"
+#include "writer/swf_shape.h"
 #include "writer/swf_shape_records.h"
 
 namespace vidlomar {

@@ -33,12 +33,14 @@ void ExpectBodies(std::span<const TagCase> cases) {
 TEST(SwfLib, DisplayListTags) {
     const TColorTerms none;
     const TagCase cases[] = {
-        {"PlaceCharacter", [](TSWFLib& s) { s.PlaceCharacter(5, 3); },
+        {"PlaceCharacter",
+         [](TSWFLib& s) { s.PlaceCharacter(5, 3); },
          {0x85, 0x06, 0x02, 0x03, 0x00, 0x05, 0x00}},
         {"ids and depths keep their low 16 bits",
          [](TSWFLib& s) { s.PlaceCharacter(0x10005, 0x10003); },
          {0x85, 0x06, 0x02, 0x03, 0x00, 0x05, 0x00}},
-        {"PlaceOrReplace replacing", [](TSWFLib& s) { s.PlaceOrReplace(5, 3, true); },
+        {"PlaceOrReplace replacing",
+         [](TSWFLib& s) { s.PlaceOrReplace(5, 3, true); },
          {0x85, 0x06, 0x03, 0x03, 0x00, 0x05, 0x00}},
         {"PlaceAt moving to (0, 0) writes no id and no matrix",
          [](TSWFLib& s) { s.PlaceAt(5, 3, Twips(0), Twips(0), true); },
@@ -47,8 +49,7 @@ TEST(SwfLib, DisplayListTags) {
          [](TSWFLib& s) { s.PlaceAt(5, 3, Twips(200), Twips(400), false); },
          Join({{0x89, 0x06, 0x06, 0x03, 0x00, 0x05, 0x00},
                Bits("0 0 01010 0011001000 0110010000")})},
-        {"PlaceAt moving left",
-         [](TSWFLib& s) { s.PlaceAt(5, 3, Twips(-20), Twips(0), true); },
+        {"PlaceAt moving left", [](TSWFLib& s) { s.PlaceAt(5, 3, Twips(-20), Twips(0), true); },
          Join({{0x86, 0x06, 0x05, 0x03, 0x00}, Bits("0 0 00110 101100 000000")})},
         {"PlaceNamed at (0, 0) has no matrix",
          [](TSWFLib& s) { s.PlaceNamed("INFO", 7, 100, Twips(0), Twips(0)); },
@@ -58,7 +59,8 @@ TEST(SwfLib, DisplayListTags) {
          Join({{0x8A, 0x06, 0x26, 0x01, 0x00, 0x07, 0x00},
                Bits("0 0 00110 000000 010100"),
                {'A', 0x00}})},
-        {"PlaceNamed without a name", [](TSWFLib& s) { s.PlaceNamed("", 7, 1, Twips(0), Twips(0)); },
+        {"PlaceNamed without a name",
+         [](TSWFLib& s) { s.PlaceNamed("", 7, 1, Twips(0), Twips(0)); },
          {0x85, 0x06, 0x02, 0x01, 0x00, 0x07, 0x00}},
         {"PlaceWithAddColor writes the matrix at (0, 0) and add terms only",
          [&](TSWFLib& s) { s.PlaceWithAddColor(1, 2, 0, 0, false, MakeColorTerms(0, 0, 0, -128)); },
@@ -87,7 +89,8 @@ TEST(SwfLib, DisplayListTags) {
 TEST(SwfLib, MovieAndCharacterTags) {
     static const Bytes kData = {0xAA, 0xBB, 0xCC};
     const TagCase cases[] = {
-        {"SetBackgroundColor", [](TSWFLib& s) { s.SetBackgroundColor(0x11, 0x22, 0x33); },
+        {"SetBackgroundColor",
+         [](TSWFLib& s) { s.SetBackgroundColor(0x11, 0x22, 0x33); },
          {0x43, 0x02, 0x11, 0x22, 0x33}},
         {"ShowFrame and End",
          [](TSWFLib& s) {
@@ -95,12 +98,15 @@ TEST(SwfLib, MovieAndCharacterTags) {
              s.WriteEnd();
          },
          {0x40, 0x00, 0x00, 0x00}},
-        {"private string tag", [](TSWFLib& s) { s.AddStringTag("ab", 999); },
+        {"private string tag",
+         [](TSWFLib& s) { s.AddStringTag("ab", 999); },
          {0xC3, 0xF9, 'a', 'b', 0x00}},
         {"Stop action", [](TSWFLib& s) { s.AddSingleAction(7); }, {0x02, 0x03, 0x07, 0x00}},
-        {"FrameLabel", [](TSWFLib& s) { s.LowLib().WriteFrameLabel("x"); },
+        {"FrameLabel",
+         [](TSWFLib& s) { s.LowLib().WriteFrameLabel("x"); },
          {0xC2, 0x0A, 'x', 0x00}},
-        {"empty sprite", [](TSWFLib& s) { s.AddSprite({}, 0); },
+        {"empty sprite",
+         [](TSWFLib& s) { s.AddSprite({}, 0); },
          {0xC4, 0x09, 0x01, 0x00, 0x00, 0x00}},
         {"paletted bitmap",
          [](TSWFLib& s) { s.AddPalettedBitmap(kData, 32, 2); },
@@ -119,7 +125,9 @@ TEST(SwfLib, MovieAndCharacterTags) {
          {0x4D, 0x05, 0x01, 0x00, 0xFF, 0xD8, 0xFF, 0xD9, 0xFF, 0xD8, 0xAA, 0xBB, 0xCC, 0xFF,
           0xD9}},
         {"JPEG file: its own start and end markers are not doubled",
-         [](TSWFLib& s) { s.AddJPEGBitmap(Bytes{0xFF, 0xD8, 0xAA, 0xBB, 0xFF, 0xD9}); },
+         [](TSWFLib& s) {
+             s.AddJPEGBitmap(Bytes{0xFF, 0xD8, 0xAA, 0xBB, 0xFF, 0xD9});
+         },
          {0x4C, 0x05, 0x01, 0x00, 0xFF, 0xD8, 0xFF, 0xD9, 0xFF, 0xD8, 0xAA, 0xBB, 0xFF, 0xD9}},
     };
     ExpectBodies(cases);
@@ -146,7 +154,8 @@ TEST(SwfLib, SpriteTakesAnotherWritersTagsUnchanged) {
     const int sprite = movie.AddSprite(clip.body(), clip.frameCount());
     EXPECT_EQ(shape, 1);
     EXPECT_EQ(sprite, 2);
-    const Bytes tail(movie.body().begin() + static_cast<std::ptrdiff_t>(before), movie.body().end());
+    const Bytes tail(movie.body().begin() + static_cast<std::ptrdiff_t>(before),
+                     movie.body().end());
     const Bytes expected = Join({{0xD3, 0x09, 0x02, 0x00, 0x02, 0x00},
                                  {0x85, 0x06, 0x02, 0x01, 0x00, 0x01, 0x00},
                                  {0x40, 0x00},

@@ -1,0 +1,68 @@
+#include "projectlist/project_list.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/capture_engine.h"
+#include "ini/ini_file.h"
+#include "project/project_keys.h"
+#include "strings/string_table.h"
+
+namespace vidlomar {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Upper(std::string_view text) {
+    std::string upper(text);
+    // Byte-wise: letters outside ASCII (Arabic has no case) compare as they are.
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+bool IsProjectFileName(const std::string& name) {
+    return name.size() > 4 && Upper(std::string_view(name).substr(name.size() - 4)) == ".VQP";
+}
+
+}  // namespace
+
+std::string ProjectCaption(std::string_view fileName) {
+    return std::string(fileName.substr(0, fileName.find('.')));
+}
+
+std::vector<TProjectListItem> FillProjectList(TCaptureEngine& engine) {
+    std::vector<TProjectListItem> projects;
+    const std::string folder = engine.ProjectsFolder();
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (!IsProjectFileName(name) || !it->is_regular_file(typeError))
+            continue;
+        projects.push_back({TProjectItemKind::Project, ProjectCaption(name), 1, folder + name});
+    }
+    std::stable_sort(projects.begin(), projects.end(), [](const auto& a, const auto& b) {
+        return Upper(a.Caption) < Upper(b.Caption);
+    });
+
+    std::vector<TProjectListItem> items;
+    items.push_back({TProjectItemKind::NewMovie, Str("NewMovieItem"), 0, {}});
+    items.push_back({TProjectItemKind::Import, Str("ImportProjectItem"), 2, {}});
+    items.insert(items.end(), projects.begin(), projects.end());
+    return items;
+}
+
+std::string ProjectFileOf(TCaptureEngine& engine, std::string_view caption) {
+    return engine.ProjectsFolder() + std::string(caption) + ".vqp";
+}
+
+TProjectInfo ProjectInfo(const std::string& projectFile) {
+    const TIniFile ini = LoadIniFile(projectFile);
+    return {ini.ReadString("Project", "Description", ""),
+            DecodeLineBreaks(ini.ReadString("Project", "Info", ""))};
+}
+
+}  // namespace vidlomar

@@ -1,0 +1,67 @@
+#include "projectlist/project_rename.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/capture_engine.h"
+#include "engine/message_sink.h"
+#include "paths/plain_name.h"
+#include "projectlist/project_list.h"
+#include "strings/string_table.h"
+#include "tablefile/frames_table_file.h"
+
+namespace vidlomar {
+namespace {
+namespace fs = std::filesystem;
+
+void Tell(TMessageSink* messages, const std::string& text) {
+    if (messages)
+        messages->ShowMessage(text);
+}
+
+bool Exists(const std::string& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+}  // namespace
+
+TCleanedName CleanProjectName(std::string_view typed) {
+    TCleanedName cleaned;
+    for (char c : typed) {
+        if (kInvalidNameCharacters.find(c) != std::string_view::npos)
+            cleaned.Removed = true;
+        else
+            cleaned.Name += c;
+    }
+    return cleaned;
+}
+
+bool RenameProject(TCaptureEngine& engine, std::string_view oldName, std::string_view newName,
+                   TMessageSink* messages) {
+    // Both names are joined to the projects folder: neither may lead out of it.
+    if (!IsPlainFileName(oldName) || newName.empty())
+        return false;
+    const std::string oldFile = ProjectFileOf(engine, oldName);
+    if (!Exists(oldFile))
+        return false;
+    if (!IsPlainFileName(newName))
+        return false;
+    const std::string newFile = ProjectFileOf(engine, newName);
+    if (Exists(newFile)) {
+        Tell(messages, "The project \"" + std::string(newName) + "\" already exists");
+        return false;
+    }
+    std::error_code error;
+    fs::rename(oldFile, newFile, error);
+    if (error) {
+        Tell(messages, Str("RenameProjectFailed"));
+        return false;
+    }
+    fs::rename(FramesTablePath(oldFile), FramesTablePath(newFile), error);
+    if (engine.projectFile == oldFile)
+        engine.projectFile = newFile;
+    return true;
+}
+
+}  // namespace vidlomar
