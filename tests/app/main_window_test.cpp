@@ -54,8 +54,9 @@ TEST_F(MainWindowTest, ShellFollowsThePreferences) {
 
     QListWidget* projects = window.findChild<QListWidget*>("projects");
     ASSERT_NE(projects, nullptr);
-    ASSERT_EQ(projects->count(), 2);
-    EXPECT_EQ(projects->item(1)->text(), "Setup");  // caption up to the first "."
+    // The new-movie and import items come first.
+    ASSERT_EQ(projects->count(), 4);
+    EXPECT_EQ(projects->item(3)->text(), "Setup");  // caption up to the first "."
     // Only recent names still in the list get a menu item.
     QStringList recent;
     for (QAction* action : window.Ui().fileMenu->actions()) {

@@ -1,11 +1,17 @@
 #include "main_window/command_host.h"
 
+#include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
+#include <exception>
 
 #include "dialogs/std_message.h"
 #include "main_window/main_window.h"
+#include "archive/backup_archive.h"
 #include "main_window/project_list_controller.h"
+#include "paths/home_folder.h"
 #include "strings/string_table.h"
 
 namespace vidlomar {
@@ -23,17 +29,39 @@ void TMainWindowCommandHost::DeleteFile(const std::string& path) {
     QFile::remove(QString::fromStdString(path));
 }
 
-void TMainWindowCommandHost::NotAvailable() {
-    TstdMessage::Show(&window_, window_.ProductName(), {}, Text("FeatureNotAvailable"),
+void TMainWindowCommandHost::RestoreBackup(const std::string& archive) {
+    window_.ProjectList().RestoreArchive(QString::fromStdString(archive));
+}
+
+void TMainWindowCommandHost::InstallPlugin(const std::string& archive, TPluginTarget target) {
+    // No plug-in writes into the system's folders; such archives were made
+    // for another system.
+    if (target == TPluginTarget::System) {
+        TstdMessage::ShowError(&window_, Text("PluginSystemRefused"));
+        return;
+    }
+    window_.ShowPanel(Text("PluginInstalling"));
+    QEventLoop pause;
+    QTimer::singleShot(500, &pause, &QEventLoop::quit);
+    pause.exec(QEventLoop::ExcludeUserInputEvents);
+
+    const std::string folder =
+        HomeFolder() + (target == TPluginTarget::Graphics ? "graphics/" : "images/");
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        if (!EnsureFolder(folder))
+            throw TArchiveError("Cannot write to archive", folder);
+        RestoreBackupArchive(archive, folder);
+    } catch (const std::exception& error) {
+        QApplication::restoreOverrideCursor();
+        window_.ShowPanel(Text("WelcomeHeading").trimmed());
+        TstdMessage::ShowError(&window_, QString::fromUtf8(error.what()));
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    window_.ShowPanel(Text("PluginInstalled"));
+    TstdMessage::Show(&window_, window_.ProductName(), {}, Text("PluginInstalledMessage"),
                       {Text("ButtonOk")});
-}
-
-void TMainWindowCommandHost::RestoreBackup(const std::string&) {
-    NotAvailable();
-}
-
-void TMainWindowCommandHost::InstallPlugin(const std::string&, TPluginTarget) {
-    NotAvailable();
 }
 
 void TMainWindowCommandHost::RestrictWindow() {
@@ -41,9 +69,11 @@ void TMainWindowCommandHost::RestrictWindow() {
 }
 
 bool TMainWindowCommandHost::OpenProjectByPrefix(const std::string& prefix) {
-    // Opening a project arrives with the project files; selecting it is all
-    // that can be done now.
-    return window_.ProjectList().SelectByPrefix(QString::fromStdString(prefix));
+    TProjectListController& list = window_.ProjectList();
+    if (!list.SelectByPrefix(QString::fromStdString(prefix)))
+        return false;
+    const QStringList files = list.SelectedProjectFiles();
+    return !files.isEmpty() && window_.OpenProject(files.first());
 }
 
 void TMainWindowCommandHost::ShowMainWindow() {

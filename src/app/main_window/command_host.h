@@ -33,7 +33,6 @@ class TMainWindowCommandHost : public TCommandLineHost {
     void ReportResultFileError(const std::string& message) override;
 
   private:
-    void NotAvailable();
     TMainWindow& window_;
 };
 

@@ -4,13 +4,17 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QLabel>
+#include <QListWidget>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <cstdlib>
 #include <ctime>
 
+#include "commands/project_commands.h"
+#include "commands/project_ui.h"
 #include "dialogs/std_message.h"
+#include "engine/frame_list_view.h"
 #include "engine/capture_engine.h"
 #include "errors.h"
 #include "hooks/ui_hooks.h"
@@ -31,7 +35,79 @@ QString Text(const char* key) {
 
 constexpr qint64 kJulianDayOfEpoch = 2415019;  // 30 December 1899
 
+// The frame list page's list as the engine sees it, until the editor's frame
+// list replaces it.
+class TFrameListWidget final : public TFrameListView {
+  public:
+    explicit TFrameListWidget(QListWidget* list) : list_(list) {}
+    int ItemCount() const override { return list_->count(); }
+    void SetItemCaption(int index, const std::string& caption) override {
+        if (QListWidgetItem* item = list_->item(index))
+            item->setText(QString::fromStdString(caption));
+    }
+    void Clear() override { list_->clear(); }
+    void AddItem(const std::string& caption) override {
+        list_->addItem(QString::fromStdString(caption));
+    }
+
+  private:
+    QListWidget* list_;
+};
+
 }  // namespace
+
+// The project commands' questions, asked with the program's message box.
+class TWindowProjectUi final : public TProjectUi {
+  public:
+    explicit TWindowProjectUi(TMainWindow& window) : window_(window) {}
+    void ShowMessage(const std::string& text) override {
+        TstdMessage::Show(&window_, window_.ProductName(), {}, QString::fromStdString(text),
+                          {Text("ButtonOk")});
+    }
+    // The project dialog comes with the editor; until then a new project
+    // cannot be named.
+    bool AskProjectDetails(std::string&, std::string&) override { return false; }
+    bool Confirm(const std::string& text) override {
+        return TstdMessage::Show(&window_, window_.ProductName(), {}, QString::fromStdString(text),
+                                 {Text("ButtonOk"), Text("ButtonCancel")}) == 0;
+    }
+    TSaveChangesAnswer AskSaveChanges(const std::string& text) override {
+        switch (TstdMessage::Show(&window_, window_.ProductName(), {}, QString::fromStdString(text),
+                                  {Text("ButtonYes"), Text("ButtonNo"), Text("ButtonCancel")})) {
+            case 0:
+                return TSaveChangesAnswer::Yes;
+            case 1:
+                return TSaveChangesAnswer::No;
+            default:
+                return TSaveChangesAnswer::Cancel;
+        }
+    }
+    void ProjectListChanged(const std::string& projectName) override {
+        window_.ProjectList().FillProjectList();
+        window_.ProjectList().SelectByPrefix(QString::fromStdString(projectName));
+    }
+    void ProjectOpening(const std::string& projectName) override {
+        RememberRecentProject(window_.Options().RecentProjects, projectName);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        busy_ = true;
+    }
+    void ProjectOpened() override {
+        EndBusy();
+        window_.setWindowTitle(window_.ProductName() + " - " +
+                               QString::fromStdString(window_.Engine().ProjectDisplayName()));
+        window_.Ui().pages->setCurrentWidget(window_.Ui().editorPage);
+    }
+    void ProjectClosed() override { window_.ShowProjectPage(); }
+    void EndBusy() {
+        if (busy_)
+            QApplication::restoreOverrideCursor();
+        busy_ = false;
+    }
+
+  private:
+    TMainWindow& window_;
+    bool busy_ = false;
+};
 
 TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
     : QMainWindow(parent),
@@ -81,8 +157,21 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
         command->setEnabled(false);
     }
 
+    frameList_ = std::make_unique<TFrameListWidget>(ui_.frames);
+    engine_->SetFrameListView(frameList_.get());
+    engine_->SetUserRegistry(&registry_);
+    projectUi_ = std::make_unique<TWindowProjectUi>(*this);
+    engine_->SetMessageSink(projectUi_.get());
+    commands_ = std::make_unique<TProjectCommands>(*engine_, frames_, *projectUi_);
+
     projectList_ = new TProjectListController(
-        ui_.projects, QString::fromStdString(HomeFolder() + "Projects/"), this);
+        {.window = this,
+         .projects = ui_.projects,
+         .panelTitle = ui_.panelTitle,
+         .panelText = ui_.panelText,
+         .exportMultipleLink = ui_.exportMultipleLink,
+         .progress = ui_.progressBar},
+        *engine_, options_, [this] { SavePreferences(); }, this);
     projectList_->SetDetailView(options_.DetailView);
     projectList_->FillProjectList();
     // No control follows the table: everything reads and writes it by name.
@@ -116,6 +205,53 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
     ConnectCommands();
+    ConnectProjectList();
+}
+
+void TMainWindow::ConnectProjectList() {
+    for (QAction* command : {ui_.openItem, ui_.backupItem, ui_.restoreItem})
+        command->setEnabled(true);
+    TProjectListController* list = projectList_;
+    connect(ui_.openItem, &QAction::triggered, list, &TProjectListController::OpenSelected);
+    connect(ui_.renameProjectItem, &QAction::triggered, list,
+            &TProjectListController::RenameExecute);
+    connect(ui_.deleteProjectItem, &QAction::triggered, list,
+            &TProjectListController::DeleteExecute);
+    connect(ui_.backupItem, &QAction::triggered, list, &TProjectListController::BackupExecute);
+    connect(ui_.restoreItem, &QAction::triggered, list, &TProjectListController::RestoreExecute);
+    connect(ui_.cleanUpItem, &QAction::triggered, list, &TProjectListController::CleanUpExecute);
+    connect(ui_.recoverItem, &QAction::triggered, list, &TProjectListController::RecoverExecute);
+    connect(list, &TProjectListController::OpenProjectRequested, this,
+            [this](const QString& file) { OpenProject(file); });
+    connect(list, &TProjectListController::ProjectDeleted, this, [this](const QString& caption) {
+        ShowProjectPage();
+        recentMenu_->Remove(caption);
+    });
+    // Recording and the import arrive with their own work.
+    connect(list, &TProjectListController::NewMovieRequested, this, [this] {
+        TstdMessage::Show(this, productName_, {}, Text("FeatureNotAvailable"), {Text("ButtonOk")});
+    });
+    connect(list, &TProjectListController::ImportRequested, this, [this] {
+        TstdMessage::Show(this, productName_, {}, Text("FeatureNotAvailable"), {Text("ButtonOk")});
+    });
+    connect(list, &TProjectListController::SaveRequested, this, [this] { commands_->Save(); });
+}
+
+bool TMainWindow::OpenProject(const QString& projectFile) {
+    try {
+        const bool opened = commands_->Open(projectFile.toStdString());
+        projectUi_->EndBusy();
+        return opened;
+    } catch (const std::exception& error) {
+        projectUi_->EndBusy();
+        TstdMessage::ShowError(this, QString::fromUtf8(error.what()));
+        return false;
+    }
+}
+
+void TMainWindow::ShowProjectPage() {
+    ui_.pages->setCurrentWidget(ui_.projectPage);
+    projectList_->ShowWelcome();
 }
 
 TMainWindow::~TMainWindow() {

@@ -18,9 +18,12 @@
 namespace vidlomar {
 
 class TCaptureEngine;
+class TFrameListView;
 class THintHook;
 class TKeyMessageHook;
 class TMainWindowCommandHost;
+class TProjectCommands;
+class TWindowProjectUi;
 class TProjectListController;
 class TRecentProjectsMenu;
 class TStartupController;
@@ -46,6 +49,11 @@ class TMainWindow : public QMainWindow {
     TCaptureEngine& Engine() { return *engine_; }
     TFrames& Frames() { return frames_; }
     TProjectListController& ProjectList() { return *projectList_; }
+    TProjectCommands& Commands() { return *commands_; }
+    // Opens a project file of the list; false when it was not opened.
+    bool OpenProject(const QString& projectFile);
+    // Back to the start page after the project was closed.
+    void ShowProjectPage();
     const TMainWindowUi& Ui() const { return ui_; }
     QString ProductName() const { return productName_; }
     QString PreviewMoviePath() const { return previewMoviePath_; }
@@ -59,6 +67,7 @@ class TMainWindow : public QMainWindow {
     void LoadPreferences();
     void ApplyPreferences();
     void ConnectCommands();
+    void ConnectProjectList();
 
     TCommandLine& commandLine_;
     TOptions options_;
@@ -73,6 +82,9 @@ class TMainWindow : public QMainWindow {
     std::unique_ptr<TCaptureEngine> engine_;
     std::unique_ptr<TExceptionHook> exceptionHook_;
     std::unique_ptr<TMainWindowCommandHost> commandHost_;
+    std::unique_ptr<TFrameListView> frameList_;
+    std::unique_ptr<TWindowProjectUi> projectUi_;
+    std::unique_ptr<TProjectCommands> commands_;
     THintHook* hintHook_ = nullptr;
     TKeyMessageHook* keyHook_ = nullptr;
     TProjectListController* projectList_ = nullptr;

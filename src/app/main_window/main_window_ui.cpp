@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -75,6 +76,13 @@ void TMainWindowUi::Build(QMainWindow* window) {
     backupItem = AddItem(fileMenu, "backupItem", "MenuBackup");
     restoreItem = AddItem(fileMenu, "restoreItem", "MenuRestore");
     fileMenu->addSeparator();
+    renameProjectItem = AddItem(fileMenu, "renameProjectItem", "RenameProjectItem");
+    renameProjectItem->setShortcut(Qt::Key_F2);
+    deleteProjectItem = AddItem(fileMenu, "deleteProjectItem", "DeleteProjectItem");
+    deleteProjectItem->setShortcut(QKeySequence::Delete);
+    cleanUpItem = AddItem(fileMenu, "cleanUpItem", "CleanUpItem");
+    recoverItem = AddItem(fileMenu, "recoverItem", "RecoverItem");
+    fileMenu->addSeparator();
     exitItem = AddItem(fileMenu, "exitItem", "MenuExit");
 
     viewMenu = window->menuBar()->addMenu(Text("MenuView"));
@@ -124,9 +132,19 @@ void TMainWindowUi::Build(QMainWindow* window) {
     panelText->setAlignment(Qt::AlignTop | Qt::AlignLeading);
     sideLayout->addWidget(panelTitle);
     sideLayout->addWidget(panelText, 1);
+    exportMultipleLink = new QLabel("<a href=\"export\">" + Text("ExportMultipleMovies") + "</a>",
+                                    sidePanel);
+    exportMultipleLink->setObjectName("exportMultipleLink");
+    exportMultipleLink->setVisible(false);
+    sideLayout->addWidget(exportMultipleLink);
     projects = new QListWidget(splitter);
     projects->setObjectName("projects");
     projects->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Delete and F2 act on the list only, not on the editor's pages.
+    for (QAction* command : {renameProjectItem, deleteProjectItem}) {
+        command->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        projects->addAction(command);
+    }
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 3);
     pages->addWidget(projectPage);
@@ -142,6 +160,10 @@ void TMainWindowUi::Build(QMainWindow* window) {
 
     window->setCentralWidget(pages);
     window->statusBar()->setObjectName("statusBar");
+    progressBar = new QProgressBar(window->statusBar());
+    progressBar->setObjectName("ProgressBar1");
+    progressBar->setVisible(false);
+    window->statusBar()->addPermanentWidget(progressBar);
     window->resize(960, 640);
 }
 

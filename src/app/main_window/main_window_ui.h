@@ -7,6 +7,7 @@
 
 class QLabel;
 class QListWidget;
+class QProgressBar;
 class QMainWindow;
 class QMenu;
 class QStackedWidget;
@@ -27,6 +28,10 @@ struct TMainWindowUi {
     QAction* exportItem = nullptr;
     QAction* backupItem = nullptr;
     QAction* restoreItem = nullptr;
+    QAction* renameProjectItem = nullptr;
+    QAction* deleteProjectItem = nullptr;
+    QAction* cleanUpItem = nullptr;
+    QAction* recoverItem = nullptr;
     QAction* exitItem = nullptr;
     QAction* detailViewItem = nullptr;
     QAction* advancedToolbarItem = nullptr;
@@ -44,6 +49,8 @@ struct TMainWindowUi {
     QWidget* sidePanel = nullptr;
     QLabel* panelTitle = nullptr;
     QLabel* panelText = nullptr;
+    QLabel* exportMultipleLink = nullptr;
+    QProgressBar* progressBar = nullptr;
     QListWidget* projects = nullptr;
     QListWidget* frames = nullptr;
 

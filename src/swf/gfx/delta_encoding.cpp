@@ -1,5 +1,5 @@
 // Delta encoding: only the area that differs from the kept image, unchanged
-// pixels as index 255.
+// pixels as index 255. The system's own bitmap layout; no library makes it.
 #include <algorithm>
 #include <cstring>
 

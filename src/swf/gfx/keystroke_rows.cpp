@@ -1,4 +1,5 @@
-// Keystroke rows to palette data with a transparent entry 255.
+// Keystroke rows to palette data with a transparent entry 255. The rows are
+// the capture's own format, read here by hand.
 #include <cstring>
 
 #include "gfx/gfx_lib.h"

@@ -173,6 +173,17 @@ template <class Sum>
 int TOctreeQuantizer::QuantizeWith(const TBitmap& bitmap, std::vector<Totals<Sum>>& totals,
                                    TPalette& palette) {
     totals.clear();
+    // The rank table is shared between calls; whatever happens, the cells
+    // this call used are free again when it ends.
+    struct ClearRanks {
+        std::vector<uint32_t>& ranks;
+        const std::vector<Totals<Sum>>& used;
+        ~ClearRanks() {
+            for (const Totals<Sum>& t : used) {
+                ranks[t.cell] = 0;
+            }
+        }
+    } clearRanks{rank_, totals};
     const size_t rowBytes = static_cast<size_t>(bitmap.Width) * 3;
     const uint8_t* const bufferEnd = bitmap.Pixels.data() + bitmap.Pixels.size();
     // Memory order of the stored bitmap: bottom row first, left to right.
@@ -201,7 +212,6 @@ int TOctreeQuantizer::QuantizeWith(const TBitmap& bitmap, std::vector<Totals<Sum
     TOctree tree;
     for (const Totals<Sum>& t : totals) {
         tree.Insert(t.cell, TOctree::Totals{t.count, t.red, t.green, t.blue});
-        rank_[t.cell] = 0;
     }
     return tree.WritePalette(palette);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The row loops of the encoder: colour tables, index rows and 32-bit rows.
-// Rows are padded to a multiple of 32 pixels; runs of equal pixels are looked
-// up once.
+// The row loops of the encoder: colour tables, index rows and 32-bit rows,
+// in the layouts the SWF bitmap tags carry (written by hand: they are a few
+// loops, and the colour lookup is ours). Rows are padded to a multiple of 32
+// pixels; runs of equal pixels are looked up once.
 
 #include <cstdint>
 #include <vector>

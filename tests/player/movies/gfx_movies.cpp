@@ -41,13 +41,15 @@ void Fill(TBitmap& b, int x0, int y0, int width, int height, TRgb c) {
     }
 }
 
-// 100 x 40: red on the left, blue on the right, a green square between.
-// 100 is no multiple of 32, so the rows carry padding.
+// 100 x 40: red on the left, blue on the right, a green square between, a
+// yellow strip at the bottom left. 100 is no multiple of 32, so the rows
+// carry padding.
 TBitmap Screen() {
     TBitmap b(100, 40, 24);
     Fill(b, 0, 0, 50, 40, kRed);
     Fill(b, 50, 0, 50, 40, kBlue);
     Fill(b, 40, 10, 20, 20, kGreen);
+    Fill(b, 2, 32, 10, 6, kYellow);
     return b;
 }
 
@@ -79,39 +81,37 @@ void WriteFullColour(const std::filesystem::path& folder) {
     TBitmap b(100, 40, 24);
     for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 100; ++x) {
-            Fill(b, x, y, 1, 1, TRgb{static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y * 6), 128});
+            Fill(b, x, y, 1, 1,
+                 TRgb{static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y * 6), 128});
         }
     }
     TGFXLib gfx;
     const TBytes data = gfx.EncodeBitmap(b, kKeepImage, true, true);
-    PlaceBitmap(swf, swf.AddLosslessBitmap(data, gfx.paddedWidth(), b.Height, 0, true), 10, 10, b.Width,
-                b.Height, 1);
+    PlaceBitmap(swf, swf.AddLosslessBitmap(data, gfx.paddedWidth(), b.Height, 0, true), 10, 10,
+                b.Width, b.Height, 1);
     FinishMovie(swf, folder, "gfx_full_colour.swf");
 }
 
 // Frame 1 the screen; frame 2 the changed region on top: two yellow squares
-// on the blue side. The blue between them is unchanged, index 255 in the
-// delta, and must show frame 1 through it.
+// on the blue side, 32 pixels apart from edge to edge. The blue between them
+// is unchanged, index 255 in the delta, and must show frame 1 through it.
 void WriteDelta(const std::filesystem::path& folder) {
     TSWFLib swf;
     StartMovie(swf, 130, 60, 100, 100, 100);
     TGFXLib gfx;
     const TBitmap first = Screen();
     const TBytes full = gfx.EncodeBitmap(first, kQuantize | kKeepImage, false, true);
-    PlaceBitmap(swf, swf.AddPalettedBitmap(full, gfx.paddedWidth(), first.Height), 10, 10, first.Width,
-                first.Height, 1);
+    PlaceBitmap(swf, swf.AddPalettedBitmap(full, gfx.paddedWidth(), first.Height), 10, 10,
+                first.Width, first.Height, 1);
     swf.ShowFrame();
 
     TBitmap second = first;
     Fill(second, 60, 5, 6, 6, kYellow);
-    Fill(second, 84, 24, 6, 6, kYellow);
-    // The palette of frame 1 has no yellow: the delta maps it to the nearest
-    // entry, so the palette is made again with yellow, as for a new movie
-    // palette, and the kept image stays.
+    Fill(second, 86, 24, 6, 6, kYellow);
     const TBytes delta = gfx.EncodeBitmap(second, kDelta | kAlphaTable, false, true);
     const TGfxRect box = gfx.changedRect();
-    PlaceBitmap(swf, swf.AddPalettedBitmapAlpha(delta, gfx.paddedWidth(), box.Height()), 10 + box.left,
-                10 + box.top, box.Width(), box.Height(), 2);
+    PlaceBitmap(swf, swf.AddPalettedBitmapAlpha(delta, gfx.paddedWidth(), box.Height()),
+                10 + box.left, 10 + box.top, box.Width(), box.Height(), 2);
     FinishMovie(swf, folder, "gfx_delta.swf");
 }
 
@@ -120,7 +120,8 @@ void WriteJpeg(const std::filesystem::path& folder) {
     StartMovie(swf, 130, 60, 100, 100, 100);
     TGFXLib gfx;
     const TBitmap screen = Screen();
-    PlaceBitmap(swf, swf.AddJPEGBitmap(gfx.EncodeJPEG(screen, 75)), 10, 10, screen.Width, screen.Height, 1);
+    PlaceBitmap(swf, swf.AddJPEGBitmap(gfx.EncodeJPEG(screen, 75)), 10, 10, screen.Width,
+                screen.Height, 1);
     FinishMovie(swf, folder, "gfx_jpeg.swf");
 }
 
@@ -133,8 +134,9 @@ void WriteKeys(const std::filesystem::path& folder) {
     TGFXLib gfx;
     auto place = [&](const TBitmap& b, int x, int depth) {
         const TBytes data = gfx.EncodeBitmap(b, kQuantize | kTransparentKey, false, true);
-        const int id = gfx.transparentKeyUsed() ? swf.AddPalettedBitmapAlpha(data, gfx.paddedWidth(), b.Height)
-                                                : swf.AddPalettedBitmap(data, gfx.paddedWidth(), b.Height);
+        const int id = gfx.transparentKeyUsed()
+                           ? swf.AddPalettedBitmapAlpha(data, gfx.paddedWidth(), b.Height)
+                           : swf.AddPalettedBitmap(data, gfx.paddedWidth(), b.Height);
         PlaceBitmap(swf, id, x, 10, b.Width, b.Height, depth);
     };
     TBitmap magenta(40, 30, 24);

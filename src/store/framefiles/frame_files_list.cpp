@@ -1,0 +1,209 @@
+// The thumbnail list, capture writes, storing and inserting pictures, copying
+// frame files and removing keystrokes.
+#include <filesystem>
+#include <vector>
+
+#include "engine/capture_engine.h"
+#include "errors.h"
+#include "framefiles/frame_file_names.h"
+#include "framefiles/frame_files.h"
+#include "framefiles/frame_picture_file.h"
+#include "framefiles/thumbnail_file.h"
+#include "frames/frame_codes.h"
+#include "frames/frames.h"
+#include "frames/transitions.h"
+#include "image/bmp_file.h"
+#include "table/table_error.h"
+
+namespace vidlomar {
+namespace fs = std::filesystem;
+namespace {
+
+void RemoveIfPresent(const std::string& path) {
+    std::error_code error;
+    fs::remove(path, error);
+}
+
+void CopyFile(const fs::path& from, const fs::path& to) {
+    std::error_code error;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+    if (error)
+        throw TFileError(to.string(),
+                         "Cannot copy " + from.string() + " (" + error.message() + ")");
+}
+
+TBitmap LaterThumbnail(const TBitmap& picture) {
+    return MakeThumbnail(To24Bit(picture), TResampleFilter::Lanczos3);
+}
+
+}  // namespace
+
+void TFrameFiles::AddThumbnail(int frameNumber) {
+    if (!thumbnails_)
+        return;
+    const std::string path = ThumbnailPath(frameNumber);
+    TBitmap thumbnail;
+    try {
+        thumbnail = LoadBmpFile(path);
+    } catch (const TFileError&) {
+        try {
+            thumbnail = LaterThumbnail(ReadFramePictureFile(FramePicturePath(frameNumber)));
+            SaveBmpFile(path, thumbnail);
+        } catch (const TFileError&) {
+            // An item without a picture rather than no item: the list keeps
+            // one image per frame.
+            thumbnail = TBitmap();
+        }
+    }
+    thumbnails_->Add(thumbnail);
+}
+
+void TFrameFiles::ClearThumbnails() {
+    if (thumbnails_)
+        thumbnails_->Clear();
+}
+
+void TFrameFiles::AddThumbnailItem(int frameNumber) {
+    engine_.AddThumbnailItem(frameNumber);
+}
+
+void TFrameFiles::RebuildThumbnailList() {
+    // The engine passes the thumbnail work back to this object as its frame
+    // pictures, and keeps the list items beside it.
+    engine_.ClearFrameList();
+    for (int n = 1; n <= engine_.Project.Frames; ++n)
+        engine_.AddThumbnailItem(n);
+}
+
+void TFrameFiles::WriteThumbnail(int frameNumber, const TBitmap& picture) {
+    const TBitmap thumbnail = MakeThumbnail(To24Bit(picture), TResampleFilter::Triangle);
+    SaveBmpFile(ThumbnailPath(frameNumber), thumbnail);
+    if (thumbnails_)
+        thumbnails_->Replace(frameNumber - 1, thumbnail);
+}
+
+TBitmap TFrameFiles::WriteCapturedFrame(int fileNumber, const TBitmap& picture) {
+    // Files of an earlier frame with this id must not show up on the new one.
+    RemoveIfPresent(FileName(fileNumber, kKeystrokeExt));
+    RemoveIfPresent(FileName(fileNumber, kKeystrokeCountExt));
+    RemoveIfPresent(FileName(fileNumber, kThumbnailExt));
+    TBitmap thumbnail = MakeThumbnail(picture, TResampleFilter::Triangle);
+    SaveBmpFile(FileName(fileNumber, kThumbnailExt), thumbnail);
+    WriteFramePictureFile(FileName(fileNumber, kFramePictureExt), picture);
+    return thumbnail;
+}
+
+void TFrameFiles::StoreFramePicture(const TBitmap& picture, int frameNumber, bool fullColor,
+                                    int format) {
+    if (frameNumber == -1) {
+        InsertFramePicture(picture, fullColor, format);
+        return;
+    }
+    WriteFramePictureFile(FramePicturePath(frameNumber), picture);
+    SaveBmpFile(ThumbnailPath(frameNumber), LaterThumbnail(picture));
+    RebuildThumbnailList();
+}
+
+void TFrameFiles::InsertFramePicture(const TBitmap& picture, bool fullColor, int format) {
+    TFrames* table = engine_.FramesTable();
+    if (!table)
+        throw TTableError("the engine was handed no frames table");
+    const TBitmap thumbnail = LaterThumbnail(picture);
+    if (thumbnails_)
+        thumbnails_->Add(thumbnail);
+    ++engine_.Project.Frames;
+
+    table->Insert();
+    table->Field(TFrameField::Name).SetString("Frame " + std::to_string(insertionId));
+    table->Field(TFrameField::MouseX).SetInteger(lastMousePosition.x);
+    table->Field(TFrameField::MouseY).SetInteger(lastMousePosition.y);
+    table->Field(TFrameField::FrameID).SetInteger(insertionId);
+    table->Field(TFrameField::FrameNumber).SetInteger(insertionId);
+    table->Field(TFrameField::Active).SetBoolean(false);
+    table->Field(TFrameField::MouseActive).SetBoolean(false);
+    table->Field(TFrameField::SubFrameID).SetInteger(kFrameRowSubFrameID);
+    table->Field(TFrameField::Transition).SetString(kFadeInOutName);
+    table->Field(TFrameField::Format).SetInteger(format);
+    table->Field(TFrameField::FullColor).SetBoolean(fullColor);
+    table->Post();
+
+    WriteFramePictureFile(FileName(insertionId, kFramePictureExt), picture);
+    SaveBmpFile(FileName(insertionId, kThumbnailExt), thumbnail);
+
+    // Numbered in table order, where the new row was inserted; an index on
+    // FrameNumber would put it last. Bookmarks first: writing the numbers
+    // moves rows under an index.
+    table->SetIndexFieldNames("");
+    struct TRowNumber {
+        TBookmark row;
+        int32_t number;
+    };
+    std::vector<TRowNumber> rows;
+    int32_t number = 0;
+    for (table->First(); !table->Eof(); table->Next()) {
+        if (number == 0 || table->Field(TFrameField::SubFrameID).AsInteger() < 2)
+            ++number;
+        if (table->Field(TFrameField::FrameNumber).AsInteger() != number)
+            rows.push_back({table->GetBookmark(), number});
+    }
+    for (const TRowNumber& row : rows) {
+        table->GotoBookmark(row.row);
+        table->Edit();
+        table->Field(TFrameField::FrameNumber).SetInteger(row.number);
+        table->Post();
+    }
+    engine_.RenameListItems();
+    RebuildThumbnailList();
+}
+
+int TFrameFiles::CopyFrameFiles(int sourceFrameId) {
+    const int newId = ++engine_.lastFrameId;
+    ++engine_.nextFrameNumber;
+    CopyFrameFiles(engine_.ProjectFolder(), sourceFrameId, newId);
+    return newId;
+}
+
+void TFrameFiles::CopyFrameFiles(const std::string& sourceFolder, int sourceFrameId,
+                                 int newFrameId) {
+    const std::string folder = engine_.ProjectFolder();
+    for (const std::string_view ext :
+         {kFramePictureExt, kKeystrokeExt, kKeystrokeCountExt, kThumbnailExt}) {
+        const fs::path from = fs::path(sourceFolder) / FrameFileName("", sourceFrameId, ext);
+        std::error_code error;
+        if (fs::is_regular_file(from, error))
+            CopyFile(from, FrameFileName(folder, newFrameId, ext));
+    }
+}
+
+void TFrameFiles::CopyImageFile(const std::string& sourceFolder, const std::string& imageName) {
+    // The name is a file of the data folder; anything else would copy from
+    // or to places outside it.
+    if (imageName.empty())
+        return;
+    if (imageName.find('/') != std::string::npos || imageName == "." || imageName == "..")
+        throw TFileError(imageName, "Not a picture name of the data folder");
+    const fs::path from = fs::path(sourceFolder) / imageName;
+    std::error_code error;
+    if (fs::is_regular_file(from, error))
+        CopyFile(from, engine_.ProjectFolder() + imageName);
+}
+
+void TFrameFiles::RemoveKeystrokes(int frameNumber) {
+    const std::string records = KeystrokePath(frameNumber);
+    std::error_code error;
+    if (!fs::exists(records, error)) {
+        ShowMessage("ليس هناك ضربات رئيسية على هذا الإطار");
+        return;
+    }
+    const TQuestion question{
+        "تحذير", "إزالة الضربات الرئيسية",
+        "هل تريد إزالة الضربة الرئيسية  لهذا الإطار؟ هذه ستحذف أيّ ضربات رئيسية", "موافق",
+        "إلغاء الأمر"};
+    if (!confirmation_ || !confirmation_->Confirm(question))
+        return;
+    fs::remove(records, error);
+    if (fs::remove(KeystrokeCountPath(frameNumber), error))
+        ShowMessage("تم إزالة الضربات الرئيسية بكل نجــاح");
+}
+
+}  // namespace vidlomar

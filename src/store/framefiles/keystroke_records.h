@@ -1,0 +1,70 @@
+#pragma once
+// The ".vqx" keystroke records and the ".vxq" count beside them.
+//
+// A record is a header of seven little-endian int32 (TKeystrokeHeader order)
+// and a zlib block of row records: the row index (int32) and the whole row,
+// blue, green, red per pixel. Unchanged pixels hold the key 3, 2, 1; a real
+// pixel of the key colour is stored as 4, 2, 1 so that it cannot be taken for
+// unchanged. Rows that did not change are absent.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "gfx/gfx_types.h"
+#include "image/bitmap.h"
+
+namespace vidlomar {
+
+inline constexpr int kKeystrokeHeaderSize = 28;
+inline constexpr int kMaxKeystrokeRow = 100000;
+
+// The records of the frame being recorded, written out when the next frame
+// starts.
+struct TKeystrokeStream {
+    std::vector<uint8_t> bytes;
+    int count = 0;
+    bool Empty() const { return count == 0; }
+    void Clear() {
+        bytes.clear();
+        count = 0;
+    }
+};
+
+// Compares the grab with the picture last stored and appends a record of the
+// changed rows; the changed pixels are copied into `lastPicture`, and key
+// coloured pixels of `grabbed` become 4, 2, 1. False, appending nothing, when
+// nothing changed. Both must be 24-bit pictures of one size
+// (TBitmapFormatError otherwise).
+bool AppendKeystrokeRecord(TBitmap& lastPicture, TBitmap& grabbed, TKeystrokeStream& stream);
+
+// A record of a ".vqx" file that cannot be read.
+class TCorruptKeystrokes : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct TKeystrokeRecord {
+    TKeystrokeHeader header;
+    int firstRow = 0;
+    std::vector<uint8_t> rows;  // the inflated row records
+};
+
+// Reads the record at `offset` and moves `offset` past it; nothing at the end
+// of the data. With `rowWidth` above 0 each row record must be that many
+// pixels long. Throws TCorruptKeystrokes for a header that runs past the data,
+// a block that does not inflate, a row index outside 0..100000 or rows out of
+// order.
+std::optional<TKeystrokeRecord> ReadKeystrokeRecord(std::span<const uint8_t> data, size_t& offset,
+                                                    int rowWidth);
+
+// Writes the records to ".vqx" and their count to ".vxq". Throws TFileError.
+void WriteKeystrokeFiles(const std::string& recordsPath, const std::string& countPath,
+                         const TKeystrokeStream& stream);
+// The number in the ".vxq" file; 0 when it is missing or holds no number.
+int ReadKeystrokeCount(const std::string& countPath);
+
+}  // namespace vidlomar

@@ -1,0 +1,63 @@
+#include "projectlist/recover_frames.h"
+
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+#include "engine/capture_engine.h"
+#include "frames/frames.h"
+
+namespace vidlomar {
+namespace {
+constexpr int kMissesBeforeStop = 11;
+}  // namespace
+
+std::string RecoveredFramePicturePath(TCaptureEngine& engine, int frameId) {
+    return engine.ProjectFolder() + "frame" + std::to_string(frameId) + ".vqz";
+}
+
+int RecoverFrames(TCaptureEngine& engine) {
+    if (engine.Project.Frames != 1)
+        return 0;
+    TFrames& table = *engine.FramesTable();
+    table.CancelRange();
+    std::set<int> ids;
+    int highestNumber = 0;
+    for (table.First(); !table.Eof(); table.Next()) {
+        ids.insert(table.Field(TFrameField::FrameID).AsInteger());
+        highestNumber = std::max(highestNumber, table.Field(TFrameField::FrameNumber).AsInteger());
+    }
+
+    // Ids are taken from the files rather than counted on from the highest
+    // id, so that each new row shows its own picture.
+    int added = 0;
+    int misses = 0;
+    for (int id = 1; misses < kMissesBeforeStop; ++id) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(RecoveredFramePicturePath(engine, id), error)) {
+            ++misses;
+            continue;
+        }
+        if (ids.count(id))
+            continue;
+        table.Append();
+        table.Field(TFrameField::FrameID).SetInteger(id);
+        table.Field(TFrameField::FrameNumber).SetInteger(++highestNumber);
+        table.Field(TFrameField::SubFrameID).SetInteger(1);
+        table.Post();
+        ids.insert(id);
+        engine.lastFrameId = std::max(engine.lastFrameId, id);
+        ++added;
+    }
+    if (added == 0)
+        return 0;
+    engine.Project.Frames = highestNumber;
+    engine.nextFrameNumber = highestNumber + 1;
+    table.SortOn("FrameNumber;SubFrameID");
+    engine.ClearFrameList();
+    for (int n = 1; n <= engine.Project.Frames; ++n)
+        engine.AddThumbnailItem(n);
+    return added;
+}
+
+}  // namespace vidlomar

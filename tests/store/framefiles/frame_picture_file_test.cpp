@@ -1,0 +1,96 @@
+#include "framefiles/frame_picture_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "errors.h"
+#include "gfx/zlib_codec.h"
+#include "image/bmp_file.h"
+
+namespace vidlomar {
+namespace {
+
+TBitmap Gradient(int width, int height, int bitsPerPixel) {
+    TBitmap bitmap(width, height, bitsPerPixel);
+    for (size_t i = 0; i < bitmap.Pixels.size(); ++i)
+        bitmap.Pixels[i] = static_cast<uint8_t>(i * 7 + 1);
+    return bitmap;
+}
+
+std::vector<uint8_t> Deflated(const std::string& bytes) {
+    std::vector<uint8_t> out;
+    AppendDeflatedFast({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, out);
+    return out;
+}
+
+struct PictureCase {
+    int width, height, bitsPerPixel;
+};
+
+class FramePictureRoundTrip : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(FramePictureRoundTrip, KeepsPixelsAndFormat) {
+    const auto [width, height, bits] = GetParam();
+    const TBitmap picture = Gradient(width, height, bits);
+    const std::vector<uint8_t> file = EncodeFramePicture(picture);
+    EXPECT_EQ(DecodeFramePicture(file, "x.vqz"), picture);
+
+    // The content is a bitmap file with the bottom row first, padded to 4 bytes.
+    std::vector<uint8_t> image;
+    AppendInflated(file, image);
+    ASSERT_GE(image.size(), 54u);
+    EXPECT_EQ(image[0], 'B');
+    EXPECT_EQ(image[1], 'M');
+    const size_t rowBytes = (static_cast<size_t>(width) * bits / 8 + 3) / 4 * 4;
+    EXPECT_EQ(image.size(), 54 + rowBytes * height);
+    EXPECT_TRUE(std::equal(picture.Row(height - 1), picture.Row(height - 1) + picture.Stride(),
+                           image.begin() + 54));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FramePictureRoundTrip,
+                         ::testing::Values(PictureCase{5, 3, 24},  // row padding
+                                           PictureCase{1, 1, 24}, PictureCase{4, 2, 32}));
+
+TEST(FramePictureFile, BadDataRaisesFileErrorWithPath) {
+    const std::string bmp = EncodeBmp(Gradient(6, 4, 24));
+    std::vector<uint8_t> truncatedStream = Deflated(bmp);
+    truncatedStream.resize(truncatedStream.size() / 2);
+    const std::vector<std::vector<uint8_t>> cases = {
+        {},
+        truncatedStream,
+        Deflated("not a bitmap at all, just text that inflates fine"),
+        Deflated(bmp.substr(0, bmp.size() - 10)),  // rows cut short
+        {0x78, 0x01, 0xFF, 0xFF},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        try {
+            DecodeFramePicture(cases[i], "/data/frame7.vqz");
+            ADD_FAILURE() << "no error";
+        } catch (const TFileError& e) {
+            EXPECT_EQ(e.path(), "/data/frame7.vqz");
+        }
+    }
+}
+
+TEST(FramePictureFile, MissingFileRaisesFileErrorWithPath) {
+    try {
+        ReadFramePictureFile("/nonexistent/frame1.vqz");
+        ADD_FAILURE() << "no error";
+    } catch (const TFileError& e) {
+        EXPECT_EQ(e.path(), "/nonexistent/frame1.vqz");
+    }
+}
+
+TEST(FramePictureFile, To24BitDropsAlpha) {
+    TBitmap picture(2, 1, 32);
+    picture.Pixels = {1, 2, 3, 200, 4, 5, 6, 100};
+    const TBitmap plain = To24Bit(picture);
+    EXPECT_EQ(plain.BitsPerPixel, 24);
+    EXPECT_EQ(plain.Pixels, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6}));
+}
+
+}  // namespace
+}  // namespace vidlomar

@@ -1,0 +1,151 @@
+#include "projectlist/project_backup.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/capture_engine.h"
+#include "frames/frames.h"
+#include "ini/ini_file.h"
+#include "store/project_home.h"
+
+namespace vidlomar {
+namespace {
+
+using testing::ProjectHome;
+namespace fs = std::filesystem;
+
+// Every regular file below `folder`, by path relative to it, with its bytes.
+std::map<std::string, std::string> Tree(const ProjectHome& home, const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(home.Path(folder))) {
+        if (entry.is_regular_file()) {
+            const std::string relative = fs::relative(entry.path(), home.Path()).string();
+            files[relative] = home.ReadFile(relative);
+        }
+    }
+    return files;
+}
+
+class BackupTest : public ::testing::Test {
+  protected:
+    BackupTest() {
+        home.WriteFile("Projects/Demo.vqp", "[Project]\r\nName=Demo\r\nFolder=12345\r\n");
+        home.WriteFile("Projects/Demo.dta", "table");
+        home.WriteFile("12345/frame1.vqz", std::string("\0\1\2binary", 9));
+        home.WriteFile("12345/Frame1.mp3", "audio");
+        home.WriteFile("12345/frame1.vqq", "preview cache");
+        home.WriteFile("12345/stray.vqp", "never archived");
+        home.WriteFile("12345/sub/deeper.txt", "not a file of the folder");
+    }
+    std::string Names(const std::vector<std::string>& paths) {
+        std::vector<std::string> names;
+        for (const auto& path : paths)
+            names.push_back(fs::path(path).filename().string());
+        std::sort(names.begin(), names.end());
+        std::string joined;
+        for (const auto& name : names)
+            joined += name + " ";
+        return joined;
+    }
+
+    ProjectHome home;
+    TCaptureEngine engine;
+};
+
+TEST_F(BackupTest, ListsTheDataFilesThenTheProjectFiles) {
+    const auto files = BackupFileList(home.Path("12345"), home.Path("Projects/Demo.vqp"));
+    EXPECT_EQ(Names(files), "Demo.dta Demo.vqp Frame1.mp3 frame1.vqz ");
+    EXPECT_EQ(files.back(), home.Path("Projects/Demo.dta"));
+}
+
+TEST_F(BackupTest, RestoresIdenticalFilesUnderANewFolder) {
+    std::vector<int> progress;
+    const std::string archive = home.Path("Demo.sqz");
+    WriteProjectBackup(home.Path("Projects/Demo.vqp"), "12345", archive,
+                       [&](int percent) { progress.push_back(percent); });
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), 100);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    const auto dataBefore = Tree(home, "12345");
+    const std::string tableBefore = home.ReadFile("Projects/Demo.dta");
+    fs::remove_all(home.Path("12345"));
+    fs::remove(home.Path("Projects/Demo.dta"));
+
+    engine.Project.Folder = "77777";  // the open project keeps its folder
+    engine.SetFolderNumberSource([] { return 4242; });
+    const TRestoredProject restored = RestoreProjectBackup(engine, archive);
+    EXPECT_EQ(engine.Project.Folder, "77777");
+    EXPECT_EQ(restored.Folder, "04242");
+    EXPECT_EQ(restored.ProjectFile, home.Path("Projects/Demo.vqp"));
+    EXPECT_EQ(restored.Name, "Demo");
+    EXPECT_EQ(home.ReadFile("Projects/Demo.dta"), tableBefore);
+    EXPECT_EQ(LoadIniFile(restored.ProjectFile).ReadString("Project", "Folder", ""), "04242");
+
+    std::map<std::string, std::string> expected;
+    for (const auto& [path, bytes] : dataBefore) {
+        if (path.find(".vqq") == std::string::npos && path.find("stray") == std::string::npos &&
+            path.find("sub/") == std::string::npos) {
+            expected["04242/" + fs::path(path).filename().string()] = bytes;
+        }
+    }
+    EXPECT_EQ(Tree(home, "04242"), expected);
+}
+
+TEST_F(BackupTest, HostileArchiveWritesOnlyIntoItsFolders) {
+    const std::string archivePath = home.Path("hostile.sqz");
+    int error = 0;
+    zip_t* archive = zip_open(archivePath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    for (const char* name : {"../../escape.txt", "/tmp/absolute.txt", "..\\..\\back.txt",
+                             "a/../../up.vqp", "../images/logo.dta"}) {
+        zip_source_t* source = zip_source_buffer(archive, name, std::strlen(name), 0);
+        ASSERT_GE(zip_file_add(archive, name, source, ZIP_FL_OVERWRITE), 0);
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+    const auto before = Tree(home, "");
+
+    engine.SetFolderNumberSource([] { return 55555; });
+    const TRestoredProject restored = RestoreProjectBackup(engine, archivePath);
+    auto expected = before;
+    expected["55555/escape.txt"] = "../../escape.txt";
+    expected["55555/absolute.txt"] = "/tmp/absolute.txt";
+    expected["55555/back.txt"] = "..\\..\\back.txt";
+    // The restored project file also names its new folder.
+    expected["Projects/up.vqp"] = "a/../../up.vqp\r\n[Project]\r\nFolder=55555\r\n";
+    expected["Projects/logo.dta"] = "../images/logo.dta";
+    EXPECT_EQ(Tree(home, ""), expected);
+    EXPECT_FALSE(fs::exists(home.Path("../escape.txt")));
+    EXPECT_EQ(restored.ProjectFile, home.Path("Projects/up.vqp"));
+}
+
+TEST_F(BackupTest, ADamagedArchiveLeavesNoNewFolder) {
+    home.WriteFile("broken.sqz", "not a zip");
+    engine.SetFolderNumberSource([] { return 55555; });
+    EXPECT_THROW(RestoreProjectBackup(engine, home.Path("broken.sqz")), TArchiveError);
+    EXPECT_FALSE(home.Exists("55555"));
+}
+
+TEST_F(BackupTest, AutoBackupOnlyOnceAndKeepsTheTableCopy) {
+    TFrames table;
+    table.Open();
+    engine.SetFramesTable(&table);
+    engine.projectFile = home.Path("Projects/Demo.vqp");
+    engine.Project.Folder = "12345";
+    EXPECT_TRUE(WriteAutoBackup(engine));
+    EXPECT_TRUE(engine.Project.BackedUp);
+    EXPECT_TRUE(home.Exists("Projects/autobackup.sqz"));
+    EXPECT_EQ(home.ReadFile("Projects/Demo.bak"), "table");
+    fs::remove(home.Path("Projects/autobackup.sqz"));
+    EXPECT_FALSE(WriteAutoBackup(engine));
+    EXPECT_FALSE(home.Exists("Projects/autobackup.sqz"));
+}
+
+}  // namespace
+}  // namespace vidlomar
