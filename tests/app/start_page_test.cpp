@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "archive/backup_archive.h"
 #include "dialogs/std_message.h"
+#include "main_window/command_host.h"
 #include "main_window/main_window.h"
 #include "main_window/project_list_controller.h"
 #include "strings/string_table.h"
@@ -141,6 +143,46 @@ TEST_F(StartPageTest, EnterOpensTheSelectedItem) {
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first().toStdString(), folder.File("home/Projects/Beta.vqp"));
     EXPECT_EQ(recordings, 1);
+}
+
+TEST_F(StartPageTest, CleanUpReportsAndKeepsFoldersItCannotAccountFor) {
+    Write("33333/frame1.vqz", "orphan");
+    ::testing::internal::CaptureStderr();
+    window->Ui().cleanUpItem->trigger();  // the unattended box answers Yes
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("0.0 meg recovered from 1 projects. 0 files failed."), std::string::npos)
+        << told;
+    EXPECT_FALSE(Exists("33333"));
+    // The listed projects have no frames table to say which files they use.
+    EXPECT_TRUE(Exists("11111/frame1.vqz"));
+    EXPECT_TRUE(Exists("22222/frame1.vqz"));
+}
+
+TEST_F(StartPageTest, PluginArchivesUnpackIntoTheirFolderAndSystemOnesAreRefused) {
+    Write("plugin/skin.bmp", "BM");
+    const std::string archive = folder.File("home/skin.sqx");
+    WriteBackupArchive(archive, {folder.File("home/plugin/skin.bmp")});
+    TMainWindowCommandHost host(*window);
+    const struct {
+        TPluginTarget target;
+        const char* written;  // nullptr: nothing may be written
+    } cases[] = {
+        {TPluginTarget::System, nullptr},
+        {TPluginTarget::Graphics, "graphics/skin.bmp"},
+        {TPluginTarget::Images, "images/skin.bmp"},
+    };
+    for (const auto& c : cases) {
+        ::testing::internal::CaptureStderr();
+        host.InstallPlugin(archive, c.target);
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        if (c.written) {
+            EXPECT_TRUE(Exists(c.written)) << c.written;
+            EXPECT_NE(told.find(Str("PluginInstalledMessage")), std::string::npos);
+        } else {
+            EXPECT_NE(told.find(Str("PluginSystemRefused")), std::string::npos);
+            EXPECT_FALSE(Exists("graphics") || Exists("images"));
+        }
+    }
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include <QTimer>
 #include <exception>
 
+#include "archive/backup_archive.h"
 #include "dialogs/std_message.h"
 #include "main_window/main_window.h"
-#include "archive/backup_archive.h"
 #include "main_window/project_list_controller.h"
 #include "paths/home_folder.h"
 #include "strings/string_table.h"

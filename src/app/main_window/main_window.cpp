@@ -14,8 +14,8 @@
 #include "commands/project_commands.h"
 #include "commands/project_ui.h"
 #include "dialogs/std_message.h"
-#include "engine/frame_list_view.h"
 #include "engine/capture_engine.h"
+#include "engine/frame_list_view.h"
 #include "errors.h"
 #include "hooks/ui_hooks.h"
 #include "main_window/command_host.h"
@@ -24,6 +24,7 @@
 #include "main_window/startup_controller.h"
 #include "paths/home_folder.h"
 #include "preferences/locale_date_codec.h"
+#include "projectlist/converter_tools.h"
 #include "strings/string_table.h"
 
 namespace vidlomar {
@@ -231,8 +232,13 @@ void TMainWindow::ConnectProjectList() {
     connect(list, &TProjectListController::NewMovieRequested, this, [this] {
         TstdMessage::Show(this, productName_, {}, Text("FeatureNotAvailable"), {Text("ButtonOk")});
     });
+    // The import needs the outside converter tools; without them it cannot start.
     connect(list, &TProjectListController::ImportRequested, this, [this] {
-        TstdMessage::Show(this, productName_, {}, Text("FeatureNotAvailable"), {Text("ButtonOk")});
+        const std::string missing = MissingConverterMessage(MissingConverterTools());
+        TstdMessage::Show(
+            this, productName_, {},
+            missing.empty() ? Text("FeatureNotAvailable") : QString::fromStdString(missing),
+            {Text("ButtonOk")});
     });
     connect(list, &TProjectListController::SaveRequested, this, [this] { commands_->Save(); });
 }

@@ -119,6 +119,8 @@ void TMainWindowUi::Build(QMainWindow* window) {
     projectPage->setObjectName("projectPage");
     sidePanel = new QWidget(splitter);
     sidePanel->setObjectName("sidePanel");
+    // Wide enough for either heading, so the list does not move with the selection.
+    sidePanel->setMinimumWidth(220);
     auto* sideLayout = new QVBoxLayout(sidePanel);
     panelTitle = new QLabel(Text("WelcomeHeading").trimmed(), sidePanel);
     panelTitle->setObjectName("panelTitle");
@@ -132,8 +134,8 @@ void TMainWindowUi::Build(QMainWindow* window) {
     panelText->setAlignment(Qt::AlignTop | Qt::AlignLeading);
     sideLayout->addWidget(panelTitle);
     sideLayout->addWidget(panelText, 1);
-    exportMultipleLink = new QLabel("<a href=\"export\">" + Text("ExportMultipleMovies") + "</a>",
-                                    sidePanel);
+    exportMultipleLink =
+        new QLabel("<a href=\"export\">" + Text("ExportMultipleMovies") + "</a>", sidePanel);
     exportMultipleLink->setObjectName("exportMultipleLink");
     exportMultipleLink->setVisible(false);
     sideLayout->addWidget(exportMultipleLink);
@@ -145,6 +147,10 @@ void TMainWindowUi::Build(QMainWindow* window) {
         command->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         projects->addAction(command);
     }
+    // The list's own commands also on its context menu.
+    projects->addAction(backupItem);
+    projects->addAction(restoreItem);
+    projects->setContextMenuPolicy(Qt::ActionsContextMenu);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 3);
     pages->addWidget(projectPage);

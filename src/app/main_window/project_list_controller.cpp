@@ -13,12 +13,12 @@
 #include "dialogs/std_message.h"
 #include "engine/capture_engine.h"
 #include "engine/message_sink.h"
+#include "frames/frames.h"
 #include "projectlist/project_backup.h"
 #include "projectlist/project_cleanup.h"
 #include "projectlist/project_list.h"
 #include "projectlist/project_rename.h"
 #include "projectlist/recover_frames.h"
-#include "frames/frames.h"
 #include "records.h"
 #include "strings/string_table.h"
 
@@ -211,8 +211,8 @@ void TProjectListController::projectsDblClick(QListWidgetItem* item) {
             emit ImportRequested();
             break;
         case TProjectItemKind::Project:
-            emit OpenProjectRequested(
-                Q(ProjectFileOf(engine_, item->data(kCaptionRole).toString().toStdString())));
+            // The listed file: "a.b.vqp" is captioned "a" but is no "a.vqp".
+            emit OpenProjectRequested(item->data(kFileRole).toString());
             break;
     }
 }
@@ -245,7 +245,8 @@ void TProjectListController::projectsEdited(QListWidgetItem* item) {
     bool renamed = false;
     try {
         renamed = cleaned.Name != oldName.toStdString() &&
-                  RenameProject(engine_, oldName.toStdString(), cleaned.Name, &messages);
+                  RenameProject(engine_, item->data(kFileRole).toString().toStdString(),
+                                cleaned.Name, &messages);
     } catch (const std::exception& error) {
         TstdMessage::ShowError(ui_.window, QString::fromUtf8(error.what()));
     }
@@ -308,8 +309,8 @@ void TProjectListController::BackupExecute() {
         emit SaveRequested();
         return;
     }
-    const QString startFolder = options_.BackupDir.empty() ? Q(engine_.ProjectsFolder())
-                                                           : Q(options_.BackupDir);
+    const QString startFolder =
+        options_.BackupDir.empty() ? Q(engine_.ProjectsFolder()) : Q(options_.BackupDir);
     const QString proposed =
         QDir(startFolder).filePath(QFileInfo(Q(projectFile)).completeBaseName() + ".sqz");
     QString archive = QFileDialog::getSaveFileName(ui_.window, Text("BackupDialogTitle"), proposed,
@@ -353,8 +354,9 @@ void TProjectListController::RestoreArchive(const QString& archive) {
 }
 
 void TProjectListController::CleanUpExecute() {
-    const int answer = TstdMessage::Show(ui_.window, Text("CleanUpTitle"), Text("CleanUpHeading"),
-                                         Text("CleanUpText"), {Text("ButtonYes"), Text("ButtonNo")});
+    const int answer =
+        TstdMessage::Show(ui_.window, Text("CleanUpTitle"), Text("CleanUpHeading"),
+                          Text("CleanUpText"), {Text("ButtonYes"), Text("ButtonNo")});
     if (answer != 0)
         return;
     TCleanUpReport report;
@@ -373,8 +375,9 @@ void TProjectListController::CleanUpExecute() {
 void TProjectListController::RecoverExecute() {
     if (engine_.Project.Frames != 1 || !engine_.FramesTable())
         return;
-    const int answer = TstdMessage::Show(ui_.window, Text("RecoverTitle"), Text("RecoverHeading"),
-                                         Text("RecoverText"), {Text("ButtonYes"), Text("ButtonNo")});
+    const int answer =
+        TstdMessage::Show(ui_.window, Text("RecoverTitle"), Text("RecoverHeading"),
+                          Text("RecoverText"), {Text("ButtonYes"), Text("ButtonNo")});
     if (answer != 0)
         return;
     try {

@@ -52,6 +52,15 @@ struct TPoint {
     int y = 0;
 };
 
+// The ".vqx" being read by TFrameFiles::NextKeystrokeImage.
+struct TKeystrokeFileReading {
+    int frameNumber = 0;
+    std::string path;
+    std::vector<uint8_t> data;
+    size_t offset = 0;
+    bool failed = false;
+};
+
 class TFrameFiles final : public TFramePictures, public TFrameFileCopier {
   public:
     // Becomes the engine's frame pictures and frame file copier until destroyed.
@@ -140,15 +149,7 @@ class TFrameFiles final : public TFramePictures, public TFrameFileCopier {
     TConfirmation* confirmation_ = nullptr;
     TGFXLib gfx_;
 
-    // The ".vqx" being read by NextKeystrokeImage.
-    struct TKeystrokeReading {
-        int frameNumber = 0;
-        std::string path;
-        std::vector<uint8_t> data;
-        size_t offset = 0;
-        bool failed = false;
-    };
-    std::optional<TKeystrokeReading> reading_;
+    std::optional<TKeystrokeFileReading> reading_;
 };
 
 }  // namespace vidlomar

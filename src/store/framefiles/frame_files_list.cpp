@@ -5,6 +5,7 @@
 
 #include "engine/capture_engine.h"
 #include "errors.h"
+#include "framefiles/captured_frame.h"
 #include "framefiles/frame_file_names.h"
 #include "framefiles/frame_files.h"
 #include "framefiles/frame_picture_file.h"
@@ -12,6 +13,7 @@
 #include "frames/frame_codes.h"
 #include "frames/frames.h"
 #include "frames/transitions.h"
+#include "fs/file_bytes.h"
 #include "image/bmp_file.h"
 #include "table/table_error.h"
 
@@ -87,10 +89,13 @@ TBitmap TFrameFiles::WriteCapturedFrame(int fileNumber, const TBitmap& picture) 
     RemoveIfPresent(FileName(fileNumber, kKeystrokeExt));
     RemoveIfPresent(FileName(fileNumber, kKeystrokeCountExt));
     RemoveIfPresent(FileName(fileNumber, kThumbnailExt));
-    TBitmap thumbnail = MakeThumbnail(picture, TResampleFilter::Triangle);
-    SaveBmpFile(FileName(fileNumber, kThumbnailExt), thumbnail);
-    WriteFramePictureFile(FileName(fileNumber, kFramePictureExt), picture);
-    return thumbnail;
+    TCapturedFrameFiles files = EncodeCapturedFrame(picture);
+    SaveBmpFile(FileName(fileNumber, kThumbnailExt), files.thumbnail);
+    const std::string_view bytes(reinterpret_cast<const char*>(files.picture.data()),
+                                 files.picture.size());
+    WriteFileAtomically(FileName(fileNumber, kFramePictureExt),
+                        std::span<const std::string_view>(&bytes, 1));
+    return std::move(files.thumbnail);
 }
 
 void TFrameFiles::StoreFramePicture(const TBitmap& picture, int frameNumber, bool fullColor,

@@ -48,8 +48,8 @@ std::vector<std::string> BackupFileList(const std::string& dataFolder,
          it.increment(error)) {
         const std::string name = it->path().filename().string();
         std::error_code typeError;
-        if (!fs::is_regular_file(it->symlink_status(typeError)) ||
-            Contains(Upper(name), ".VQQ") || IsProjectsFolderFile(name)) {
+        if (!fs::is_regular_file(it->symlink_status(typeError)) || Contains(Upper(name), ".VQQ") ||
+            IsProjectsFolderFile(name)) {
             continue;
         }
         files.push_back(it->path().string());

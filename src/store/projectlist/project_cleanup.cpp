@@ -28,9 +28,8 @@ std::string Lower(std::string text) {
 }
 
 bool AllDigits(const std::string& name) {
-    return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
-        return std::isdigit(c) != 0;
-    });
+    return !name.empty() && std::all_of(name.begin(), name.end(),
+                                        [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
 // A real folder, not a link to one.
@@ -106,7 +105,8 @@ TCleanUpReport CleanUpProjects(TCaptureEngine& engine, const std::string& openPr
     // anything is deleted, so an unreadable project file deletes nothing.
     std::map<std::string, TFolderUse> used;
     std::error_code error;
-    for (fs::directory_iterator it(projects, error), end; !error && it != end; it.increment(error)) {
+    for (fs::directory_iterator it(projects, error), end; !error && it != end;
+         it.increment(error)) {
         const std::string name = it->path().filename().string();
         std::error_code typeError;
         if (name.size() < 4 || Lower(name.substr(name.size() - 4)) != ".vqp" ||
@@ -132,8 +132,7 @@ TCleanUpReport CleanUpProjects(TCaptureEngine& engine, const std::string& openPr
             continue;
         }
         const bool deleted = DeleteFiles(
-            home + folder, [&use](const std::string& file) { return IsOrphan(file, use); },
-            report);
+            home + folder, [&use](const std::string& file) { return IsOrphan(file, use); }, report);
         if (deleted)
             ++report.Projects;
     }
@@ -148,7 +147,8 @@ TCleanUpReport CleanUpProjects(TCaptureEngine& engine, const std::string& openPr
         }
     }
     for (const fs::path& folder : unused) {
-        const bool deleted = DeleteFiles(folder, [](const std::string&) { return true; }, report);
+        const bool deleted = DeleteFiles(
+            folder, [](const std::string&) { return true; }, report);
         std::error_code removeError;
         // Fails, leaving the folder, when it holds anything but files.
         const bool removed = fs::remove(folder, removeError) && !removeError;

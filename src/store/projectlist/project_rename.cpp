@@ -37,14 +37,11 @@ TCleanedName CleanProjectName(std::string_view typed) {
     return cleaned;
 }
 
-bool RenameProject(TCaptureEngine& engine, std::string_view oldName, std::string_view newName,
+bool RenameProject(TCaptureEngine& engine, const std::string& oldFile, std::string_view newName,
                    TMessageSink* messages) {
-    // Both names are joined to the projects folder: neither may lead out of it.
-    if (!IsPlainFileName(oldName) || newName.empty())
-        return false;
-    const std::string oldFile = ProjectFileOf(engine, oldName);
     if (!Exists(oldFile))
         return false;
+    // Joined to the projects folder: it may not lead out of it.
     if (!IsPlainFileName(newName))
         return false;
     const std::string newFile = ProjectFileOf(engine, newName);

@@ -23,11 +23,13 @@ struct TCleanedName {
 // all other characters, control characters included.
 TCleanedName CleanProjectName(std::string_view typed);
 
-// Renames project `oldName` to `newName` (both captions). False, with the
-// message shown through `messages` where the user needs one, when the old
-// file is missing, a project of the new name exists, the name is empty or
-// the file cannot be renamed. A frames table file that cannot follow is left.
-bool RenameProject(TCaptureEngine& engine, std::string_view oldName, std::string_view newName,
-                   TMessageSink* messages);
+// Renames the project file `oldProjectFile` (as listed; its caption may be
+// shorter than its name, as for "a.b.vqp") to `newName` in the projects
+// folder. False, with the message shown through `messages` where the user
+// needs one, when the old file is missing, a project of the new name exists,
+// the name is empty or no plain name, or the file cannot be renamed. A frames
+// table file that cannot follow is left.
+bool RenameProject(TCaptureEngine& engine, const std::string& oldProjectFile,
+                   std::string_view newName, TMessageSink* messages);
 
 }  // namespace vidlomar

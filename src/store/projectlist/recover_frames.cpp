@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/capture_engine.h"
+#include "framefiles/frame_file_names.h"
 #include "frames/frames.h"
 
 namespace vidlomar {
@@ -13,7 +14,7 @@ constexpr int kMissesBeforeStop = 11;
 }  // namespace
 
 std::string RecoveredFramePicturePath(TCaptureEngine& engine, int frameId) {
-    return engine.ProjectFolder() + "frame" + std::to_string(frameId) + ".vqz";
+    return FrameFileName(engine.ProjectFolder(), frameId, kFramePictureExt);
 }
 
 int RecoverFrames(TCaptureEngine& engine) {

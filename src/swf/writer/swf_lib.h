@@ -80,6 +80,18 @@ class TSWFLib {
     // `tags` unchanged (no End tag is added).
     int AddSprite(TByteSpan tags, int frameCount);
 
+    // Text entry. A DefineFont2 naming a device font ("_sans", "_serif",
+    // "_typewriter") without glyphs; `fontId` comes from NextCharacterId.
+    void AddDeviceFont(int fontId, std::string_view name, bool bold, bool italic);
+    // A single-line DefineEditText field bound to `variableName`, placed at
+    // `depth` at once; returns its id. Pixels; the field is moved 2 pixels
+    // right and down and made 20 pixels wider and taller, so that the text
+    // typed at the asked size fits. `fontSize` 0 is 13; `color` 0x00BBGGRR,
+    // black leaves the player's default colour.
+    int AddEditText(int fontId, int depth, int x, int y, int width, int height, int fontSize,
+                    uint32_t color, std::string_view initialText, std::string_view variableName,
+                    bool password);
+
     // Other tags.
     void AddStringTag(std::string_view text, int code);
     // A DoAction tag with one action that has no arguments (codes below

@@ -1,5 +1,6 @@
 // DecodeBmp on any bytes: a TFileError, or a picture that survives a write
-// and a read unchanged. The same bytes as a ".vqz" exercise the inflate path.
+// and a read unchanged, also as a ".vqz". The same bytes as a ".vqz" exercise
+// the inflate path.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -17,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (picture.Pixels.size() != picture.Stride() * static_cast<size_t>(picture.Height))
             std::abort();
         if (!(DecodeBmp(EncodeBmp(picture), "again.bmp") == picture))
+            std::abort();
+        if (!(DecodeFramePicture(EncodeFramePicture(picture), "again.vqz") == picture))
             std::abort();
     } catch (const TFileError&) {
     }

@@ -20,7 +20,8 @@ vidlomar::TGFXLib& EncoderFor(int width) {
     if (!gfx) {
         gfx = std::make_unique<vidlomar::TGFXLib>();
         vidlomar::TBitmap picture(width, 16);
-        gfx->EncodeBitmap(picture, vidlomar::gfx_options::kQuantize | vidlomar::gfx_options::kKeepImage);
+        gfx->EncodeBitmap(picture,
+                          vidlomar::gfx_options::kQuantize | vidlomar::gfx_options::kKeepImage);
     }
     return *gfx;
 }

@@ -47,6 +47,8 @@ TEST_P(FramePictureRoundTrip, KeepsPixelsAndFormat) {
     EXPECT_EQ(image.size(), 54 + rowBytes * height);
     EXPECT_TRUE(std::equal(picture.Row(height - 1), picture.Row(height - 1) + picture.Stride(),
                            image.begin() + 54));
+    const std::string bmp = EncodeBmp(picture);
+    EXPECT_EQ(image, std::vector<uint8_t>(bmp.begin(), bmp.end()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FramePictureRoundTrip,

@@ -56,8 +56,8 @@ TEST_F(CleanUpTest, NothingToRecover) {
 TEST_F(CleanUpTest, RemovesExactlyTheOrphanedFrameFiles) {
     Project("One", "11111", {1, 3});
     const std::string big(1024000 * 2 + 5, 'x');
-    for (const char* kept : {"frame1.vqz", "Frame3.mp3", "frame9.bmp", "shot.jpg", "logo.png",
-                             "frame1.vqq"}) {
+    for (const char* kept :
+         {"frame1.vqz", "Frame3.mp3", "frame9.bmp", "shot.jpg", "logo.png", "frame1.vqq"}) {
         home.WriteFile(std::string("11111/") + kept, "k");
     }
     home.WriteFile("11111/Frame2.mp3", big);  // a deleted frame's audio
@@ -69,8 +69,8 @@ TEST_F(CleanUpTest, RemovesExactlyTheOrphanedFrameFiles) {
     EXPECT_EQ(CleanUpMessage(report), "2.0 meg recovered from 1 projects. 0 files failed.");
     for (const char* gone : {"Frame2.mp3", "frame2.vqz", "frame13.vqz"})
         EXPECT_FALSE(home.Exists(std::string("11111/") + gone)) << gone;
-    for (const char* kept : {"frame1.vqz", "Frame3.mp3", "frame9.bmp", "shot.jpg", "logo.png",
-                             "frame1.vqq"}) {
+    for (const char* kept :
+         {"frame1.vqz", "Frame3.mp3", "frame9.bmp", "shot.jpg", "logo.png", "frame1.vqq"}) {
         EXPECT_TRUE(home.Exists(std::string("11111/") + kept)) << kept;
     }
 }
@@ -116,7 +116,7 @@ TEST_F(CleanUpTest, LeavesFoldersItCannotAccountFor) {
     Project("One", "11111", {1});
     home.WriteFile("11111/frame2.vqz", "x");
     home.WriteFile("Projects/One.dta", "\"FrameNumber\"\r\n\"not a number\"\r\n");  // damaged
-    home.WriteFile("Projects/Legacy.vqp", "[Project]\r\nFolder=55555\r\n");          // no table
+    home.WriteFile("Projects/Legacy.vqp", "[Project]\r\nFolder=55555\r\n");         // no table
     home.WriteFile("55555/frame2.vqz", "x");
     home.WriteFile("66666/frame2.vqz", "x");  // the recording in progress
 

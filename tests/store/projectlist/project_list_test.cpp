@@ -48,8 +48,7 @@ TEST(ProjectListTest, FixedItemsFirstThenProjectsByUpperCaseCaption) {
 
 TEST(ProjectListTest, ProjectInfoDecodesLineBreaks) {
     ProjectHome home;
-    home.WriteFile("Projects/p.vqp",
-                   "[Project]\r\nDescription=Short\r\nInfo=one<cr>two\r\n");
+    home.WriteFile("Projects/p.vqp", "[Project]\r\nDescription=Short\r\nInfo=one<cr>two\r\n");
     const TProjectInfo info = ProjectInfo(home.Path("Projects/p.vqp"));
     EXPECT_EQ(info.Description, "Short");
     EXPECT_EQ(info.Info, "one\rtwo");
@@ -61,10 +60,8 @@ TEST(ProjectRenameTest, CleansEveryInvalidCharacterAndNothingElse) {
         std::string typed, name;
         bool removed;
     } cases[] = {
-        {"Plain name", "Plain name", false},
-        {"a/b:c", "abc", true},
-        {"\"*./:;<>?\\|", "", true},
-        {"tab\there\x7f", "tab\there\x7f", false},
+        {"Plain name", "Plain name", false}, {"a/b:c", "abc", true},
+        {"\"*./:;<>?\\|", "", true},         {"tab\there\x7f", "tab\there\x7f", false},
         {"فيلم.1", "فيلم1", true},
     };
     for (const auto& c : cases) {
@@ -88,7 +85,7 @@ class RenameTest : public ::testing::Test {
 
 TEST_F(RenameTest, RenamesBothFilesAndKeepsTheirContent) {
     const TCleanedName cleaned = CleanProjectName("New/Na:me");
-    ASSERT_TRUE(RenameProject(engine, "Old", cleaned.Name, &messages));
+    ASSERT_TRUE(RenameProject(engine, home.Path("Projects/Old.vqp"), cleaned.Name, &messages));
     EXPECT_TRUE(messages.texts.empty());
     EXPECT_FALSE(home.Exists("Projects/Old.vqp"));
     EXPECT_EQ(home.ReadFile("Projects/NewName.vqp"), "[Project]\r\nName=Old\r\nFolder=12345\r\n");
@@ -104,12 +101,12 @@ TEST_F(RenameTest, RefusedRenamesLeaveTheFiles) {
         {"Old", "Other", "The project \"Other\" already exists"},
         {"Old", "", nullptr},
         {"Missing", "Fresh", nullptr},
-        {"../Projects/Old", "Fresh", nullptr},
         {"Old", "../Fresh", nullptr},
     };
     for (const auto& c : cases) {
         messages.texts.clear();
-        EXPECT_FALSE(RenameProject(engine, c.from, c.to, &messages)) << c.from << " " << c.to;
+        const std::string from = home.Path(std::string("Projects/") + c.from + ".vqp");
+        EXPECT_FALSE(RenameProject(engine, from, c.to, &messages)) << c.from << " " << c.to;
         EXPECT_EQ(messages.texts,
                   c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
         EXPECT_TRUE(home.Exists("Projects/Old.vqp"));
@@ -121,8 +118,16 @@ TEST_F(RenameTest, RefusedRenamesLeaveTheFiles) {
 
 TEST_F(RenameTest, AMissingFramesTableDoesNotStopTheRename) {
     std::filesystem::remove(home.Path("Projects/Old.dta"));
-    EXPECT_TRUE(RenameProject(engine, "Old", "Fresh", &messages));
+    EXPECT_TRUE(RenameProject(engine, home.Path("Projects/Old.vqp"), "Fresh", &messages));
     EXPECT_TRUE(home.Exists("Projects/Fresh.vqp"));
+}
+
+TEST_F(RenameTest, AProjectWithPointsInItsNameIsRenamedWhole) {
+    home.WriteFile("Projects/a.b.vqp", "[Project]\r\n");
+    home.WriteFile("Projects/a.b.dta", "rows");
+    EXPECT_TRUE(RenameProject(engine, home.Path("Projects/a.b.vqp"), "c", &messages));
+    EXPECT_TRUE(home.Exists("Projects/c.vqp"));
+    EXPECT_EQ(home.ReadFile("Projects/c.dta"), "rows");
 }
 
 }  // namespace

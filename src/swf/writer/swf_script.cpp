@@ -1,0 +1,187 @@
+// The action language of TSWFButton::AddScript: statements "word;" or
+// "word(arg, arg);", words in any case, arguments as written. Scripts are
+// user text, so any text assembles: unknown words are reported and skipped,
+// a statement cut off at the end of the text is dropped.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "helpers.h"
+#include "writer/swf_button.h"
+
+namespace vidlomar {
+
+namespace a = swf_action;
+
+namespace {
+
+// A statement has four argument slots; later arguments are dropped.
+constexpr size_t kArgumentSlots = 4;
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+std::string Trimmed(std::string_view text) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
+    return std::string(text.substr(begin, end - begin));
+}
+
+std::string LowerAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+struct TSimpleWord {
+    std::string_view word;
+    int code;
+};
+
+constexpr std::array<TSimpleWord, 31> kSimpleWords = {{
+    {"not", a::kNot},
+    {"getvar", a::kGetVariable},
+    {"setvar", a::kSetVariable},
+    {"strequals", a::kStringEquals},
+    {"restart", a::kGotoFrame},
+    {"toggle", a::kToggleQuality},
+    {"next", a::kNextFrame},
+    {"play", a::kPlay},
+    {"stop", a::kStop},
+    {"noaudio", a::kStopSounds},
+    {"less", a::kLess},
+    {"add", a::kAdd},
+    {"strextract", a::kStringExtract},
+    {"equals", a::kEquals},
+    {"or", a::kOr},
+    {"and", a::kAnd},
+    {"stradd", a::kStringAdd},
+    {"strlength", a::kStringLength},
+    {"chartoascii", a::kCharToAscii},
+    {"asciitochar", a::kAsciiToChar},
+    {"geturl2", a::kGetURL2},
+    {"getproperty", a::kGetProperty},
+    {"subtract", a::kSubtract},
+    {"multiply", a::kMultiply},
+    {"divide", a::kDivide},
+    {"setproperty", a::kSetProperty},
+    {"gotoandstop", a::kGotoFrame2},
+    {"int", a::kToInteger},
+    {"gotoandplay", a::kGotoFrame2AndPlay},
+    {"startdrag", a::kStartDrag},
+    {"settarget2", a::kSetTarget2},
+}};
+
+// The property numbers GetProperty and SetProperty take; exact names only.
+std::string_view MappedProperty(std::string_view value) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kProperties = {{
+        {"_x", "0"},
+        {"_y", "1"},
+        {"_currentframe", "4"},
+        {"_totalframes", "5"},
+        {"_width", "8"},
+        {"_name", "13"},
+    }};
+    for (const auto& [name, number] : kProperties)
+        if (value == name)
+            return number;
+    return value;
+}
+
+}  // namespace
+
+void TSWFButton::ExecuteStatement(const std::string& word, const std::vector<std::string>& args) {
+    const auto arg = [&](size_t i) -> std::string_view {
+        return i < args.size() ? std::string_view(args[i]) : std::string_view();
+    };
+    for (const TSimpleWord& simple : kSimpleWords) {
+        if (word != simple.word)
+            continue;
+        if (simple.code == a::kGotoFrame)
+            ActionRestart();
+        else
+            ActionSimple(simple.code);
+        return;
+    }
+    if (word == "gotolabel")
+        ActionGotoLabel(arg(0));
+    else if (word == "settarget")
+        ActionSetTarget(arg(0));
+    else if (word == "push")
+        ActionPush(MappedProperty(arg(0)));
+    else if (word == "jump")
+        ActionJump(arg(0));
+    else if (word == "if")
+        ActionIf(arg(0));
+    else if (word == "url")
+        ActionGetURL(arg(0), arg(1), StrToIntOrZero(arg(2)));
+    else if (word == "label")
+        SetPendingLabel(arg(0));
+    else if (word == "gotoframe")
+        ActionGotoFrame(StrToIntOrZero(arg(0)));
+    else if (word == "conditions")
+        SetPendingConditions(arg(0));
+    else
+        Report("Error: Unknown action \"" + word + "\"");
+}
+
+void TSWFButton::AddScript(std::string_view text) {
+    enum class TState { Word, Args, After };
+    pendingLabel_.clear();
+    pendingConditions_.clear();
+    TState state = TState::Word;
+    std::string collected;
+    std::string word;
+    std::vector<std::string> args;
+    int depth = 0;
+    for (const char c : text) {
+        switch (state) {
+            case TState::Word:
+                if (c == '(' || c == ';') {
+                    word = LowerAscii(Trimmed(collected));
+                    collected.clear();
+                    args.clear();
+                    if (c == ';') {
+                        ExecuteStatement(word, args);
+                    } else {
+                        depth = 0;
+                        state = TState::Args;
+                    }
+                } else {
+                    collected += c;
+                }
+                break;
+            case TState::Args:
+                if (c == '(') {
+                    ++depth;
+                    collected += c;
+                } else if ((c == ')' || c == ',') && depth <= 0) {
+                    if (args.size() < kArgumentSlots)
+                        args.push_back(Trimmed(collected));
+                    collected.clear();
+                    if (c == ')') {
+                        ExecuteStatement(word, args);
+                        state = TState::After;
+                    }
+                } else {
+                    collected += c;
+                    if (c == ')')
+                        --depth;
+                }
+                break;
+            case TState::After:
+                if (c == ';')
+                    state = TState::Word;
+                break;
+        }
+    }
+    ResolveJumps();
+}
+
+}  // namespace vidlomar
