@@ -120,8 +120,8 @@ class TFrameFiles final : public TFramePictures, public TFrameFileCopier {
 
     // --- Capture ------------------------------------------------------------------
     // A new full frame under `fileNumber`: deletes its old keystroke and
-    // thumbnail files, writes the triangle thumbnail and the picture. Returns
-    // the thumbnail for the list.
+    // thumbnail files, writes the triangle thumbnail and the picture, and adds
+    // the thumbnail to the thumbnail images. Returns the thumbnail.
     TBitmap WriteCapturedFrame(int fileNumber, const TBitmap& picture);
 
     // --- Storing and copying --------------------------------------------------------

@@ -95,6 +95,8 @@ TBitmap TFrameFiles::WriteCapturedFrame(int fileNumber, const TBitmap& picture) 
                                  files.picture.size());
     WriteFileAtomically(FileName(fileNumber, kFramePictureExt),
                         std::span<const std::string_view>(&bytes, 1));
+    if (thumbnails_)
+        thumbnails_->Add(files.thumbnail);
     return std::move(files.thumbnail);
 }
 

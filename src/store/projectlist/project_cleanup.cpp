@@ -126,7 +126,9 @@ TCleanUpReport CleanUpProjects(TCaptureEngine& engine, const std::string& openPr
         throw TFileError(projects, "Cannot read folder");
 
     TCleanUpReport report;
-    for (const auto& [folder, use] : used) {
+    for (const auto& entry : used) {
+        const std::string& folder = entry.first;
+        const auto& use = entry.second;
         if (!AllDigits(folder) || folder == openProjectFolder || !use.complete ||
             !IsFolder(home + folder)) {
             continue;

@@ -59,7 +59,7 @@ void WriteAction(TSWFLowLib& low, const TActionRecord& r) {
             low.WriteU8(0);  // every value is pushed as a string
             low.WriteString(r.text);
             break;
-        case a::kGetURL2:  // no variables sent, window target
+        case a::kGetURL2:     // no variables sent, window target
         case a::kGotoFrame2:  // and stop
             low.WriteU16(1);
             low.WriteU8(0);

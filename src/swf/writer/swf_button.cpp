@@ -77,17 +77,39 @@ void TSWFButton::ActionSimple(int code) {
     AddAction(std::move(r));
 }
 
-void TSWFButton::ActionPlay() { ActionSimple(a::kPlay); }
-void TSWFButton::ActionStop() { ActionSimple(a::kStop); }
-void TSWFButton::ActionNextFrame() { ActionSimple(a::kNextFrame); }
-void TSWFButton::ActionPreviousFrame() { ActionSimple(a::kPreviousFrame); }
-void TSWFButton::ActionStopSounds() { ActionSimple(a::kStopSounds); }
-void TSWFButton::ActionToggleQuality() { ActionSimple(a::kToggleQuality); }
-void TSWFButton::ActionRestart() { ActionGotoFrame(0); }
-void TSWFButton::ActionGotoAndStop() { ActionSimple(a::kGotoFrame2); }
-void TSWFButton::ActionGotoAndPlay() { ActionSimple(a::kGotoFrame2AndPlay); }
-void TSWFButton::ActionSetTarget2() { ActionSimple(a::kSetTarget2); }
-void TSWFButton::ActionGetURL2() { ActionSimple(a::kGetURL2); }
+void TSWFButton::ActionPlay() {
+    ActionSimple(a::kPlay);
+}
+void TSWFButton::ActionStop() {
+    ActionSimple(a::kStop);
+}
+void TSWFButton::ActionNextFrame() {
+    ActionSimple(a::kNextFrame);
+}
+void TSWFButton::ActionPreviousFrame() {
+    ActionSimple(a::kPreviousFrame);
+}
+void TSWFButton::ActionStopSounds() {
+    ActionSimple(a::kStopSounds);
+}
+void TSWFButton::ActionToggleQuality() {
+    ActionSimple(a::kToggleQuality);
+}
+void TSWFButton::ActionRestart() {
+    ActionGotoFrame(0);
+}
+void TSWFButton::ActionGotoAndStop() {
+    ActionSimple(a::kGotoFrame2);
+}
+void TSWFButton::ActionGotoAndPlay() {
+    ActionSimple(a::kGotoFrame2AndPlay);
+}
+void TSWFButton::ActionSetTarget2() {
+    ActionSimple(a::kSetTarget2);
+}
+void TSWFButton::ActionGetURL2() {
+    ActionSimple(a::kGetURL2);
+}
 
 void TSWFButton::ActionGotoFrame(int frame) {
     TActionRecord r;
@@ -104,7 +126,9 @@ void TSWFButton::ActionSetTarget(std::string_view name) {
     AddAction(WithText(a::kSetTarget, name, 1));
 }
 
-void TSWFButton::ActionPush(std::string_view text) { AddAction(WithText(a::kPush, text, 2)); }
+void TSWFButton::ActionPush(std::string_view text) {
+    AddAction(WithText(a::kPush, text, 2));
+}
 
 void TSWFButton::ActionGetURL(std::string_view url, std::string_view target, int windowKind) {
     static constexpr std::string_view kTargets[] = {"_self", "_blank", "_parent", "_top"};
@@ -132,7 +156,9 @@ void TSWFButton::ActionIf(std::string_view label) {
     AddAction(std::move(r));
 }
 
-void TSWFButton::SetPendingLabel(std::string_view label) { pendingLabel_ = Utf8ToCp1256(label); }
+void TSWFButton::SetPendingLabel(std::string_view label) {
+    pendingLabel_ = Utf8ToCp1256(label);
+}
 
 void TSWFButton::ResolveJumps() {
     for (TActionRecord& jump : actions_) {

@@ -20,7 +20,9 @@ namespace {
 // A statement has four argument slots; later arguments are dropped.
 constexpr size_t kArgumentSlots = 4;
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
 std::string Trimmed(std::string_view text) {
     size_t begin = 0;

@@ -11,7 +11,7 @@ void TSWFLib::AddDeviceFont(int fontId, std::string_view name, bool bold, bool i
     lowLib_.BeginTag(swf_tag::kDefineFont2);
     lowLib_.WriteU16(static_cast<uint32_t>(fontId));
     lowLib_.WriteU8(0x10u | (italic ? 0x02u : 0u) | (bold ? 0x01u : 0u));  // ANSI
-    lowLib_.WriteU8(0);  // no language
+    lowLib_.WriteU8(0);                                                    // no language
     lowLib_.WriteU8(static_cast<uint32_t>(name.size()));
     for (const char c : name)
         lowLib_.WriteU8(static_cast<uint8_t>(c));
@@ -20,14 +20,15 @@ void TSWFLib::AddDeviceFont(int fontId, std::string_view name, bool bold, bool i
     lowLib_.EndTag();
 }
 
-int TSWFLib::AddEditText(int fontId, int depth, int x, int y, int width, int height,
-                         int fontSize, uint32_t color, std::string_view initialText,
+int TSWFLib::AddEditText(int fontId, int depth, int x, int y, int width, int height, int fontSize,
+                         uint32_t color, std::string_view initialText,
                          std::string_view variableName, bool password) {
     lowLib_.BeginTag(swf_tag::kDefineEditText);
     const int id = lowLib_.NextCharacterId();
     lowLib_.WriteU16(static_cast<uint32_t>(id));
     lowLib_.WriteRect(Twips::FromPixels(x + 2), Twips::FromPixels(y + 2),
-                      Twips::FromPixels(x + 2 + width + 20), Twips::FromPixels(y + 2 + height + 20));
+                      Twips::FromPixels(x + 2 + width + 20),
+                      Twips::FromPixels(y + 2 + height + 20));
     const bool hasText = !initialText.empty();
     lowLib_.WriteU8((hasText ? 0x80u : 0u) | (password ? 0x10u : 0u) | (color != 0 ? 0x04u : 0u) |
                     0x01u);  // has font

@@ -30,8 +30,12 @@ TFailOnMessage failOnMessage;
 // A DefineButton2 showing `shape` in every state at `depth`.
 void AddScriptButton(TSWFLib& swf, int shape, int depth, const std::string& script) {
     TSWFButton button(swf.LowLib(), &failOnMessage);
-    button.AddRecord(
-        {.hitTest = true, .down = true, .over = true, .up = true, .characterId = static_cast<uint16_t>(shape), .depth = 1});
+    button.AddRecord({.hitTest = true,
+                      .down = true,
+                      .over = true,
+                      .up = true,
+                      .characterId = static_cast<uint16_t>(shape),
+                      .depth = 1});
     button.AddScript(script);
     button.WriteDefineButton2();
     swf.PlaceCharacter(button.characterId(), depth);
@@ -128,9 +132,10 @@ void WriteWav(const std::string& path, int rate, double seconds) {
 
 void WriteSoundMovie(const std::filesystem::path& folder) {
     const std::string wav = (folder / "tone.wav").string();
-    WriteWav(wav, 22050, 0.5);
+    WriteWav(wav, 11025, 0.5);
     TSoundFileAccess access{
-        .convertWavToMp3 = [](const std::string& name) { return ConvertWavToMp3(name).Mp3FileName; },
+        .convertWavToMp3 =
+            [](const std::string& name) { return ConvertWavToMp3(name).Mp3FileName; },
         .readMp3Format =
             [](const std::string& name) {
                 const TMp3Info info = ReadMp3Info(name);

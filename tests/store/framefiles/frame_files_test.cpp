@@ -293,6 +293,7 @@ TEST_F(FrameFilesTest, CapturedFrameReplacesTheFilesOfItsId) {
     EXPECT_FALSE(Exists(4, ".vqx"));
     EXPECT_FALSE(Exists(4, ".vxq"));
     EXPECT_EQ(LoadBmpFile(File(4, ".vqy")), thumbnail);
+    EXPECT_EQ(thumbnails.images, std::vector<TBitmap>{thumbnail});
     EXPECT_EQ(ReadFramePictureFile(File(4, ".vqz")), screen);
 }
 

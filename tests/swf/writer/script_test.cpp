@@ -51,19 +51,32 @@ TEST(ActionScript, WordsAndArguments) {
         {"gotoframe(5); restart;", {0x81, 0x02, 0x00, 0x05, 0x00, 0x81, 0x02, 0x00, 0x00, 0x00}},
         {"gotoandstop; gotoandplay; geturl2;",
          {0x9F, 0x01, 0x00, 0x00, 0x9F, 0x01, 0x00, 0x01, 0x9A, 0x01, 0x00, 0x00}},
-        {"url(FSCommand:score,,0);", Join({{0x83, 0x16, 0x00}, Str("FSCommand:score"), Str("_self")})},
-        {"url(a,b,1); url(a,b,2); url(a,b,3);",
-         Join({{0x83, 0x09, 0x00}, Str("a"), Str("_blank"), {0x83, 0x0A, 0x00}, Str("a"),
-               Str("_parent"), {0x83, 0x07, 0x00}, Str("a"), Str("_top")})},
-        {"url(a, win, 4); url(a,win,7); url(a);",
-         Join({{0x83, 0x06, 0x00}, Str("a"), Str("win"), {0x83, 0x03, 0x00}, Str("a"), Str(""),
-               {0x83, 0x08, 0x00}, Str("a"), Str("_self")})},
+        {"url(FSCommand:score,,0);",
+         Join({{0x83, 0x16, 0x00}, Str("FSCommand:score"), Str("_self")})},
+        {"url(a,b,1); url(a,b,2); url(a,b,3);", Join({{0x83, 0x09, 0x00},
+                                                      Str("a"),
+                                                      Str("_blank"),
+                                                      {0x83, 0x0A, 0x00},
+                                                      Str("a"),
+                                                      Str("_parent"),
+                                                      {0x83, 0x07, 0x00},
+                                                      Str("a"),
+                                                      Str("_top")})},
+        {"url(a, win, 4); url(a,win,7); url(a);", Join({{0x83, 0x06, 0x00},
+                                                        Str("a"),
+                                                        Str("win"),
+                                                        {0x83, 0x03, 0x00},
+                                                        Str("a"),
+                                                        Str(""),
+                                                        {0x83, 0x08, 0x00},
+                                                        Str("a"),
+                                                        Str("_self")})},
         {"  PLAY ;StOp;", {0x06, 0x07}},
         {"not;getvar;setvar;strequals;toggle;noaudio;less;equals;or;and;stradd;strlength;"
          "chartoascii;asciitochar;getproperty;subtract;multiply;divide;setproperty;int;"
          "startdrag;settarget2;strextract;",
-         {0x12, 0x1C, 0x1D, 0x13, 0x08, 0x09, 0x0F, 0x0E, 0x11, 0x10, 0x21, 0x14, 0x32, 0x33,
-          0x22, 0x0B, 0x0C, 0x0D, 0x23, 0x18, 0x27, 0x20, 0x15}},
+         {0x12, 0x1C, 0x1D, 0x13, 0x08, 0x09, 0x0F, 0x0E, 0x11, 0x10, 0x21, 0x14,
+          0x32, 0x33, 0x22, 0x0B, 0x0C, 0x0D, 0x23, 0x18, 0x27, 0x20, 0x15}},
     });
 }
 
@@ -96,7 +109,10 @@ TEST(ActionScript, JumpsGoToTheLastMatchingLabel) {
     ExpectScripts({
         // If: over the push (6) and the Jump (5); Jump: back 29 bytes.
         {"label(top); push(1); push(2); less; if(done); push(3); jump(top); label(done); stop;",
-         Join({Push("1"), Push("2"), {0x0F, 0x9D, 0x02, 0x00, 0x0B, 0x00}, Push("3"),
+         Join({Push("1"),
+               Push("2"),
+               {0x0F, 0x9D, 0x02, 0x00, 0x0B, 0x00},
+               Push("3"),
                {0x99, 0x02, 0x00, 0xE3, 0xFF, 0x07}})},
         {"label(a); stop; label(a); play; jump(a);", {0x07, 0x06, 0x99, 0x02, 0x00, 0xFA, 0xFF}},
         // Labels are case-sensitive; a label names whatever comes next.

@@ -18,7 +18,9 @@ using testing::Join;
 using testing::Str;
 using testing::Tag;
 
-Bytes Body(const TSWFLowLib& low) { return Bytes(low.body().begin(), low.body().end()); }
+Bytes Body(const TSWFLowLib& low) {
+    return Bytes(low.body().begin(), low.body().end());
+}
 
 TEST(TextTags, DeviceFont) {
     const Bytes sans = {0x05, 0x5F, 0x73, 0x61, 0x6E, 0x73, 0x00, 0x00, 0x00, 0x00};
@@ -36,8 +38,7 @@ TEST(TextTags, DeviceFont) {
 
 TEST(TextTags, EditTextFieldAndItsPlacement) {
     // (10, 10) 100 x 20 pixels: 240, 2640, 240, 1040 twips in 13-bit fields.
-    const Bytes bounds =
-        Bits("01101 0000011110000 0101001010000 0000011110000 0010000010000");
+    const Bytes bounds = Bits("01101 0000011110000 0101001010000 0000011110000 0010000010000");
     const Bytes place = {0x85, 0x06, 0x02, 0x02, 0x00, 0x01, 0x00};
     struct Case {
         const char* name;
@@ -50,7 +51,8 @@ TEST(TextTags, EditTextFieldAndItsPlacement) {
         {"password, size 0, black, no text", 0, 0, "", true,
          Join({{0x11, 0x00, 0x03, 0x00, 0x04, 0x01}, Str("answer")})},
         {"coloured with initial text", 16, 0x0000FF, "hi", false,
-         Join({{0x85, 0x00, 0x03, 0x00, 0x40, 0x01, 0xFF, 0x00, 0x00, 0xFF}, Str("answer"),
+         Join({{0x85, 0x00, 0x03, 0x00, 0x40, 0x01, 0xFF, 0x00, 0x00, 0xFF},
+               Str("answer"),
                Str("hi")})},
     };
     for (const Case& c : cases) {
@@ -67,10 +69,10 @@ TEST(TextTags, EditTextFieldAndItsPlacement) {
 class SoundTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("vidlomar_sound_" + std::to_string(::testing::UnitTest::GetInstance()
-                                                          ->random_seed()) +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ =
+            std::filesystem::temp_directory_path() /
+            ("vidlomar_sound_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder_);
         mp3_ = (folder_ / "clip.mp3").string();
         WriteFileAtomically(mp3_, std::string(10000, '\x55'));
@@ -109,10 +111,9 @@ TEST_F(SoundTest, DefineSoundFormatAndEstimate) {
         TSWFSound sound(low, Access(c.format), &messages);
         ASSERT_EQ(sound.LoadFile(mp3_), 1);
         // Long header, 10009 bytes; id, format, 100000 samples, 100 seek samples.
-        const Bytes expected =
-            Join({{0xBF, 0x03, 0x19, 0x27, 0x00, 0x00, 0x01, 0x00, c.formatByte, 0xA0, 0x86, 0x01,
-                   0x00, 0x64, 0x00},
-                  Bytes(10000, 0x55)});
+        const Bytes expected = Join({{0xBF, 0x03, 0x19, 0x27, 0x00, 0x00, 0x01, 0x00, c.formatByte,
+                                      0xA0, 0x86, 0x01, 0x00, 0x64, 0x00},
+                                     Bytes(10000, 0x55)});
         EXPECT_EQ(Hex(Body(low)), Hex(expected)) << c.format.sampleRateHz;
         EXPECT_EQ(low.soundBytes(), 10009);
         EXPECT_EQ(messages.messages.size(), c.message ? 1u : 0u);
@@ -151,8 +152,9 @@ TEST_F(SoundTest, StartSound) {
     sound.LoadFile(mp3_);
     const size_t defined = low.body().size();
     sound.WriteStartSound();
-    EXPECT_EQ(Hex(Bytes(low.body().begin() + static_cast<std::ptrdiff_t>(defined), low.body().end())),
-              Hex(Tag(15, {0x01, 0x00, 0x00})));
+    EXPECT_EQ(
+        Hex(Bytes(low.body().begin() + static_cast<std::ptrdiff_t>(defined), low.body().end())),
+        Hex(Tag(15, {0x01, 0x00, 0x00})));
 }
 
 }  // namespace
