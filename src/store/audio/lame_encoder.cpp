@@ -48,6 +48,24 @@ MPEG_mode LameMode(TMp3StereoMode mode) {
     return MONO;
 }
 
+// Movie sound tags know only 11, 22 and 44 kHz for MP3, so unless the options
+// ask for a rate, take the highest of those that the input and the bit rate
+// allow (LAME would pick 16 kHz for 22 kHz narration at 16 kbit/s).
+int MovieSampleRate(int inputRateHz, int bitRateKbps) {
+    struct TRate {
+        int hz;
+        int minKbps;
+        int maxKbps;
+    };
+    constexpr TRate kRates[] = {{44100, 32, 320}, {22050, 8, 160}, {11025, 8, 64}};
+    for (const TRate& rate : kRates) {
+        const bool bitRateFits = bitRateKbps <= 0 || (bitRateKbps >= rate.minKbps && bitRateKbps <= rate.maxKbps);
+        if (rate.hz <= inputRateHz && bitRateFits)
+            return rate.hz;
+    }
+    return 11025;
+}
+
 TLame Configure(const TWavFormat& format, const TLameSettings& settings) {
     TLame lame(lame_init());
     if (!lame)
@@ -63,8 +81,10 @@ TLame Configure(const TWavFormat& format, const TLameSettings& settings) {
         lame_set_brate(lame.get(), settings.BitRateKbps);
     if (settings.Quality >= 0)
         lame_set_quality(lame.get(), settings.Quality);
-    if (settings.OutSampleRateHz > 0)
-        lame_set_out_samplerate(lame.get(), settings.OutSampleRateHz);
+    lame_set_out_samplerate(lame.get(), settings.OutSampleRateHz > 0
+                                            ? settings.OutSampleRateHz
+                                            : MovieSampleRate(static_cast<int>(format.SampleRateHz),
+                                                              settings.BitRateKbps));
     lame_set_bWriteVbrTag(lame.get(), 1);
     if (lame_init_params(lame.get()) < 0)
         Fail("LAME refused the encoder settings");

@@ -177,10 +177,17 @@ void TSWFButton::ResolveJumps() {
     }
 }
 
+// An action of unknown length was reported when added; it is left out, as
+// its bytes would not match the lengths and offsets counted.
+void TSWFButton::WriteCounted(const TActionRecord& record) {
+    if (record.length > 0)
+        WriteAction(lowLib_, record);
+}
+
 void TSWFButton::WriteDoAction() {
     lowLib_.BeginTag(swf_tag::kDoAction);
     for (const TActionRecord& r : actions_)
-        WriteAction(lowLib_, r);
+        WriteCounted(r);
     lowLib_.WriteU8(0);
     lowLib_.EndTag();
 }
@@ -205,7 +212,7 @@ int TSWFButton::WriteDefineButton() {
     WriteRecords(false);
     const int64_t start = lowLib_.bytesWritten();
     for (const TActionRecord& r : actions_)
-        WriteAction(lowLib_, r);
+        WriteCounted(r);
     const int written = static_cast<int>(lowLib_.bytesWritten() - start);
     lowLib_.WriteU8(0);
     lowLib_.EndTag();
@@ -234,7 +241,7 @@ int TSWFButton::WriteDefineButton2() {
         lowLib_.WriteU16(last ? 0u : static_cast<uint32_t>(4 + groupBytes + 1));
         WriteButtonConditions(lowLib_, actions_[first].conditions);
         for (size_t i = first; i < end; ++i)
-            WriteAction(lowLib_, actions_[i]);
+            WriteCounted(actions_[i]);
         if (last)
             break;
         lowLib_.WriteU8(0);

@@ -9,7 +9,7 @@
 // records hold them as the movie's code page 1256 bytes. A string longer
 // than its action's 16-bit length field can hold is cut to fit. Unknown
 // words, missing labels and unknown action codes go to the diagnostics; the
-// button is still written.
+// button is still written, without the actions of unknown codes.
 
 #include <cstdint>
 #include <string>
@@ -97,6 +97,7 @@ class TSWFButton {
     void Report(const std::string& text);
     void ReportUnknownLength(const TActionRecord& record);
     void WriteRecords(bool withColorTransform);
+    void WriteCounted(const TActionRecord& record);
     void ExecuteStatement(const std::string& word, const std::vector<std::string>& args);
 
     TSWFLowLib& lowLib_;

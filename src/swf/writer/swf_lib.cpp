@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "writer/swf_button.h"
 #include "writer/swf_errors.h"
 #include "writer/swf_object.h"
 #include "writer/swf_records.h"
@@ -196,6 +197,16 @@ void TSWFLib::AddSingleAction(int code) {
     lowLib_.WriteU8(static_cast<uint32_t>(code));
     lowLib_.WriteU8(0);
     lowLib_.EndTag();
+}
+
+void TSWFLib::AddButtonRecord(TSWFButton& button, bool hitTest, bool down, bool up, bool over,
+                              int characterId, int depth) {
+    button.AddRecord({.hitTest = hitTest,
+                      .down = down,
+                      .over = over,
+                      .up = up,
+                      .characterId = static_cast<uint16_t>(characterId),
+                      .depth = static_cast<uint16_t>(depth)});
 }
 
 }  // namespace vidlomar

@@ -21,6 +21,8 @@
 
 namespace vidlomar {
 
+class TSWFButton;
+
 class TSWFLib {
   public:
     TSWFLib() = default;
@@ -79,6 +81,10 @@ class TSWFLib {
                      int lineWidth, int fillOpacity, int lineOpacity);
     // `tags` unchanged (no End tag is added).
     int AddSprite(TByteSpan tags, int frameCount);
+
+    // A character shown by `button` in the given states, at its origin.
+    void AddButtonRecord(TSWFButton& button, bool hitTest, bool down, bool up, bool over,
+                         int characterId, int depth);
 
     // Text entry. A DefineFont2 naming a device font ("_sans", "_serif",
     // "_typewriter") without glyphs; `fontId` comes from NextCharacterId.

@@ -62,7 +62,8 @@ void WriteScriptsMovie(const std::filesystem::path& folder) {
     const int blue = swf.AddRectangle(80, 10, 40, 30, 0xFF0000, 0x000000, 1, 100, 100);
     AddScriptButton(swf, blue, 2,
                     "conditions(OverDownToOverUp); url(FSCommand:hello, world, 4);"
-                    "url(FSCommand:self,,0); push(FSCommand:prop); push(_name); geturl2;");
+                    "url(FSCommand:self,,0); push(FSCommand:prop); push(_name); geturl2;"
+                    "push(FSCommand:frames); push(); push(_totalframes); getproperty; geturl2;");
     WriteFrameScript(swf, "url(FSCommand:started,  a (b, c) ,4);");
     FinishMovie(swf, folder, "scripts.swf");
 }

@@ -150,7 +150,9 @@ TEST(EncodeMp3, WritesAMonoMp3AtTheRequestedBitRate) {
     const Case cases[] = {
         // Re-encoding at a chosen rate; stereo is mixed down.
         {2, 44100, 16, 2.5, "64000", "-b 64 -s 11.025 -m m -q 0", 44100, 64},
-        {1, 8000, 8, 4.0, "16000", "-b 16 -m m -q 0", 8000, 16},
+        // Without a chosen rate the clip gets one a movie can play: 11, 22 or 44 kHz.
+        {1, 8000, 8, 4.0, "16000", "-b 16 -m m -q 0", 11025, 16},
+        {1, 22050, 16, 2.0, "16000", "-b 16 -m m -q 0", 22050, 16},
         {2, 22050, 8, 2.0, "32000", "-b 32 -m m --resample 16", 16000, 32},
         // The fast encoder's form alone.
         {1, 22050, 16, 1.5, "48000", "", 22050, 48},

@@ -2,6 +2,7 @@
 
 #include "swf/writer/action_test_bytes.h"
 #include "writer/swf_button.h"
+#include "writer/swf_lib.h"
 
 namespace vidlomar {
 namespace {
@@ -67,11 +68,13 @@ TEST(Button, ConditionBytes) {
 }
 
 TEST(Button, RecordStatesAndNoActions) {
-    TSWFLowLib low;
-    TSWFButton button(low);
-    button.AddRecord({.up = true, .characterId = 2, .depth = 1});
-    button.AddRecord({.hitTest = true, .characterId = 3, .depth = 2});
-    button.AddRecord({.down = true, .over = true, .characterId = 0x0102, .depth = 0x0304});
+    TSWFLib swf;
+    const TSWFLowLib& low = swf.LowLib();
+    TSWFButton button(swf.LowLib());
+    // Arguments: hit test, down, up, over.
+    swf.AddButtonRecord(button, false, false, true, false, 2, 1);
+    swf.AddButtonRecord(button, true, false, false, false, 3, 2);
+    swf.AddButtonRecord(button, false, true, false, true, 0x0102, 0x0304);
     EXPECT_EQ(button.WriteDefineButton2(), 0);
     // Without actions the action offset is 0.
     EXPECT_EQ(Hex(Body(low)), Hex(Tag(34, {0x01, 0x00, 0x00, 0x00, 0x00,              //

@@ -162,6 +162,8 @@ TEST(ActionRecords, UnknownCodeCountsNoBytesAndIsReported) {
     button.ActionStop();
     EXPECT_EQ(button.actions()[1].offset, 0);
     EXPECT_EQ(button.actionBytes(), 1);
+    button.WriteDoAction();
+    EXPECT_EQ(Hex(Bytes(low.body().begin(), low.body().end())), Hex(Tag(12, {0x07, 0x00})));
     // A DoAction tag of this action alone: header 2, code 1, end 1.
     EXPECT_EQ(messages.messages,
               (std::vector<std::string>{"02***(length=4, labeln=2, url=0, win=0)",

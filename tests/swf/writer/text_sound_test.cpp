@@ -117,8 +117,9 @@ TEST_F(SoundTest, DefineSoundFormatAndEstimate) {
         EXPECT_EQ(Hex(Body(low)), Hex(expected)) << c.format.sampleRateHz;
         EXPECT_EQ(low.soundBytes(), 10009);
         EXPECT_EQ(messages.messages.size(), c.message ? 1u : 0u);
-        if (c.message && !messages.messages.empty())
+        if (c.message && !messages.messages.empty()) {
             EXPECT_EQ(messages.messages[0], c.message);
+        }
     }
 }
 
@@ -141,8 +142,9 @@ TEST_F(SoundTest, WavNamesAreConvertedMissingFilesGiveNoSound) {
         TSWFSound sound(low, Access({44100, 0}));
         EXPECT_EQ(sound.LoadFile((folder_ / c.name).string()), c.id) << c.name;
         EXPECT_EQ(converted_.size(), c.converted ? 1u : 0u) << c.name;
-        if (c.id == TSWFSound::kNoSound)
+        if (c.id == TSWFSound::kNoSound) {
             EXPECT_TRUE(low.body().empty()) << c.name;
+        }
     }
 }
 
