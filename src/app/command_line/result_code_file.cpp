@@ -1,5 +1,6 @@
 #include "command_line/result_code_file.h"
 
+#include "bytes/little_endian.h"
 #include "fs/file_bytes.h"
 
 namespace vidlomar {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "bytes/little_endian.h"
 #include "errors.h"
 #include "fs/file_bytes.h"
 
@@ -14,20 +15,10 @@ constexpr size_t kInfoHeaderSize = 40;
 constexpr int64_t kMaxSide = 65535;
 
 uint32_t U32(std::string_view b, size_t at) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8 |
-           static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
+    return ReadLE32(reinterpret_cast<const uint8_t*>(b.data() + at));
 }
 uint16_t U16(std::string_view b, size_t at) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
-}
-
-void Put32(std::string& out, uint32_t value) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-void Put16(std::string& out, uint16_t value) {
-    out += static_cast<char>(value & 0xFF);
-    out += static_cast<char>(value >> 8);
+    return ReadLE16(reinterpret_cast<const uint8_t*>(b.data() + at));
 }
 
 size_t PaddedRowBytes(int width, int bitsPerPixel) {
@@ -43,15 +34,18 @@ TBitmap DecodeBmp(std::string_view bytes, const std::string& sourceName) {
     }
     const uint32_t pixelOffset = U32(bytes, 10);
     const uint32_t infoSize = U32(bytes, 14);
-    if (infoSize < kInfoHeaderSize || kFileHeaderSize + infoSize > bytes.size()) throw fail("Unsupported bitmap header");
+    if (infoSize < kInfoHeaderSize || kFileHeaderSize + infoSize > bytes.size())
+        throw fail("Unsupported bitmap header");
     const auto width = static_cast<int32_t>(U32(bytes, 18));
     const auto rawHeight = static_cast<int32_t>(U32(bytes, 22));
     const uint16_t bits = U16(bytes, 28);
     const uint32_t compression = U32(bytes, 30);
-    if (bits != 24 && bits != 32) throw fail("Unsupported bitmap format: " + std::to_string(bits) + " bits per pixel");
+    if (bits != 24 && bits != 32)
+        throw fail("Unsupported bitmap format: " + std::to_string(bits) + " bits per pixel");
     // Bit fields are accepted only in the layout plain 32-bit rows have.
     if (compression == 3 && bits == 32 && infoSize >= 52) {
-        if (U32(bytes, 54) != 0x00FF0000 || U32(bytes, 58) != 0x0000FF00 || U32(bytes, 62) != 0x000000FF) {
+        if (U32(bytes, 54) != 0x00FF0000 || U32(bytes, 58) != 0x0000FF00 ||
+            U32(bytes, 62) != 0x000000FF) {
             throw fail("Unsupported bitmap colour masks");
         }
     } else if (compression != 0) {
@@ -59,7 +53,8 @@ TBitmap DecodeBmp(std::string_view bytes, const std::string& sourceName) {
     }
     const bool topDown = rawHeight < 0;
     const int64_t height = topDown ? -static_cast<int64_t>(rawHeight) : rawHeight;
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) throw fail("Bad bitmap size");
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+        throw fail("Bad bitmap size");
 
     const size_t rowBytes = PaddedRowBytes(width, bits);
     if (pixelOffset < kFileHeaderSize + infoSize || pixelOffset > bytes.size() ||
@@ -69,7 +64,9 @@ TBitmap DecodeBmp(std::string_view bytes, const std::string& sourceName) {
     TBitmap bitmap(width, static_cast<int>(height), bits);
     for (int y = 0; y < bitmap.Height; ++y) {
         const int fileRow = topDown ? y : bitmap.Height - 1 - y;
-        std::memcpy(bitmap.Row(y), bytes.data() + pixelOffset + static_cast<size_t>(fileRow) * rowBytes, bitmap.Stride());
+        std::memcpy(bitmap.Row(y),
+                    bytes.data() + pixelOffset + static_cast<size_t>(fileRow) * rowBytes,
+                    bitmap.Stride());
     }
     return bitmap;
 }
@@ -80,20 +77,20 @@ std::string EncodeBmp(const TBitmap& bitmap) {
     std::string out;
     out.reserve(kFileHeaderSize + kInfoHeaderSize + imageSize);
     out += "BM";
-    Put32(out, static_cast<uint32_t>(kFileHeaderSize + kInfoHeaderSize + imageSize));
-    Put32(out, 0);
-    Put32(out, kFileHeaderSize + kInfoHeaderSize);
-    Put32(out, kInfoHeaderSize);
-    Put32(out, static_cast<uint32_t>(bitmap.Width));
-    Put32(out, static_cast<uint32_t>(bitmap.Height));
-    Put16(out, 1);
-    Put16(out, static_cast<uint16_t>(bitmap.BitsPerPixel));
-    Put32(out, 0);  // uncompressed
-    Put32(out, static_cast<uint32_t>(imageSize));
-    Put32(out, 0);
-    Put32(out, 0);
-    Put32(out, 0);
-    Put32(out, 0);
+    AppendLE32(out, static_cast<uint32_t>(kFileHeaderSize + kInfoHeaderSize + imageSize));
+    AppendLE32(out, 0);
+    AppendLE32(out, kFileHeaderSize + kInfoHeaderSize);
+    AppendLE32(out, kInfoHeaderSize);
+    AppendLE32(out, static_cast<uint32_t>(bitmap.Width));
+    AppendLE32(out, static_cast<uint32_t>(bitmap.Height));
+    AppendLE16(out, 1);
+    AppendLE16(out, static_cast<uint16_t>(bitmap.BitsPerPixel));
+    AppendLE32(out, 0);  // uncompressed
+    AppendLE32(out, static_cast<uint32_t>(imageSize));
+    AppendLE32(out, 0);
+    AppendLE32(out, 0);
+    AppendLE32(out, 0);
+    AppendLE32(out, 0);
     const std::string padding(rowBytes - bitmap.Stride(), '\0');
     for (int y = bitmap.Height - 1; y >= 0; --y) {
         out.append(reinterpret_cast<const char*>(bitmap.Row(y)), bitmap.Stride());
@@ -102,8 +99,12 @@ std::string EncodeBmp(const TBitmap& bitmap) {
     return out;
 }
 
-TBitmap LoadBmpFile(const std::string& path) { return DecodeBmp(ReadFileBytes(path), path); }
+TBitmap LoadBmpFile(const std::string& path) {
+    return DecodeBmp(ReadFileBytes(path), path);
+}
 
-void SaveBmpFile(const std::string& path, const TBitmap& bitmap) { WriteFileAtomically(path, EncodeBmp(bitmap)); }
+void SaveBmpFile(const std::string& path, const TBitmap& bitmap) {
+    WriteFileAtomically(path, EncodeBmp(bitmap));
+}
 
 }  // namespace vidlomar

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "bytes/little_endian.h"
 #include "errors.h"
 #include "fs/file_bytes.h"
 #include "gfx/gfx_errors.h"
@@ -39,15 +40,10 @@ bool HasKeyPixel(const uint8_t* row, size_t bytes) {
 }
 
 void Put32(std::vector<uint8_t>& out, int32_t value) {
-    const auto v = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    AppendLE32(out, static_cast<uint32_t>(value));
 }
-
 int32_t Get32(const uint8_t* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 |
-                                static_cast<uint32_t>(p[3]) << 24);
+    return ReadLE32Signed(p);
 }
 
 }  // namespace
