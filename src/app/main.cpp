@@ -1,9 +1,12 @@
 // Program entry: the application, then the main window, then the event loop.
 
 #include <QIcon>
+#include <cstdio>
 
 #include "dialogs/std_message.h"
 #include "main_window/main_window.h"
+#include "paths/home_folder.h"
+#include "paths/shipped_resources.h"
 #include "vidlomar_application.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +24,12 @@ int main(int argc, char** argv) {
         args.push_back(argument.toStdString());
     vidlomar::TCommandLine commandLine(std::move(args));
     vidlomar::TstdMessage::SetUnattended(noDisplay || commandLine.Unattended());
+
+    // The user's copies of the shipped files must be there before the window reads them.
+    const vidlomar::TShippedInstall shipped =
+        vidlomar::InstallShippedResources(vidlomar::ShippedFolder(), vidlomar::HomeFolder());
+    for (const std::string& error : shipped.Errors)
+        std::fprintf(stderr, "[app] %s\n", error.c_str());
 
     vidlomar::TMainWindow window(commandLine);
     app.SetExceptionHandler(

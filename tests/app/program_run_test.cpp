@@ -32,6 +32,8 @@ TEST(ProgramRun, UnattendedExportOfAMissingProjectEndsWithAbort) {
     EXPECT_FALSE(std::filesystem::exists(folder.File("out.swf")));
     // The first run stamps its date and the per-user values.
     EXPECT_TRUE(std::filesystem::exists(folder.File("home/reelPrefs.ini")));
+    // And copies the shipped sounds, which the build tree holds.
+    EXPECT_TRUE(std::filesystem::exists(folder.File("home/mouse.mp3")));
     const TIniFile registry =
         LoadIniFile(folder.File("config/Qomva/Vidlomar.conf"), TFileEncoding::Utf8);
     EXPECT_EQ(registry.ReadString("General", "InstallPath", ""), folder.File("home") + "/");

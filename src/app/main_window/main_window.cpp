@@ -24,7 +24,6 @@
 #include "main_window/startup_controller.h"
 #include "paths/home_folder.h"
 #include "preferences/locale_date_codec.h"
-#include "projectlist/converter_tools.h"
 #include "strings/string_table.h"
 
 namespace vidlomar {
@@ -228,18 +227,14 @@ void TMainWindow::ConnectProjectList() {
         ShowProjectPage();
         recentMenu_->Remove(caption);
     });
-    // Recording and the import arrive with their own work.
+    // Recording arrives with its own work.
     connect(list, &TProjectListController::NewMovieRequested, this, [this] {
         TstdMessage::Show(this, productName_, {}, Text("FeatureNotAvailable"), {Text("ButtonOk")});
     });
-    // The import needs the outside converter tools; without them it cannot start.
-    connect(list, &TProjectListController::ImportRequested, this, [this] {
-        const std::string missing = MissingConverterMessage(MissingConverterTools());
-        TstdMessage::Show(
-            this, productName_, {},
-            missing.empty() ? Text("FeatureNotAvailable") : QString::fromStdString(missing),
-            {Text("ButtonOk")});
-    });
+    // The import reports a missing converter tool itself, naming the one the
+    // chosen document needs.
+    connect(list, &TProjectListController::ImportRequested, list,
+            &TProjectListController::ImportExecute);
     connect(list, &TProjectListController::SaveRequested, this, [this] { commands_->Save(); });
 }
 

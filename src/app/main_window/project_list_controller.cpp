@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QStyle>
 #include <exception>
 
@@ -16,6 +17,7 @@
 #include "frames/frames.h"
 #include "projectlist/project_backup.h"
 #include "projectlist/project_cleanup.h"
+#include "projectlist/presentation_import.h"
 #include "projectlist/project_list.h"
 #include "projectlist/project_rename.h"
 #include "projectlist/recover_frames.h"
@@ -351,6 +353,50 @@ void TProjectListController::RestoreArchive(const QString& archive) {
     ui_.panelTitle->clear();
     if (done)
         ShowMessage(Text("RestoredMessage").replace("%s", Q(restored.Name)));
+}
+
+void TProjectListController::ImportExecute() {
+    // English texts until the string table has the import's own.
+    const QString document = QFileDialog::getOpenFileName(
+        ui_.window, QStringLiteral("Import a presentation or PDF"), QDir::homePath(),
+        QStringLiteral("Presentations and PDF documents (*.pdf *.odp *.ppt *.pptx *.pps *.ppsx "
+                       "*.pot *.potx *.key *.fodp);;PDF documents (*.pdf);;All files (*)"));
+    if (document.isEmpty())
+        return;
+    QProgressDialog progress(QStringLiteral("Converting %1 ...").arg(QFileInfo(document).fileName()),
+                             QStringLiteral("Cancel"), 0, 0, ui_.window);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    TImportOptions options;
+    options.movieDefaults = engine_.movieDefaults;
+    options.progress = [&progress](const TImportProgress& step) {
+        if (step.stage == TImportStage::Frames) {
+            progress.setMaximum(step.total);
+            progress.setValue(step.done);
+            progress.setLabelText(QStringLiteral("Frame %1 of %2").arg(step.done).arg(step.total));
+        }
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    };
+    std::optional<TImportedProject> imported;
+    try {
+        TBusyCursor busy;
+        progress.show();
+        imported = ImportPresentation(document.toStdString(), options_.xSize, options_.ySize,
+                                      options);
+    } catch (const std::exception& error) {
+        progress.close();
+        TstdMessage::ShowError(ui_.window, QString::fromUtf8(error.what()));
+        return;
+    }
+    progress.close();
+    if (!imported)
+        return;
+    FillProjectList();
+    SelectByPrefix(Q(imported->name));
+    emit OpenProjectRequested(Q(imported->projectFile));
 }
 
 void TProjectListController::CleanUpExecute() {

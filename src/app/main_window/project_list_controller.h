@@ -52,6 +52,9 @@ class TProjectListController : public QObject {
     void DeleteExecute();
     void BackupExecute();
     void RestoreExecute();
+    // Asks for a presentation or PDF and imports it as a new project of
+    // frames of the capture size; then lists, selects and opens it.
+    void ImportExecute();
     // Restores `archive` (also a ".sqz" given on the command line).
     void RestoreArchive(const QString& archive);
     void CleanUpExecute();
