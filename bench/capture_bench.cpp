@@ -16,6 +16,7 @@
 #include "framefiles/frame_picture_file.h"
 #include "framefiles/keystroke_records.h"
 #include "framefiles/thumbnail_file.h"
+#include "multiples_reporter.h"
 #include "screen_generator.h"
 
 namespace vidlomar {
@@ -88,59 +89,15 @@ BENCHMARK(BM_PictureAndThumbnail)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PictureThenThumbnail)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeSmallChange)->Unit(benchmark::kMillisecond);
 
-class MultiplesReporter : public benchmark::ConsoleReporter {
-  public:
-    // With --benchmark_repetitions the medians are used.
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const std::string name = run.run_name.str();
-            if (median || (run.run_type == Run::RT_Iteration && medians_.count(name) == 0)) {
-                ms_[name] = run.GetAdjustedRealTime() *
-                            benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
-                            benchmark::GetTimeUnitMultiplier(run.time_unit);
-            }
-            if (median)
-                medians_.insert(name);
-        }
-    }
-
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto memcpy = ms_.find("BM_Memcpy");
-        if (memcpy == ms_.end())
-            return;
-        std::printf("\nPer frame as multiples of the memcpy (%.2f ms):\n", memcpy->second);
-        for (const auto& [name, ms] : ms_)
-            std::printf("  %-28s %8.2f ms %7.1f x\n", name.c_str(), ms, ms / memcpy->second);
-        std::printf("\nGoals:\n");
-        Goal("picture file + thumbnail", "BM_PictureAndThumbnail/real_time", memcpy->second, 20);
-        Goal("thumbnail", "BM_Thumbnail", memcpy->second, 5);
-        Goal("keystroke record, small change", "BM_KeystrokeSmallChange", memcpy->second, 1);
-    }
-
-  private:
-    void Goal(const char* what, const std::string& name, double floor, double limit) {
-        const auto it = ms_.find(name);
-        if (it == ms_.end())
-            return;
-        const double x = it->second / floor;
-        std::printf("  %-32s %6.1f x memcpy (goal %3.0f x): %s\n", what, x, limit,
-                    x <= limit ? "met" : "MISSED");
-    }
-    std::map<std::string, double> ms_;
-    std::set<std::string> medians_;
-};
-
 }  // namespace
 }  // namespace vidlomar
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    vidlomar::MultiplesReporter reporter;
+    vidlomar::TMultiplesReporter reporter;
+    reporter.AddGoal("picture file + thumbnail", "BM_PictureAndThumbnail/real_time", 20);
+    reporter.AddGoal("thumbnail", "BM_Thumbnail", 5);
+    reporter.AddGoal("keystroke record, small change", "BM_KeystrokeSmallChange", 1);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

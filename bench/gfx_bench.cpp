@@ -19,6 +19,7 @@
 #include "gfx/gfx_lib.h"
 #include "gfx/quantize.h"
 #include "gfx/row_encoding.h"
+#include "multiples_reporter.h"
 #include "screen_generator.h"
 #include "support/gfx_reference.h"
 
@@ -329,78 +330,19 @@ BENCHMARK(BM_DeflateFastFrame)->Apply(Pictures);
 BENCHMARK(BM_DeflateFastFrameZlib1)->Apply(Pictures);
 BENCHMARK(BM_InflateFrame)->Apply(Pictures);
 
-// Collects the times and prints them as multiples of the memcpy at the end.
-// With --benchmark_repetitions the medians are used.
-class MultiplesReporter : public benchmark::ConsoleReporter {
-  public:
-    MultiplesReporter() : ConsoleReporter(OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) {
-                continue;
-            }
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const std::string name = run.run_name.str();
-            if (median || (run.run_type == Run::RT_Iteration && medians_.count(name) == 0)) {
-                ms_[name] = run.GetAdjustedRealTime() *
-                            benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
-                            benchmark::GetTimeUnitMultiplier(run.time_unit);
-            }
-            if (median) {
-                medians_.insert(name);
-            }
-        }
-    }
-
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto memcpy = ms_.find("BM_Memcpy");
-        if (memcpy == ms_.end()) {
-            return;
-        }
-        std::printf("\nPer frame as multiples of the memcpy (%.2f ms):\n", memcpy->second);
-        for (const auto& [name, ms] : ms_) {
-            std::printf("  %-40s %9.2f ms %8.1f x\n", name.c_str(), ms, ms / memcpy->second);
-        }
-        std::printf("\nGoals:\n");
-        Goal("palette frame, text screen", "BM_EncodeBitmap84/photo:0", memcpy->second, 40);
-        Goal("palette frame, with photo", "BM_EncodeBitmap84/photo:1", memcpy->second, 90);
-        Goal("small-region delta", "BM_DeltaSmallRegion/photo:0", memcpy->second, 3);
-        Speedup("memoised lookup, text screen", "BM_MapIndexOfDirect/photo:0",
-                "BM_MapIndexOf/photo:0", 5);
-        Speedup("memoised lookup, with photo", "BM_MapIndexOfDirect/photo:1",
-                "BM_MapIndexOf/photo:1", 5);
-    }
-
-  private:
-    void Goal(const char* what, const std::string& name, double floor, double limit) {
-        const auto it = ms_.find(name);
-        if (it != ms_.end()) {
-            const double x = it->second / floor;
-            std::printf("  %-32s %6.1f x memcpy (goal %4.0f x): %s\n", what, x, limit,
-                        x <= limit ? "met" : "MISSED");
-        }
-    }
-    void Speedup(const char* what, const std::string& slow, const std::string& fast, double limit) {
-        const auto a = ms_.find(slow), b = ms_.find(fast);
-        if (a != ms_.end() && b != ms_.end()) {
-            const double x = a->second / b->second;
-            std::printf("  %-32s %6.1f x faster (goal %4.0f x): %s\n", what, x, limit,
-                        x >= limit ? "met" : "MISSED");
-        }
-    }
-    std::map<std::string, double> ms_;
-    std::set<std::string> medians_;
-};
-
 }  // namespace
 }  // namespace vidlomar
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    vidlomar::MultiplesReporter reporter;
+    vidlomar::TMultiplesReporter reporter;
+    reporter.AddGoal("palette frame, text screen", "BM_EncodeBitmap84/photo:0", 40);
+    reporter.AddGoal("palette frame, with photo", "BM_EncodeBitmap84/photo:1", 90);
+    reporter.AddGoal("small-region delta", "BM_DeltaSmallRegion/photo:0", 3);
+    reporter.AddSpeedup("memoised lookup, text screen", "BM_MapIndexOfDirect/photo:0",
+                        "BM_MapIndexOf/photo:0", 5);
+    reporter.AddSpeedup("memoised lookup, with photo", "BM_MapIndexOfDirect/photo:1",
+                        "BM_MapIndexOf/photo:1", 5);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
