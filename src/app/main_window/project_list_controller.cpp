@@ -356,15 +356,15 @@ void TProjectListController::RestoreArchive(const QString& archive) {
 }
 
 void TProjectListController::ImportExecute() {
-    // English texts until the string table has the import's own.
     const QString document = QFileDialog::getOpenFileName(
-        ui_.window, QStringLiteral("Import a presentation or PDF"), QDir::homePath(),
-        QStringLiteral("Presentations and PDF documents (*.pdf *.odp *.ppt *.pptx *.pps *.ppsx "
-                       "*.pot *.potx *.key *.fodp);;PDF documents (*.pdf);;All files (*)"));
+        ui_.window, Text("ImportDialogTitle"), QDir::homePath(),
+        Text("ImportPresentations") +
+            " (*.pdf *.odp *.ppt *.pptx *.pps *.ppsx *.pot *.potx *.key *.fodp);;" +
+            Text("ImportPdfDocuments") + " (*.pdf);;" + Text("ImportAllFiles") + " (*)");
     if (document.isEmpty())
         return;
-    QProgressDialog progress(QStringLiteral("Converting %1 ...").arg(QFileInfo(document).fileName()),
-                             QStringLiteral("Cancel"), 0, 0, ui_.window);
+    QProgressDialog progress(Text("ImportConverting").arg(QFileInfo(document).fileName()),
+                             Text("ButtonCancel"), 0, 0, ui_.window);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
     progress.setAutoClose(false);
@@ -375,7 +375,7 @@ void TProjectListController::ImportExecute() {
         if (step.stage == TImportStage::Frames) {
             progress.setMaximum(step.total);
             progress.setValue(step.done);
-            progress.setLabelText(QStringLiteral("Frame %1 of %2").arg(step.done).arg(step.total));
+            progress.setLabelText(Text("ImportFrameOf").arg(step.done).arg(step.total));
         }
         QCoreApplication::processEvents();
         return !progress.wasCanceled();
