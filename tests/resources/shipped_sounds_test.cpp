@@ -15,6 +15,7 @@
 #include "audio/wav_writer.h"
 #include "fs/file_bytes.h"
 #include "paths/shipped_resources.h"
+#include "support/ffprobe.h"
 
 namespace vidlomar {
 namespace {
@@ -22,23 +23,7 @@ namespace {
 const std::string kShipped = VIDLOMAR_SHIPPED_BUILD_DIR "/";
 
 std::map<std::string, std::string> Probe(const std::string& path) {
-    const std::string command =
-        "ffprobe -v error -select_streams a:0 -show_entries "
-        "stream=codec_name,channels,sample_rate:format=duration -of default=nw=1 '" +
-        path + "'";
-    std::map<std::string, std::string> values;
-    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, pipe)) {
-            std::string text(line);
-            const size_t equals = text.find('=');
-            if (equals != std::string::npos)
-                values[text.substr(0, equals)] =
-                    text.substr(equals + 1, text.find('\n') - equals - 1);
-        }
-        ::pclose(pipe);
-    }
-    return values;
+    return testing::FfprobeFields(path, "stream=codec_name,channels,sample_rate:format=duration");
 }
 
 TEST(ShippedSounds, TheProgramFindsTheBuildTreesFolder) {

@@ -12,6 +12,7 @@
 #include "frames/transitions.h"
 #include "project/project_file_error.h"
 #include "project/project_keys.h"
+#include "store/fake_frame_list_view.h"
 #include "store/project_home.h"
 #include "tablefile/frames_table_file.h"
 #include "tablefile/table_file_error.h"
@@ -23,16 +24,7 @@ namespace {
 using namespace std::string_literals;
 using testing::ProjectHome;
 
-class FakeListView : public TFrameListView {
-  public:
-    int ItemCount() const override { return static_cast<int>(captions.size()); }
-    void SetItemCaption(int index, const std::string& caption) override {
-        captions.at(static_cast<size_t>(index)) = caption;
-    }
-    void Clear() override { captions.clear(); }
-    void AddItem(const std::string& caption) override { captions.push_back(caption); }
-    std::vector<std::string> captions;
-};
+using testing::FakeListView;
 
 class FakeSink : public TMessageSink {
   public:

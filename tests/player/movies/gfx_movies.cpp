@@ -53,16 +53,6 @@ TBitmap Screen() {
     return b;
 }
 
-// A rectangle filled with the bitmap, shown `width` x `height` pixels.
-void PlaceBitmap(TSWFLib& swf, int bitmapId, int x, int y, int width, int height, int depth) {
-    TSWFShape shape(swf.LowLib());
-    const int id = shape.SetBounds(x, y, width, height);
-    shape.WriteHeader();
-    shape.DrawBitmapRect(bitmapId);
-    shape.Finish();
-    swf.PlaceCharacter(id, depth);
-}
-
 void WritePalette(const std::filesystem::path& folder) {
     TSWFLib swf;
     StartMovie(swf, 130, 60, 100, 100, 100);

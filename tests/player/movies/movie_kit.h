@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "writer/swf_lib.h"
+#include "writer/swf_shape.h"
 
 namespace vidlomar::player {
 
@@ -61,6 +62,18 @@ inline int RunMovieProgram(int argc, char** argv,
         return 1;
     }
     return 0;
+}
+
+// A rectangle filled with the bitmap, its top-left pixel at (x, y), shown
+// `width` x `height` pixels.
+inline void PlaceBitmap(TSWFLib& swf, int bitmapId, int x, int y, int width, int height,
+                        int depth) {
+    TSWFShape shape(swf.LowLib());
+    const int id = shape.SetBounds(x, y, width, height);
+    shape.WriteHeader();
+    shape.DrawBitmapRect(bitmapId);
+    shape.Finish();
+    swf.PlaceCharacter(id, depth);
 }
 
 }  // namespace vidlomar::player

@@ -100,16 +100,6 @@ TBytes JpegOf(int width, int height, const std::function<std::array<uint8_t, 3>(
     return out;
 }
 
-// A rectangle filled with the bitmap, its top-left pixel at (x, y).
-void PlaceBitmap(TSWFLib& swf, int bitmapId, int x, int y, int width, int height, int depth) {
-    TSWFShape shape(swf.LowLib());
-    const int id = shape.SetBounds(x, y, width, height);
-    shape.WriteHeader();
-    shape.DrawBitmapRect(bitmapId);
-    shape.Finish();
-    swf.PlaceCharacter(id, depth);
-}
-
 void WriteBitmaps(const std::filesystem::path& folder) {
     TSWFLib swf;
     StartMovie(swf, 200, 40, 100, 100, 100);

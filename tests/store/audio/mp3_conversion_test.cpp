@@ -17,6 +17,7 @@
 #include "audio/mp3_info.h"
 #include "fs/file_bytes.h"
 #include "store/audio/wav_fixtures.h"
+#include "support/ffprobe.h"
 #include "support/temp_folder.h"
 
 namespace vidlomar {
@@ -42,22 +43,8 @@ struct TProbe {
 };
 
 TProbe Probe(const std::string& path) {
-    const std::string command =
-        "ffprobe -v error -select_streams a:0 -show_entries "
-        "stream=codec_name,channels,sample_rate,bit_rate:format=duration -of default=nw=1 '" +
-        path + "'";
-    std::map<std::string, std::string> values;
-    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, pipe)) {
-            std::string text(line);
-            const size_t equals = text.find('=');
-            if (equals != std::string::npos)
-                values[text.substr(0, equals)] =
-                    text.substr(equals + 1, text.find('\n') - equals - 1);
-        }
-        ::pclose(pipe);
-    }
+    auto values = testing::FfprobeFields(
+        path, "stream=codec_name,channels,sample_rate,bit_rate:format=duration");
     auto number = [&](const char* key) { return std::atof(values[key].c_str()); };
     return {values["codec_name"], static_cast<int>(number("channels")),
             static_cast<int>(number("sample_rate")), static_cast<int>(number("bit_rate")),

@@ -15,6 +15,7 @@
 #include "frames/frames.h"
 #include "fs/file_bytes.h"
 #include "image/bmp_file.h"
+#include "store/fake_frame_list_view.h"
 #include "store/project_home.h"
 
 namespace vidlomar {
@@ -30,16 +31,7 @@ class FakeThumbnails : public TThumbnailImages {
     std::vector<TBitmap> images;
 };
 
-class FakeListView : public TFrameListView {
-  public:
-    int ItemCount() const override { return static_cast<int>(captions.size()); }
-    void SetItemCaption(int index, const std::string& caption) override {
-        captions.at(static_cast<size_t>(index)) = caption;
-    }
-    void Clear() override { captions.clear(); }
-    void AddItem(const std::string& caption) override { captions.push_back(caption); }
-    std::vector<std::string> captions;
-};
+using testing::FakeListView;
 
 class FakeMessages : public TMessageSink {
   public:
