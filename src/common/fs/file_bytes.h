@@ -2,6 +2,7 @@
 // Whole-file reads and writes. Writes go to a file beside the target that is
 // renamed over it, so a failure never leaves a half-written file behind.
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,5 +19,9 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes);
 // The same for a file made of several pieces written one after the other, so
 // that a large file need not be joined in memory first.
 void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces);
+
+// Fills `out` from `offset` of an open file, retrying short and interrupted
+// reads; false on a read error or an early end.
+bool ReadFullyAt(int fd, uint64_t offset, std::span<uint8_t> out);
 
 }  // namespace vidlomar

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "errors.h"
+#include "fs/file_bytes.h"
 #include "helpers.h"
 #include "text/text_utils.h"
 
@@ -119,21 +120,6 @@ class TFileHandle {
     int fd_;
 };
 
-// Fills `out` from `offset`; false on a read error or an early end.
-bool ReadFully(int fd, uint64_t offset, std::span<uint8_t> out) {
-    size_t done = 0;
-    while (done < out.size()) {
-        const ssize_t n =
-            ::pread(fd, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 TMp3Info ReadMp3Info(const std::string& fileName) {
@@ -149,8 +135,8 @@ TMp3Info ReadMp3Info(const std::string& fileName) {
 
     std::vector<uint8_t> head(std::min(fileSize, kHeadBytes));
     std::vector<uint8_t> lastBlock(fileSize >= kId3v1Bytes ? kId3v1Bytes : 0);
-    if (!ReadFully(file.Fd(), 0, head) ||
-        !ReadFully(file.Fd(), fileSize - lastBlock.size(), lastBlock))
+    if (!ReadFullyAt(file.Fd(), 0, head) ||
+        !ReadFullyAt(file.Fd(), fileSize - lastBlock.size(), lastBlock))
         throw TFileError(fileName, "Cannot read file");
     return Mp3InfoOf(head, fileSize, IsId3v1(lastBlock));
 }

@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+#include "fs/file_bytes.h"
+
 namespace vidlomar {
 
 // Random access to the file's bytes, so the chunk walk can skip chunks it does
@@ -59,17 +61,7 @@ class TFileSource final : public TWavReader::TSource {
     ~TFileSource() override { ::close(fd_); }
     uint64_t Size() const override { return size_; }
     bool ReadAt(uint64_t offset, std::span<uint8_t> out) override {
-        size_t done = 0;
-        while (done < out.size()) {
-            const ssize_t n = ::pread(fd_, out.data() + done, out.size() - done,
-                                      static_cast<off_t>(offset + done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            done += static_cast<size_t>(n);
-        }
-        return true;
+        return ReadFullyAt(fd_, offset, out);
     }
 
   private:
