@@ -1,12 +1,14 @@
 #pragma once
 // A console reporter that also prints every time as a multiple of the
 // "BM_Memcpy" benchmark of the same run, then the goals set for the run.
-// With --benchmark_repetitions the medians are used.
+// With --benchmark_repetitions the medians are used. A goal may also compare
+// two figures of any benchmarks, times or counters, as a ratio.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,11 +21,23 @@ class TMultiplesReporter : public benchmark::ConsoleReporter {
 
     // `benchmark` within `limit` times the memcpy.
     void AddGoal(std::string what, std::string benchmark, double limit) {
-        goals_.push_back({std::move(what), std::move(benchmark), {}, limit});
+        goals_.push_back(MemcpyGoal(std::move(what), std::move(benchmark), limit));
     }
     // `fast` at least `limit` times faster than `slow`.
     void AddSpeedup(std::string what, std::string slow, std::string fast, double limit) {
-        goals_.push_back({std::move(what), std::move(slow), std::move(fast), limit});
+        AddRatio(std::move(what), {std::move(slow), {}}, {std::move(fast), {}}, limit, "faster");
+    }
+
+    // A benchmark's time (counter empty) or one of its counters.
+    struct TFigure {
+        std::string benchmark;
+        std::string counter;
+    };
+    // `large` at least `limit` times `small`; `word` says what the ratio
+    // means ("faster", "smaller", ...).
+    void AddRatio(std::string what, TFigure large, TFigure small, double limit, std::string word) {
+        goals_.push_back(
+            {std::move(what), std::move(large), std::move(small), limit, std::move(word)});
     }
 
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -38,6 +52,9 @@ class TMultiplesReporter : public benchmark::ConsoleReporter {
                 ms_[name] = run.GetAdjustedRealTime() *
                             benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
                             benchmark::GetTimeUnitMultiplier(run.time_unit);
+                for (const auto& [counter, value] : run.counters) {
+                    counters_[name][counter] = value.value;
+                }
             }
             if (median) {
                 medians_.insert(name);
@@ -48,28 +65,38 @@ class TMultiplesReporter : public benchmark::ConsoleReporter {
     void Finalize() override {
         ConsoleReporter::Finalize();
         const auto memcpy = ms_.find("BM_Memcpy");
-        if (memcpy == ms_.end()) {
-            return;
+        const double floor = memcpy == ms_.end() ? 0 : memcpy->second;
+        if (floor > 0) {
+            std::printf("\nPer frame as multiples of the memcpy (%.2f ms):\n", floor);
+            for (const auto& [name, ms] : ms_) {
+                std::printf("  %-40s %9.2f ms %8.1f x\n", name.c_str(), ms, ms / floor);
+            }
         }
-        const double floor = memcpy->second;
-        std::printf("\nPer frame as multiples of the memcpy (%.2f ms):\n", floor);
-        for (const auto& [name, ms] : ms_) {
-            std::printf("  %-40s %9.2f ms %8.1f x\n", name.c_str(), ms, ms / floor);
+        if (goals_.empty()) {
+            return;
         }
         std::printf("\nGoals:\n");
         for (const TGoal& goal : goals_) {
-            const auto a = ms_.find(goal.benchmark);
-            if (a == ms_.end()) {
+            const std::optional<double> a = Value(goal.large);
+            if (!a) {
+                if (goal.small) {
+                    std::printf("  %-32s not measured\n", goal.what.c_str());
+                }
                 continue;
             }
-            if (goal.fast.empty()) {
-                const double x = a->second / floor;
+            if (!goal.small) {
+                if (floor <= 0) {
+                    continue;
+                }
+                const double x = *a / floor;
                 std::printf("  %-32s %6.1f x memcpy (goal %4.0f x): %s\n", goal.what.c_str(), x,
                             goal.limit, x <= goal.limit ? "met" : "MISSED");
-            } else if (const auto b = ms_.find(goal.fast); b != ms_.end()) {
-                const double x = a->second / b->second;
-                std::printf("  %-32s %6.1f x faster (goal %4.0f x): %s\n", goal.what.c_str(), x,
-                            goal.limit, x >= goal.limit ? "met" : "MISSED");
+            } else if (const std::optional<double> b = Value(*goal.small); b && *b > 0) {
+                const double x = *a / *b;
+                std::printf("  %-32s %6.2f x %s (goal %4.1f x): %s\n", goal.what.c_str(), x,
+                            goal.word.c_str(), goal.limit, x >= goal.limit ? "met" : "MISSED");
+            } else {
+                std::printf("  %-32s not measured\n", goal.what.c_str());
             }
         }
     }
@@ -77,12 +104,32 @@ class TMultiplesReporter : public benchmark::ConsoleReporter {
   private:
     struct TGoal {
         std::string what;
-        std::string benchmark;
-        std::string fast;  // empty: a goal against the memcpy
+        TFigure large;  // with no `small`: a time against the memcpy
+        std::optional<TFigure> small;
         double limit;
+        std::string word;
     };
+
+    TGoal MemcpyGoal(std::string what, std::string benchmark, double limit) {
+        return {std::move(what), {std::move(benchmark), {}}, std::nullopt, limit, {}};
+    }
+
+    std::optional<double> Value(const TFigure& figure) const {
+        if (figure.counter.empty()) {
+            const auto time = ms_.find(figure.benchmark);
+            return time == ms_.end() ? std::nullopt : std::optional<double>(time->second);
+        }
+        const auto run = counters_.find(figure.benchmark);
+        if (run == counters_.end()) {
+            return std::nullopt;
+        }
+        const auto value = run->second.find(figure.counter);
+        return value == run->second.end() ? std::nullopt : std::optional<double>(value->second);
+    }
+
     std::vector<TGoal> goals_;
     std::map<std::string, double> ms_;
+    std::map<std::string, std::map<std::string, double>> counters_;
     std::set<std::string> medians_;
 };
 

@@ -135,15 +135,17 @@ class Lookup {
     void Prime() {
         cacheColour_ = palette.Entry(0);
         cacheIndex_ = 0;
+        cachePoor_ = false;
     }
 
     int IndexOf(TRgb c, bool* poor = nullptr) {
-        if (poor != nullptr) {
-            *poor = false;
-        }
         if (c == cacheColour_) {
+            if (poor != nullptr) {
+                *poor = cachePoor_;
+            }
             return cacheIndex_;
         }
+        cachePoor_ = false;
         int index = -1;
         for (int i = 0; i <= 254; ++i) {
             if (palette.Entry(i) == c) {
@@ -165,9 +167,10 @@ class Lookup {
                     }
                 }
             }
-            if (poor != nullptr) {
-                *poor = best > 50;
-            }
+            cachePoor_ = best > 50;
+        }
+        if (poor != nullptr) {
+            *poor = cachePoor_;
         }
         cacheColour_ = c;
         cacheIndex_ = index;
@@ -177,6 +180,7 @@ class Lookup {
   private:
     TRgb cacheColour_;
     int cacheIndex_ = 0;
+    bool cachePoor_ = false;  // every pixel of a poorly matched colour counts
 };
 
 // The whole encoder, without compression.

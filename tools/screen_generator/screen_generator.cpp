@@ -43,7 +43,11 @@ class Canvas {
         p[1] = static_cast<uint8_t>(std::clamp(c.g, 0, 255));
         p[2] = static_cast<uint8_t>(std::clamp(c.r, 0, 255));
     }
+    // Black outside the screen, so that drawing may run over its edges.
     Rgb Get(int x, int y) const {
+        if (x < 0 || y < 0 || x >= b_.Width || y >= b_.Height) {
+            return Rgb{0, 0, 0};
+        }
         const uint8_t* p = b_.Row(y) + static_cast<size_t>(x) * 3;
         return Rgb{p[2], p[1], p[0]};
     }
@@ -155,13 +159,19 @@ void DrawButton(Canvas& c, Random& r, int x0, int y0, int w, int h) {
                  Rgb{0, 0, 0});
 }
 
-void DrawWindow(Canvas& c, Random& r, int x0, int y0, int w, int h, const char* kind) {
+// Drawn at (x0 + dx, y0 + dy); the icons keep the colours of (x0, y0), so a
+// dragged window looks the same.
+void DrawWindow(Canvas& c, Random& r, int x0, int y0, int w, int h, const char* kind, int dx = 0,
+                int dy = 0) {
+    const int iconSeed = x0 * 31 + y0, toolSeed = x0;
+    x0 += dx;
+    y0 += dy;
     // Border, title bar, caption buttons.
     c.Fill(x0, y0, w, h, Rgb{0, 84, 227});
     c.Gradient(x0 + 3, y0 + 3, w - 6, 26, Rgb{9, 151, 255}, Rgb{0, 61, 215});
     DrawTextLine(c, r, x0 + 30, y0 + 8, std::min(w / 2, 300), Rgb{255, 255, 255},
                  Rgb{255, 255, 255});
-    DrawIcon(c, x0 + 8, y0 + 8, 16, static_cast<uint32_t>(x0 * 31 + y0));
+    DrawIcon(c, x0 + 8, y0 + 8, 16, static_cast<uint32_t>(iconSeed));
     for (int i = 0; i < 3; ++i) {
         const int bx = x0 + w - 26 - i * 24;
         c.Fill(bx, y0 + 6, 21, 21, i == 0 ? Rgb{224, 67, 41} : Rgb{40, 110, 240});
@@ -175,7 +185,7 @@ void DrawWindow(Canvas& c, Random& r, int x0, int y0, int w, int h, const char* 
     cy += 20;
     c.Fill(cx, cy, cw, 30, Rgb{236, 233, 216});
     for (int i = 0; i < cw / 28 - 1 && i < 24; ++i) {
-        DrawIcon(c, cx + 6 + i * 28, cy + 5, 20, static_cast<uint32_t>(i * 977 + x0));
+        DrawIcon(c, cx + 6 + i * 28, cy + 5, 20, static_cast<uint32_t>(i * 977 + toolSeed));
     }
     cy += 30;
     const int ch = y0 + h - 4 - cy;
@@ -263,6 +273,12 @@ int EditorHeight(int height) {
 
 }  // namespace
 
+TScreenArea ListWindowArea(const TScreenOptions& options) {
+    const int w = options.width, h = options.height;
+    const int left = w * 55 / 100 + options.listShiftX, top = h * 22 / 100 + options.listShiftY;
+    return TScreenArea{left, top, left + w * 40 / 100 - 1, top + h * 58 / 100 - 1};
+}
+
 TBitmap MakeScreen(const TScreenOptions& options) {
     TBitmap bitmap(options.width, options.height, 24);
     Canvas c(bitmap);
@@ -278,7 +294,9 @@ TBitmap MakeScreen(const TScreenOptions& options) {
         DrawTextLine(c, r, 4, 56 + i * 80, 60, Rgb{255, 255, 255}, Rgb{255, 255, 255});
     }
     DrawWindow(c, r, kEditorX, kEditorY, EditorWidth(w), EditorHeight(h), "editor");
-    DrawWindow(c, r, w * 55 / 100, h * 22 / 100, w * 40 / 100, h * 58 / 100, "list");
+    const TScreenArea list = ListWindowArea({.width = w, .height = h});
+    DrawWindow(c, r, list.left, list.top, list.right - list.left + 1, list.bottom - list.top + 1,
+               "list", options.listShiftX, options.listShiftY);
     if (options.photo) {
         // Small screens get a taller viewer, so that the photo is not lost
         // under the window's bars.
@@ -298,7 +316,7 @@ TBitmap MakeScreen(const TScreenOptions& options) {
     return bitmap;
 }
 
-TTypedArea TypeText(TBitmap& screen, int characters, uint32_t seed) {
+TScreenArea TypeText(TBitmap& screen, int characters, uint32_t seed) {
     Canvas c(screen);
     Random r(seed);
     // The third text line of the editor, after its first words.
@@ -309,8 +327,69 @@ TTypedArea TypeText(TBitmap& screen, int characters, uint32_t seed) {
     for (int i = 0; i < characters; ++i) {
         DrawGlyph(c, x0 + i * kGlyphW, y0, static_cast<uint32_t>(r.Below(60)), Rgb{0, 0, 0});
     }
-    return TTypedArea{x0, y0, std::min(x0 + width, screen.Width) - 1,
-                      std::min(y0 + kLineH, screen.Height) - 1};
+    return TScreenArea{x0, y0, std::min(x0 + width, screen.Width) - 1,
+                       std::min(y0 + kLineH, screen.Height) - 1};
+}
+
+TScreenArea OpenMenu(TBitmap& screen, int item, uint32_t seed) {
+    Canvas c(screen);
+    Random r(seed);
+    constexpr int kTitleW = 8 * kGlyphW, kRowH = 20, kSeparatorH = 8, kMenuW = 230;
+    const int barY = kEditorY + 30;
+    const int x0 = kEditorX + 4 + 2 + std::clamp(item, 0, 5) * kTitleW;
+    const int y0 = barY + 20;
+    // The pressed title.
+    c.Frame(x0, barY + 1, kTitleW, 18, Rgb{113, 111, 100}, Rgb{255, 255, 255});
+    // Entries in groups, a separator between groups; one entry highlighted.
+    const int entries = 6 + r.Below(7);
+    const int highlighted = r.Below(entries);
+    std::vector<int> rowsY;
+    int y = y0 + 3;
+    for (int i = 0; i < entries; ++i) {
+        if (i > 0 && r.Below(4) == 0) {
+            y += kSeparatorH;
+            rowsY.push_back(-y);  // a separator ends here
+        }
+        rowsY.push_back(y);
+        y += kRowH;
+    }
+    const int h = y + 3 - y0;
+    // A soft shadow to the right and below, blended over the screen.
+    for (int s = 1; s <= 4; ++s) {
+        for (int yy = y0 + s; yy < y0 + h + s; ++yy) {
+            const int xx = x0 + kMenuW - 1 + s;
+            if (xx < c.Width() && yy < c.Height()) {
+                c.Put(xx, yy, Canvas::Mix(c.Get(xx, yy), Rgb{0, 0, 0}, 80 - s * 16));
+            }
+        }
+        const int yy = y0 + h - 1 + s;
+        for (int xx = x0 + s; xx < x0 + kMenuW + s && yy < c.Height(); ++xx) {
+            if (xx < c.Width()) {
+                c.Put(xx, yy, Canvas::Mix(c.Get(xx, yy), Rgb{0, 0, 0}, 80 - s * 16));
+            }
+        }
+    }
+    c.Fill(x0, y0, kMenuW, h, Rgb{252, 252, 249});
+    c.Frame(x0, y0, kMenuW, h, Rgb{255, 255, 255}, Rgb{113, 111, 100});
+    int entry = 0;
+    for (const int rowY : rowsY) {
+        if (rowY < 0) {
+            c.Fill(x0 + 4, -rowY - kSeparatorH / 2, kMenuW - 8, 1, Rgb{172, 168, 153});
+            continue;
+        }
+        const bool lit = entry++ == highlighted;
+        const Rgb ink = lit ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
+        if (lit) {
+            c.Fill(x0 + 2, rowY, kMenuW - 4, kRowH, Rgb{49, 106, 197});
+        }
+        DrawTextLine(c, r, x0 + 24, rowY + 2, kMenuW / 2, ink, ink);
+        if (r.Below(3) == 0) {
+            // A shortcut, right-aligned.
+            DrawTextLine(c, r, x0 + kMenuW - 74, rowY + 2, 12 * kGlyphW, ink, ink);
+        }
+    }
+    return TScreenArea{x0, barY + 1, std::min(x0 + kMenuW + 4, screen.Width) - 1,
+                       std::min(y0 + h + 4, screen.Height) - 1};
 }
 
 }  // namespace vidlomar::screen

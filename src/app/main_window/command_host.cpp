@@ -9,7 +9,9 @@
 
 #include "archive/backup_archive.h"
 #include "dialogs/std_message.h"
+#include "commands/project_commands.h"
 #include "main_window/main_window.h"
+#include "main_window/movie_build_controller.h"
 #include "main_window/project_list_controller.h"
 #include "paths/home_folder.h"
 #include "strings/string_table.h"
@@ -80,9 +82,13 @@ void TMainWindowCommandHost::ShowMainWindow() {
     window_.ShowAtStart();
 }
 
-void TMainWindowCommandHost::ExportMovieUnattended(const std::string&) {}
+void TMainWindowCommandHost::ExportMovieUnattended(const std::string& outputPath) {
+    window_.Builds().ExportUnattended(outputPath);
+}
 
-void TMainWindowCommandHost::CloseProject() {}
+void TMainWindowCommandHost::CloseProject() {
+    window_.Commands().Close();
+}
 
 void TMainWindowCommandHost::CloseProgram() {
     window_.CloseProgram();

@@ -17,9 +17,11 @@
 #include "engine/capture_engine.h"
 #include "engine/frame_list_view.h"
 #include "errors.h"
+#include "framefiles/frame_files.h"
 #include "hooks/ui_hooks.h"
 #include "main_window/command_host.h"
 #include "main_window/project_list_controller.h"
+#include "main_window/movie_build_controller.h"
 #include "main_window/recent_projects_menu.h"
 #include "main_window/startup_controller.h"
 #include "paths/home_folder.h"
@@ -162,6 +164,9 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
     engine_->SetUserRegistry(&registry_);
     projectUi_ = std::make_unique<TWindowProjectUi>(*this);
     engine_->SetMessageSink(projectUi_.get());
+    frameFiles_ = std::make_unique<TFrameFiles>(*engine_);
+    frameFiles_->SetMessageSink(projectUi_.get());
+    builds_ = new TMovieBuildController(*this, *frameFiles_, this);
     commands_ = std::make_unique<TProjectCommands>(*engine_, frames_, *projectUi_);
 
     projectList_ = new TProjectListController(

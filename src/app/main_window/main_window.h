@@ -18,6 +18,8 @@
 namespace vidlomar {
 
 class TCaptureEngine;
+class TFrameFiles;
+class TMovieBuildController;
 class TFrameListView;
 class THintHook;
 class TKeyMessageHook;
@@ -50,6 +52,10 @@ class TMainWindow : public QMainWindow {
     TFrames& Frames() { return frames_; }
     TProjectListController& ProjectList() { return *projectList_; }
     TProjectCommands& Commands() { return *commands_; }
+    TFrameFiles& FrameFiles() { return *frameFiles_; }
+    TMovieBuildController& Builds() { return *builds_; }
+    // A host program drives this run from the command line.
+    bool CommandLineRun() const { return !commandLine_.Parameters().Mode.empty(); }
     // Opens a project file of the list; false when it was not opened.
     bool OpenProject(const QString& projectFile);
     // Back to the start page after the project was closed.
@@ -80,6 +86,7 @@ class TMainWindow : public QMainWindow {
     // Opened when a project is created, recorded or opened.
     TFrames frames_;
     std::unique_ptr<TCaptureEngine> engine_;
+    std::unique_ptr<TFrameFiles> frameFiles_;
     std::unique_ptr<TExceptionHook> exceptionHook_;
     std::unique_ptr<TMainWindowCommandHost> commandHost_;
     std::unique_ptr<TFrameListView> frameList_;
@@ -90,6 +97,7 @@ class TMainWindow : public QMainWindow {
     TProjectListController* projectList_ = nullptr;
     TRecentProjectsMenu* recentMenu_ = nullptr;
     TStartupController* startup_ = nullptr;
+    TMovieBuildController* builds_ = nullptr;
     bool building_ = false;
     bool closing_ = false;
 };

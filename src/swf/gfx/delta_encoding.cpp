@@ -108,11 +108,12 @@ void TGFXLib::EncodeDelta(const TBitmap& bitmap, std::vector<uint8_t>& out) {
     if (box.Width() <= 0 || box.Height() <= 0) {
         return;
     }
-    // The one-entry cache of the lookup holds the last pixel of the common
-    // area, the last one compared while the box was searched; a pixel equal to
-    // the cached colour is never a poor match.
+    // Every pixel whose colour has no close entry counts, also when its
+    // colour repeats: counting only fresh lookups would let a large new area
+    // of one colour through in the nearest, often plainly wrong, colour.
     TPixelKey prevKey = PixelKey(bitmap.Row(height - 1), width - 1, bitmap.Width);
     uint8_t prevIndex = lookup_.IndexOf(prevKey);
+    bool prevPoor = lookup_.IsPoor(prevKey, prevIndex);
     int64_t poor = 0;
 
     const size_t padded = static_cast<size_t>(PaddedWidthOf(box.Width()));
@@ -128,8 +129,9 @@ void TGFXLib::EncodeDelta(const TBitmap& bitmap, std::vector<uint8_t>& out) {
             if (key != prevKey) {
                 prevKey = key;
                 prevIndex = lookup_.IndexOf(key);
-                poor += lookup_.IsPoor(key, prevIndex) ? 1 : 0;
+                prevPoor = lookup_.IsPoor(key, prevIndex);
             }
+            poor += prevPoor ? 1 : 0;
             if (kept[x] == prevIndex) {
                 dst[x - box.left] = 255;
             } else {

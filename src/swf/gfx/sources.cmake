@@ -3,6 +3,7 @@
 find_package(ZLIB REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
 pkg_check_modules(DEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 
 list(APPEND VIDLOMAR_SWF_SOURCES
@@ -16,4 +17,4 @@ list(APPEND VIDLOMAR_SWF_SOURCES
   gfx/row_encoding.cpp
   gfx/zlib_codec.cpp
 )
-list(APPEND VIDLOMAR_SWF_LIBS ZLIB::ZLIB JPEG::JPEG PkgConfig::DEFLATE)
+list(APPEND VIDLOMAR_SWF_LIBS ZLIB::ZLIB JPEG::JPEG PkgConfig::DEFLATE Threads::Threads)

@@ -1,11 +1,28 @@
+// Hand-written strip joining: no library compresses the zlib format in parallel
+// with libdeflate.
+//
+// Large inputs are cut into strips, as many as their size says, each
+// compressed as a raw deflate stream on a thread of its own, and the strips are joined into one
+// zlib stream the way zlib's gzjoin example joins deflate streams: every strip
+// but the last loses its last-block bit and, unless it ends on a byte
+// boundary, gets an empty stored block that brings it there, so the next
+// strip follows it byte for byte. (Shifting the next strip by bits instead
+// would break the byte alignment of any stored block inside it.)
 #include "gfx/zlib_codec.h"
 
 #include <libdeflate.h>
+#include <sched.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "gfx/gfx_errors.h"
 
@@ -17,6 +34,16 @@ constexpr int kBestLevel = 9;
 constexpr int kFastLevel = 1;
 // Decompressed data is taken in blocks of this size.
 constexpr size_t kInflateBlock = 90112;
+// Level 9 works in strips of at least this size, one more per this size, up
+// to kMaxStrips. A strip starts with no history and its own code tables: on
+// screen pictures strips of 128 KB lose up to 2 % of size, of 32 KB over 10 %.
+constexpr size_t kStripBytes = 192 * 1024;
+// A 1080p palette frame takes eight. Time per strip varies with the picture
+// several times over, so fewer strips leave threads idle on the slowest;
+// sixteen lose near 2 % of size.
+constexpr size_t kMaxStrips = 8;
+// libdeflate's header for level 9: deflate, 32 KB window, best compression.
+constexpr uint8_t kZlibHeader[] = {0x78, 0xDA};
 
 struct CompressorDeleter {
     void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
@@ -36,6 +63,42 @@ libdeflate_compressor* CompressorFor(int level) {
     return c;
 }
 
+// Strip threads live for one call; their level-9 compressors outlive them
+// here, so that a call does not pay for a megabyte of new tables per thread.
+class TCompressorPool {
+  public:
+    // Null when out of memory.
+    Compressor Take() {
+        {
+            std::lock_guard lock(mutex_);
+            if (!free_.empty()) {
+                Compressor c = std::move(free_.back());
+                free_.pop_back();
+                return c;
+            }
+        }
+        return Compressor(libdeflate_alloc_compressor(kBestLevel));
+    }
+
+    // Out of memory, the compressor is freed instead.
+    void Give(Compressor c) noexcept {
+        try {
+            std::lock_guard lock(mutex_);
+            free_.push_back(std::move(c));
+        } catch (const std::exception&) {
+        }
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<Compressor> free_;
+};
+
+TCompressorPool& StripCompressors() {
+    static TCompressorPool pool;
+    return pool;
+}
+
 void AppendCompressed(std::span<const uint8_t> data, int level, std::vector<uint8_t>& target) {
     libdeflate_compressor* compressor = CompressorFor(level);
     const size_t at = target.size();
@@ -49,10 +112,175 @@ void AppendCompressed(std::span<const uint8_t> data, int level, std::vector<uint
     target.resize(at + written);
 }
 
+struct TStrip {
+    std::span<const uint8_t> plain;
+    std::vector<uint8_t> packed;
+    uint32_t adler = 1;
+    std::exception_ptr error;
+};
+
+// Bit offsets, from the start of a raw deflate stream, of its last block's
+// header and of the end of that block.
+struct TLastBlock {
+    size_t headerBit = 0;
+    size_t endBit = 0;
+};
+
+// libdeflate does not say where its blocks start; zlib's inflate does when
+// it is asked to stop at every block boundary.
+TLastBlock FindLastBlock(std::span<const uint8_t> packed, size_t plainSize) {
+    z_stream zs{};
+    if (inflateInit2(&zs, -MAX_WBITS) != Z_OK) {
+        throw TZlibError("out of memory for decompression");
+    }
+    std::vector<uint8_t> scratch(kInflateBlock);
+    zs.next_in = const_cast<Bytef*>(packed.data());
+    zs.avail_in = static_cast<uInt>(packed.size());
+    TLastBlock last;
+    bool found = false;
+    while (!found) {
+        if (zs.avail_out == 0) {
+            zs.next_out = scratch.data();
+            zs.avail_out = static_cast<uInt>(scratch.size());
+        }
+        if (inflate(&zs, Z_BLOCK) != Z_OK) {
+            break;
+        }
+        // 128: stopped at a block boundary; 64: the block just ended was the
+        // last; the low bits are the bits of the last byte not used yet.
+        if ((zs.data_type & 128) != 0) {
+            const size_t at = (zs.next_in - packed.data()) * 8 - (zs.data_type & 7);
+            if ((zs.data_type & 64) != 0) {
+                last.endBit = at;
+                found = true;
+            } else {
+                last.headerBit = at;
+            }
+        }
+    }
+    const bool whole = zs.total_out == plainSize;
+    inflateEnd(&zs);
+    if (!found || !whole) {
+        throw TZlibError("compression failed");
+    }
+    return last;
+}
+
+// Compresses one strip; unless it is the last, leaves it open for the next
+// strip to follow at a byte boundary.
+void PackStrip(TStrip& strip, bool last, libdeflate_compressor* compressor) {
+    strip.adler = libdeflate_adler32(1, strip.plain.data(), strip.plain.size());
+    strip.packed.resize(libdeflate_deflate_compress_bound(compressor, strip.plain.size()));
+    const size_t written =
+        libdeflate_deflate_compress(compressor, strip.plain.data(), strip.plain.size(),
+                                    strip.packed.data(), strip.packed.size());
+    if (written == 0) {
+        throw TZlibError("compression failed");
+    }
+    strip.packed.resize(written);
+    if (last) {
+        return;
+    }
+    const TLastBlock block = FindLastBlock(strip.packed, strip.plain.size());
+    strip.packed[block.headerBit / 8] &= static_cast<uint8_t>(~(1u << (block.headerBit % 8)));
+    strip.packed.resize((block.endBit + 7) / 8);
+    const unsigned used = block.endBit % 8;
+    if (used == 0) {
+        return;
+    }
+    // An empty stored block: three zero header bits after the stream's end,
+    // zero bits to the byte boundary, then LEN 0 and NLEN 0xFFFF.
+    strip.packed.back() &= static_cast<uint8_t>((1u << used) - 1);
+    if (used > 5) {
+        strip.packed.push_back(0);
+    }
+    strip.packed.insert(strip.packed.end(), {0x00, 0x00, 0xFF, 0xFF});
+}
+
+// The cores this process may run on, which under taskset or a container's
+// cpuset is fewer than the machine has.
+size_t UsableCores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        return std::max(1, CPU_COUNT(&set));
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// The count follows from the size alone, never from the machine, so that the
+// same input gives the same bytes everywhere.
+size_t StripCountFor(size_t size) {
+    return std::min(size / kStripBytes, kMaxStrips);
+}
+
+void AppendCompressedInStrips(std::span<const uint8_t> data, size_t count,
+                              std::vector<uint8_t>& target) {
+    std::vector<TStrip> strips(count);
+    for (size_t i = 0; i < count; ++i) {
+        const size_t from = data.size() * i / count;
+        const size_t to = data.size() * (i + 1) / count;
+        strips[i].plain = data.subspan(from, to - from);
+    }
+    std::atomic<size_t> next = 0;
+    auto work = [&](libdeflate_compressor* compressor) {
+        for (size_t i = next++; i < count; i = next++) {
+            try {
+                PackStrip(strips[i], i + 1 == count, compressor);
+            } catch (...) {
+                strips[i].error = std::current_exception();
+            }
+        }
+    };
+    {
+        const size_t cores = UsableCores();
+        std::vector<std::jthread> helpers;
+        // A helper that cannot start or get a compressor leaves its strips
+        // to the others; this thread works through them in any case.
+        try {
+            helpers.reserve(count);
+            for (size_t t = 1; t < std::min(count, cores); ++t) {
+                helpers.emplace_back([&work] {
+                    Compressor compressor = StripCompressors().Take();
+                    if (compressor != nullptr) {
+                        work(compressor.get());
+                        StripCompressors().Give(std::move(compressor));
+                    }
+                });
+            }
+        } catch (const std::exception&) {
+        }
+        work(CompressorFor(kBestLevel));
+    }
+    size_t size = sizeof kZlibHeader + 4;
+    uint32_t adler = 1;
+    for (const TStrip& strip : strips) {
+        if (strip.error) {
+            std::rethrow_exception(strip.error);
+        }
+        size += strip.packed.size();
+        adler = static_cast<uint32_t>(
+            adler32_combine(adler, strip.adler, static_cast<z_off_t>(strip.plain.size())));
+    }
+    target.reserve(target.size() + size);
+    target.insert(target.end(), std::begin(kZlibHeader), std::end(kZlibHeader));
+    for (const TStrip& strip : strips) {
+        target.insert(target.end(), strip.packed.begin(), strip.packed.end());
+    }
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        target.push_back(static_cast<uint8_t>(adler >> shift));
+    }
+}
+
 }  // namespace
 
 void AppendDeflated(std::span<const uint8_t> data, std::vector<uint8_t>& target) {
-    AppendCompressed(data, kBestLevel, target);
+    const size_t strips = StripCountFor(data.size());
+    // inflate counts a strip's bytes in 32 bits.
+    if (strips < 2 || data.size() / strips >= std::numeric_limits<uInt>::max() / 2) {
+        AppendCompressed(data, kBestLevel, target);
+    } else {
+        AppendCompressedInStrips(data, strips, target);
+    }
 }
 
 void AppendDeflatedFast(std::span<const uint8_t> data, std::vector<uint8_t>& target) {

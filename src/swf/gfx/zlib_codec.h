@@ -4,8 +4,12 @@
 // Compression is libdeflate's, in the zlib format that zlib and the players
 // read: at level 9 it takes about half the time of zlib's level 9; at level 1,
 // on 24-bit frame pictures, it is as fast as zlib's level 1 or faster and its
-// output is 5-20 % smaller. Decompression is zlib's, which streams into
-// blocks without knowing the size in advance.
+// output is 5-20 % smaller. At level 9, inputs from 384 KB on are compressed
+// in strips (one per 192 KB, at most eight), on as many threads as there are
+// strips and usable cores, and joined into one zlib stream; the strips cost
+// under 1 % of size on a 1080p frame. The strip count follows from the size
+// alone, so the same input gives the same bytes on any machine. Decompression
+// is zlib's, which streams into blocks without knowing the size in advance.
 
 #include <cstdint>
 #include <span>
@@ -13,7 +17,9 @@
 
 namespace vidlomar {
 
-// Append the compressed form of `data` to `target`.
+// Append the compressed form of `data` to `target`. Safe to call from several
+// threads at once; AppendDeflated may start threads of its own and waits for
+// them before it returns.
 void AppendDeflated(std::span<const uint8_t> data, std::vector<uint8_t>& target);
 void AppendDeflatedFast(std::span<const uint8_t> data, std::vector<uint8_t>& target);
 

@@ -40,8 +40,11 @@ void TSWFShape::WriteHeader() {
 }
 
 void TSWFShape::DrawBitmapRect(int bitmapId) {
+    // The bitmap starts where the filled area starts, one pixel right and
+    // down of the origin: a bitmap at the origin itself would lose its first
+    // column and row and show its row padding at the right edge.
     const TMatrix matrix(true, kBitmapPixelScale, kBitmapPixelScale, false, Fixed16(), Fixed16(),
-                         originX_, originY_);
+                         originX_ + Twips(kTwipsPerPixel), originY_ + Twips(kTwipsPerPixel));
     fills_.Add(
         TFillStyle::Bitmap(TFillStyle::kClippedBitmap, static_cast<uint16_t>(bitmapId), matrix));
     const int32_t w = width_.value();

@@ -44,9 +44,9 @@ class TSWFShape {
     // Opens the tag and writes the id and the bounds.
     void WriteHeader();
 
-    // A rectangle filled with the bitmap, one bitmap pixel per screen pixel,
-    // the bitmap's top-left at (x, y). The filled area lies one pixel right
-    // and down of it; the clipped fill repeats the edge pixels there.
+    // A rectangle filled with the bitmap, one bitmap pixel per screen pixel:
+    // the filled area and the bitmap both start one pixel right and down of
+    // (x, y), so the bitmap's width x height pixels show exactly.
     void DrawBitmapRect(int bitmapId);
     // Colours are 0x00BBGGRR, opacities percent (0-100); a negative line
     // opacity writes an invisible outline. `lineWidth` pixels, at most 12.

@@ -64,8 +64,8 @@ inline int RunMovieProgram(int argc, char** argv,
     return 0;
 }
 
-// A rectangle filled with the bitmap, its top-left pixel at (x, y), shown
-// `width` x `height` pixels.
+// A rectangle filled with the bitmap, `width` x `height` pixels, its top-left
+// pixel one pixel right and down of (x, y).
 inline void PlaceBitmap(TSWFLib& swf, int bitmapId, int x, int y, int width, int height,
                         int depth) {
     TSWFShape shape(swf.LowLib());

@@ -148,9 +148,9 @@ std::vector<std::pair<int, int>> Spread(int count) {
 }
 
 std::vector<std::pair<int, int>> Run(int count) {
-    std::vector<std::pair<int, int>> pixels = Spread(19);
+    std::vector<std::pair<int, int>> pixels = Spread(15);
     for (int i = 0; i < count; ++i) {
-        pixels.emplace_back(i, 15);  // one lookup for the whole run
+        pixels.emplace_back(i, 15);  // one lookup, every pixel counted
     }
     return pixels;
 }
@@ -158,25 +158,18 @@ std::vector<std::pair<int, int>> Run(int count) {
 INSTANTIATE_TEST_SUITE_P(Delta, PoorMatchCases,
                          ::testing::Values(PoorCase{"TwentyIsNotTooMany", Spread(20), false},
                                            PoorCase{"TwentyOneIsTooMany", Spread(21), true},
-                                           PoorCase{"ARunOfEqualColoursCountsOnce", Run(10), false},
-                                           PoorCase{"TwoRunsCountTwice",
-                                                    [] {
-                                                        auto p = Run(3);
-                                                        p.emplace_back(10, 17);
-                                                        return p;
-                                                    }(),
-                                                    true},
-                                           // The box search compares the last pixel of the
-                                           // common area last: a first box pixel of its
-                                           // colour is a cache hit.
-                                           PoorCase{"FirstPixelLikeTheLastComparedIsACacheHit",
+                                           PoorCase{"ARunOfEqualColoursCountsEveryPixel", Run(6), true},
+                                           PoorCase{"ARunAtTheLimit", Run(5), false},
+                                           // A colour met before the box (the lookup's
+                                           // cache) counts as well.
+                                           PoorCase{"CachedColourCountsToo",
                                                     [] {
                                                         auto p = Spread(19);
                                                         p.emplace_back(0, 0);
                                                         p.emplace_back(20, 20);
                                                         return p;
                                                     }(),
-                                                    false}),
+                                                    true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DeltaWithoutKeptImageTest, EncodesNothing) {

@@ -1,11 +1,19 @@
+#include "gfx/zlib_codec.h"
+
 #include <gtest/gtest.h>
+#include <libdeflate.h>
+#include <sched.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <random>
+#include <string>
+#include <tuple>
 
 #include "gfx/gfx_errors.h"
 #include "gfx/gfx_lib.h"
 #include "gfx_test_support.h"
+#include "screen_generator.h"
 
 namespace vidlomar {
 namespace {
@@ -81,6 +89,125 @@ TEST(ZlibCodecTest, DeflateCompressesBetterThanDeflateFast) {
     TGFXLib::DeflateFast(b2, fast);
     EXPECT_LT(best.size(), fast.size());
 }
+
+// Large inputs are compressed in strips of 192 KB or more, one more per
+// 192 KB up to eight, and joined into one stream; these sizes sit on both
+// sides of the points where the count of strips changes.
+constexpr size_t kStrip = 192 * 1024;
+
+std::vector<uint8_t> Filled(const std::string& kind, size_t size) {
+    std::mt19937 random(static_cast<uint32_t>(size));
+    std::vector<uint8_t> v(size);
+    for (size_t i = 0; i < size; ++i) {
+        if (kind == "equal") {
+            v[i] = 'e';
+        } else if (kind == "noise") {
+            v[i] = static_cast<uint8_t>(random());
+        } else if (kind == "words") {
+            static const std::string kWords[] = {"strip ", "deflate ", "block ", "zlib ", "bit "};
+            const std::string& word = kWords[random() % 5];
+            const size_t n = std::min(word.size(), size - i);
+            std::copy_n(word.begin(), n, v.begin() + static_cast<std::ptrdiff_t>(i));
+            i += n - 1;
+        } else {
+            // Stretches that libdeflate stores beside stretches it codes.
+            v[i] = (i / 70000) % 2 == 0 ? static_cast<uint8_t>(random()) : 0;
+        }
+    }
+    return v;
+}
+
+// zlib's own inflate, which must use the stream to its last byte.
+std::vector<uint8_t> InflateAll(const std::vector<uint8_t>& stream) {
+    std::vector<uint8_t> out;
+    AppendInflated(stream, out);
+    z_stream zs{};
+    inflateInit(&zs);
+    zs.next_in = const_cast<Bytef*>(stream.data());
+    zs.avail_in = static_cast<uInt>(stream.size());
+    std::vector<uint8_t> scratch(out.size() + 1);
+    zs.next_out = scratch.data();
+    zs.avail_out = static_cast<uInt>(scratch.size());
+    EXPECT_EQ(inflate(&zs, Z_FINISH), Z_STREAM_END);
+    EXPECT_EQ(zs.avail_in, 0u) << "bytes after the end of the stream";
+    inflateEnd(&zs);
+    return out;
+}
+
+std::vector<uint8_t> Deflated(const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> out;
+    AppendDeflated(data, out);
+    return out;
+}
+
+// Runs `f` with this thread, and the threads it starts, on one core.
+template <typename F>
+auto OnOneCore(F f) {
+    cpu_set_t all;
+    sched_getaffinity(0, sizeof all, &all);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    }
+    sched_setaffinity(0, sizeof one, &one);
+    auto result = f();
+    sched_setaffinity(0, sizeof all, &all);
+    return result;
+}
+
+class StripRoundTrip : public ::testing::TestWithParam<std::tuple<const char*, size_t>> {};
+
+TEST_P(StripRoundTrip, InflatesBackAndIsTheSameOnEveryCall) {
+    const auto [kind, size] = GetParam();
+    const std::vector<uint8_t> data = Filled(kind, size);
+    const std::vector<uint8_t> packed = Deflated(data);
+    EXPECT_EQ(InflateAll(packed), data);
+    EXPECT_EQ(Deflated(data), packed);
+    EXPECT_EQ(OnOneCore([&] { return Deflated(data); }), packed) << "depends on the cores";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, StripRoundTrip,
+                         ::testing::Combine(::testing::Values("equal", "noise", "words", "mixed"),
+                                            ::testing::Values(0, 1, 2 * kStrip - 1, 2 * kStrip,
+                                                              2 * kStrip + 1, 3 * kStrip + 7777,
+                                                              8 * kStrip - 1, 8 * kStrip,
+                                                              9 * kStrip + 333)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) + "_" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+// A strip may end at any bit of its last byte; a run of sizes meets them all.
+TEST(ZlibCodecTest, StripsEndingAtEveryBitOffsetJoin) {
+    for (size_t extra = 0; extra < 40; ++extra) {
+        const std::vector<uint8_t> data = Filled("equal", 2 * kStrip + extra * 37);
+        ASSERT_EQ(InflateAll(Deflated(data)), data) << data.size() << " bytes";
+    }
+}
+
+class ScreenInStrips : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ScreenInStrips, InflatesBackAndCostsLittleSize) {
+    TGFXLib gfx;
+    const std::vector<uint8_t> frame =
+        gfx.EncodeBitmap(screen::MakeScreen({.width = 1920, .height = 1080, .photo = GetParam()}),
+                         gfx_options::kQuantize | gfx_options::kKeepImage, false, false);
+    const std::vector<uint8_t> packed = Deflated(frame);
+    EXPECT_EQ(InflateAll(packed), frame);
+
+    libdeflate_compressor* whole = libdeflate_alloc_compressor(9);
+    std::vector<uint8_t> single(libdeflate_zlib_compress_bound(whole, frame.size()));
+    single.resize(
+        libdeflate_zlib_compress(whole, frame.data(), frame.size(), single.data(), single.size()));
+    libdeflate_free_compressor(whole);
+    EXPECT_LT(static_cast<double>(packed.size()), 1.02 * static_cast<double>(single.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenInStrips, ::testing::Values(false, true));
 
 struct BadStream {
     const char* name;

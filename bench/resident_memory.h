@@ -1,0 +1,14 @@
+#pragma once
+// This process's resident set, from /proc/self/status, in bytes.
+
+#include <cstdint>
+
+namespace vidlomar::bench {
+
+int64_t ResidentBytes();      // VmRSS: now
+int64_t ResidentPeakBytes();  // VmHWM: the high-water mark
+// Lowers the high-water mark to the resident set of now, so that a later
+// peak belongs to what ran since. False where the kernel cannot (before 4.0).
+bool ResetResidentPeak();
+
+}  // namespace vidlomar::bench

@@ -1,0 +1,92 @@
+#include "main_window/movie_build_controller.h"
+
+#include <QApplication>
+
+#include "dialogs/std_message.h"
+#include "engine/capture_engine.h"
+#include "framefiles/frame_files.h"
+#include "main_window/main_window.h"
+#include "strings/string_table.h"
+#include "build_console.h"
+
+namespace vidlomar {
+namespace {
+
+QString Text(const char* key) {
+    return QString::fromStdString(Str(key));
+}
+
+// What a build shows, through the main window.
+class TWindowBuildHost final : public TBuildHost {
+  public:
+    TWindowBuildHost(TMainWindow& window, bool commandLineRun)
+        : window_(window), commandLineRun_(commandLineRun) {}
+
+    void SetMainWindowEnabled(bool enabled) override { window_.setEnabled(enabled); }
+    void SetBusyCursor(bool busy) override {
+        if (busy && !busy_)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else if (!busy && busy_)
+            QApplication::restoreOverrideCursor();
+        busy_ = busy;
+    }
+    void ShowMessage(const std::string& text) override {
+        TstdMessage::Show(&window_, window_.ProductName(), {}, QString::fromStdString(text),
+                          {Text("ButtonOk")});
+    }
+    void ShowFrameLimitWarning() override {
+        // The help window comes with its own work; "more" then only closes.
+        TstdMessage::Show(&window_, Text("WarningTitle"), Text("FrameLimitHeading"),
+                          Text("FrameLimitText"), {Text("ButtonMore"), Text("ButtonFinish")});
+    }
+    void ShowMovieInfo(const std::string& heading, const std::string& text) override {
+        window_.ShowPanel(QString::fromStdString(heading),
+                          QString::fromStdString(text).replace('\r', '\n'));
+    }
+    bool CommandLineRun() const override { return commandLineRun_; }
+    ~TWindowBuildHost() override { SetBusyCursor(false); }
+
+  private:
+    TMainWindow& window_;
+    bool commandLineRun_;
+    bool busy_ = false;
+};
+
+// The file name of a path up to its first point.
+std::string ExportNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return name.substr(0, name.find('.'));
+}
+
+}  // namespace
+
+TMovieBuildController::TMovieBuildController(TMainWindow& window, TFrameFiles& frameFiles,
+                                             QObject* parent)
+    : QObject(parent), window_(window), frameFiles_(frameFiles) {}
+
+bool TMovieBuildController::Build(const std::string& outputPath, int startCode,
+                                  BuildTarget target, TFMovieProgress& progress) {
+    TWindowBuildHost host(window_, window_.CommandLineRun());
+    TBuildEnvironment environment{.engine = window_.Engine(),
+                                  .frames = window_.Frames(),
+                                  .frameFiles = frameFiles_,
+                                  .preferences = window_.Options(),
+                                  .menu = menu_,
+                                  .state = state_,
+                                  .bandwidth = bandwidth_,
+                                  .host = host,
+                                  .progress = progress};
+    return BuildMovie(environment, outputPath, startCode, target);
+}
+
+void TMovieBuildController::ExportUnattended(const std::string& outputPath) {
+    TStderrProgress progress;
+    TCaptureEngine& engine = window_.Engine();
+    if (!Build(outputPath, 1, BuildTarget::WebExport, progress))
+        return;
+    engine.Project.LastExport = outputPath;
+    engine.Project.ExportFileName = ExportNameOf(outputPath);
+}
+
+}  // namespace vidlomar

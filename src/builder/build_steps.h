@@ -1,0 +1,41 @@
+#pragma once
+// The steps the frame loop calls at fixed points and that other parts of the
+// builder fill in: the objects placed on a frame, and the controller with the
+// loading and info screens. The defaults add nothing, so a movie of frames
+// without objects and without a controller is complete with them.
+
+#include "build_context.h"
+
+namespace vidlomar {
+
+class TObjectTimeline {
+  public:
+    virtual ~TObjectTimeline() = default;
+    // At the start of frame J: per-frame counters of click boxes and the like.
+    virtual void StartFrame(TBuildContext& /*context*/, int /*frame*/) {}
+    // The walk over frame J's object rows in one timeline step; `tenths` is
+    // the step's time in tenths of the frame's duration.
+    virtual void WalkObjects(TBuildContext& /*context*/, int /*frame*/, bool /*timeUp*/,
+                             int /*tenths*/) {}
+    // After the last frame when some object scored answers.
+    virtual void EndScoreScript(TBuildContext& /*context*/) {}
+};
+
+class TControllerSteps {
+  public:
+    virtual ~TControllerSteps() = default;
+    virtual void LoadingScreen(TBuildContext& /*context*/) {}
+    // Builds or updates the controller; false when it does not fit the
+    // movie (the build is then cancelled). Frame -1: once, for the movie.
+    virtual bool ControllerStep(TBuildContext& /*context*/, bool /*first*/, int /*frame*/,
+                                bool /*buttonsStyle*/, bool /*stepButtons*/) {
+        return true;
+    }
+    virtual void InfoScreen(TBuildContext& /*context*/) {}
+};
+
+// One timeline step of frame J: the objects, then the keystroke images and
+// the pointer.
+void ObjectTimelineStep(TBuildContext& context, int frame, bool timeUp);
+
+}  // namespace vidlomar

@@ -1,0 +1,28 @@
+#pragma once
+// One captured frame of the project becomes a run of SWF frames: its label,
+// the screen image, its narration, the pointer and the object timeline, the
+// padding to its duration and the end-of-frame removals.
+
+#include <vector>
+
+#include "build_context.h"
+
+namespace vidlomar {
+
+// Longest object timeline of one frame, in steps.
+inline constexpr int kMaxTimelineSteps = 16000;
+
+// Builds frame J; false when the build was cancelled (the frame is still
+// finished).
+bool BuildFrame(TBuildContext& context, int frame);
+
+// Depths J, J - 1, ..., J - 9 that are at least 1: the screen layers a full
+// picture of frame J replaces.
+std::vector<int> OlderScreenDepths(int frame);
+
+// SWF frames the frame lasts before the objects and the pointer add to it:
+// FPS x 4 (at least 1), scaled by a non-zero Timing percentage (integer
+// division, so it may become 0).
+int FrameDurationOf(int fps, int timingPercent);
+
+}  // namespace vidlomar

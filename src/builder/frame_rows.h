@@ -1,0 +1,16 @@
+#pragma once
+// Reading a frame's row of the frames table for the build.
+
+#include "build_context.h"
+
+namespace vidlomar {
+
+// Locates frame J's row (index "FrameNumber") and reads the fields the build
+// uses; `found` false and defaults when there is no such frame. Leaves the
+// table on that row.
+TFrameRowValues ReadFrameRow(TBuildContext& context, int frame);
+
+// Whether some row of the table (frame or object row) has `Cursor` = kind.
+bool SomeRowUsesCursor(TFrames& frames, int kind);
+
+}  // namespace vidlomar

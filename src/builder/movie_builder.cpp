@@ -1,0 +1,295 @@
+#include "movie_builder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "archive/backup_archive.h"
+#include "audio/mp3_conversion.h"
+#include "audio/mp3_info.h"
+#include "build_context.h"
+#include "build_statistics.h"
+#include "build_steps.h"
+#include "build_texts.h"
+#include "engine/capture_engine.h"
+#include "errors.h"
+#include "frame_loop.h"
+#include "framefiles/frame_files.h"
+#include "frames/frame_codes.h"
+#include "frames/frames.h"
+#include "paths/home_folder.h"
+#include "projectlist/project_backup.h"
+#include "strings/string_table.h"
+#include "tablefile/frames_table_file.h"
+#include "text/codepage1256.h"
+#include "text/text_utils.h"
+
+namespace vidlomar {
+namespace {
+
+constexpr int kQuietOffset = 100000;
+constexpr int kFrameLimit = 16000;
+
+struct TFrameRange {
+    int first = 1;
+    int last = 1;
+    bool quiet = false;
+};
+
+TFrameRange RangeOf(int startCode, int frameCount) {
+    if (startCode == 0)
+        startCode = 1;
+    if (startCode > 0)
+        return {startCode, frameCount, false};
+    const int n = -startCode;
+    if (n <= kQuietOffset)
+        return {n, std::min(n + 4, frameCount), false};
+    // A frame past the end builds nothing rather than a frame without a picture.
+    return {n - kQuietOffset, std::min(n - kQuietOffset, frameCount), true};
+}
+
+// The number of frames: frame rows are numbered 1 to N.
+int HighestFrameNumber(TFrames& frames) {
+    int highest = 0;
+    for (frames.First(); !frames.Eof(); frames.Next()) {
+        if (frames.Field(TFrameField::SubFrameID).AsInteger() == kFrameRowSubFrameID)
+            highest = std::max(highest, frames.Field(TFrameField::FrameNumber).AsInteger());
+    }
+    return highest;
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(path, ignored);
+}
+
+TSoundFileAccess StoreSoundAccess() {
+    return {.convertWavToMp3 =
+                [](const std::string& name) { return ConvertWavToMp3(name).Mp3FileName; },
+            .readMp3Format =
+                [](const std::string& name) {
+                    const TMp3Info info = ReadMp3Info(name);
+                    return TMp3Format{info.SampleRateHz, info.ChannelMode};
+                }};
+}
+
+// A sound of the program folder, or none when it cannot be loaded.
+std::unique_ptr<TSWFSound> LoadProgramSound(TBuildContext& context, const std::string& name) {
+    auto sound = std::make_unique<TSWFSound>(context.swf.LowLib(), context.soundAccess);
+    try {
+        if (sound->LoadFile(HomeFolder() + name) == TSWFSound::kNoSound)
+            return nullptr;
+    } catch (const TFileError&) {
+        return nullptr;
+    }
+    return sound;
+}
+
+bool StepButtonPictureExists(const std::string& graphicsFolder, const std::string& style) {
+    for (const char* name : {"-forwardButtonup.bmp", "-forwardButtonUp.bmp",
+                             "-forwardtransButtonup.bmp", "-forwardtransButtonUp.bmp"}) {
+        if (FileExists(graphicsFolder + style + name))
+            return true;
+    }
+    return false;
+}
+
+// Resets the objects' build state and finds whether a box jumps to a frame.
+bool ResetRowsAndFindGoto(TFrames& frames) {
+    bool gotoUsed = false;
+    const int32_t goToFrame = static_cast<int32_t>(TFrameAction::GoToFrame);
+    for (frames.First(); !frames.Eof(); frames.Next()) {
+        frames.Edit();
+        frames.Field(TFrameField::Anim).SetInteger(0);
+        frames.Field(TFrameField::TimeAnim).SetInteger(0);
+        frames.Field(TFrameField::ObMode).SetInteger(0);
+        frames.Post();
+        const TField type = frames.Field(TFrameField::Type);
+        const bool box =
+            !type.IsNull() && (type.AsInteger() == static_cast<int32_t>(TObjectKind::ClickBox) ||
+                               type.AsInteger() == static_cast<int32_t>(TObjectKind::TextEntryBox));
+        if (box && (frames.Field(TFrameField::Action).AsInteger() == goToFrame ||
+                    frames.Field(TFrameField::Action2).AsInteger() == goToFrame))
+            gotoUsed = true;
+    }
+    return gotoUsed;
+}
+
+// The main window comes back, also when the build fails on the way.
+class TWindowRestore {
+  public:
+    TWindowRestore(TBuildEnvironment& env, bool quiet) : env_(env), quiet_(quiet) {}
+    ~TWindowRestore() { Restore(); }
+    void Restore() {
+        if (done_)
+            return;
+        done_ = true;
+        env_.host.SetBusyCursor(false);
+        if (!quiet_) {
+            env_.progress.Hide();
+            env_.host.SetMainWindowEnabled(true);
+        }
+    }
+
+  private:
+    TBuildEnvironment& env_;
+    bool quiet_;
+    bool done_ = false;
+};
+
+}  // namespace
+
+bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, int startCode,
+                BuildTarget target) {
+    TMovieBuildState& state = env.state;
+    TCaptureEngine& engine = env.engine;
+    TProjectSettings& project = engine.Project;
+
+    state.linkedMovies.clear();
+    state.scoringUsed = false;
+    state.pageScripts.clear();
+    state.pageScriptCount = 0;
+    if (!env.frames.Active() || env.frames.IsEmpty())
+        return false;
+    const int frameCount = HighestFrameNumber(env.frames);
+    if (frameCount < 1)
+        return false;
+    env.host.ClearSelectedObject();
+
+    if (!FileExists(engine.GraphicsFolder() + project.Playbackstyle + "-preview.bmp"))
+        project.Playbackcontrolpos = 0;
+    if (!project.BackedUp) {
+        try {
+            WriteAutoBackup(engine);
+        } catch (const TArchiveError& e) {
+            env.host.ShowMessage(e.what());
+        } catch (const TFileError& e) {
+            env.host.ShowMessage(e.what());
+        }
+    }
+
+    TObjectTimeline noObjects;
+    TControllerSteps noController;
+    TBuildContext context(env, env.objectTimeline ? *env.objectTimeline : noObjects,
+                          env.controllerSteps ? *env.controllerSteps : noController);
+    context.soundAccess = StoreSoundAccess();
+    context.outputPath = outputPath;
+    context.target = target;
+    context.projectFrames = frameCount;
+    const TFrameRange range = RangeOf(startCode, frameCount);
+    context.firstFrame = range.first;
+    context.lastFrame = range.last;
+    context.quietBuild = range.quiet;
+
+    TWindowRestore restore(env, range.quiet);
+    if (!range.quiet) {
+        env.progress.Show();
+        env.host.SetMainWindowEnabled(false);
+    }
+    env.progress.ShowStatus(Str("BuildPleaseWait"));
+    env.host.SetBusyCursor(true);
+
+    context.quickPreview = env.menu.QuickPreview1;
+    if (state.buildInProgress)
+        engine.SetCompleteRebuild(true);  // the last build never finished
+    state.buildInProgress = true;
+    if (engine.CompleteRebuild())
+        context.quickPreview = false;
+    if (!context.quickPreview)
+        env.progress.SetCaption(Str("BuildCaption"));
+
+    const std::optional<TBitmapSize> size = engine.FramePictureSize(1);
+    if (!size)
+        throw TFileError(env.frameFiles.FramePicturePath(1), "Cannot read the frame picture");
+    context.movieWidthPx = size->Width;
+    context.movieHeightPx = size->Height;
+    state.movieWidth = size->Width;
+    state.movieHeight = size->Height;
+    state.MovieStats.MovieWidth = size->Width;
+    state.MovieStats.MovieHeight = size->Height;
+    state.MovieStats.DimensionsText =
+        std::to_string(size->Width) + " x " + std::to_string(size->Height);
+    state.MovieStats.FrameRateText = std::to_string(project.FPS) + " fps";
+    context.lastFullSize = static_cast<int64_t>(size->Width) * size->Height / 10;
+
+    TSWFLib& swf = context.swf;
+    swf.SetHeader(Twips::FromPixels(size->Width), Twips::FromPixels(size->Height), 20, 4);
+    swf.AddStringTag("Vidlomar3.0", 999);
+    swf.AddStringTag(std::to_string(project.ProjectBuildNumber), 998);
+    swf.AddStringTag(Utf8ToCp1256(outputPath), 997);
+    swf.AddStringTag(Utf8ToCp1256(project.Name), 996);
+    ++project.ProjectBuildNumber;
+    const uint32_t back = static_cast<uint32_t>(project.BackColor);
+    swf.SetBackgroundColor(RedOf(back), GreenOf(back), BlueOf(back));
+
+    if (env.preferences.RecordClicks)
+        context.clickSound = LoadProgramSound(context, "mouse.mp3");
+    if (env.preferences.PlayKeyClicks)
+        context.keySound = LoadProgramSound(context, "keyClick.mp3");
+    if (!range.quiet && project.LoadingScreen)
+        context.controllerSteps.LoadingScreen(context);
+
+    const std::string style = ToUpperAscii(project.Playbackstyle);
+    context.buttonsStyle = style.find("BUTTONS") != std::string::npos;
+    if (!context.buttonsStyle)
+        context.stepButtons =
+            StepButtonPictureExists(engine.GraphicsFolder(), project.Playbackstyle);
+    context.verticalController = style.find("VERTICAL") != std::string::npos;
+
+    context.gotoUsed = ResetRowsAndFindGoto(env.frames);
+    if (context.firstFrame != 1)
+        context.quickPreview = false;
+    swf.LowLib().MarkSize();
+    env.bandwidth.clear();
+    state.frameStartMap.assign(static_cast<size_t>(frameCount) + 1, 0);
+    state.lastBuiltFrame = context.lastFrame;
+    env.progress.SetStepCount(2 * (context.lastFrame - context.firstFrame));
+    env.frameFiles.RestartKeystrokeImages();
+
+    bool finished = true;
+    for (int frame = context.firstFrame; frame <= context.lastFrame; ++frame) {
+        if (!BuildFrame(context, frame)) {
+            finished = false;
+            break;
+        }
+    }
+
+    engine.SetCompleteRebuild(!(context.firstFrame == 1 && context.lastFrame == frameCount));
+    swf.WriteEnd();
+    state.buildInProgress = false;
+    if (context.lastFrame > 2 && !engine.projectFile.empty()) {
+        try {
+            BackupFramesTable(engine.projectFile);
+        } catch (const TFileError& e) {
+            env.host.ShowMessage(e.what());
+        }
+    }
+
+    TMovieFigures figures;
+    figures.totalBytes = swf.EstimatedFileSize();
+    figures.audioBytes = swf.SoundBytes();
+    figures.swfFrames = swf.frameCount();
+    FillMovieStats(state.MovieStats, figures);
+
+    bool saved = true;
+    try {
+        swf.SaveToFile(outputPath);
+    } catch (const TFileError&) {
+        saved = false;
+    }
+    if (!saved || !FileExists(outputPath)) {
+        saved = false;
+        env.host.ShowMessage(BuildText("BuildCannotSave", outputPath));
+    }
+
+    restore.Restore();
+    if (figures.swfFrames > kFrameLimit)
+        env.host.ShowFrameLimitWarning();
+
+    state.fullScreenExport = false;
+    project.Info = MovieInfoText(state.MovieStats, size->Width, size->Height);
+    env.host.ShowMovieInfo(Str("MovieInfoHeading"), project.Info);
+    return finished && saved && !context.Cancelled();
+}
+
+}  // namespace vidlomar

@@ -1,0 +1,127 @@
+#pragma once
+// The movie build: the open project (frames table, settings, frame image and
+// audio files) becomes one SWF file. Every preview and export starts here.
+//
+// Plain C++. The main window hands in what a build reads and where it shows
+// things (TBuildEnvironment); a build keeps nothing between runs except what
+// it writes into TMovieBuildState. Single-threaded: the progress may be shown
+// by another thread, and only `cancelled` crosses over.
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "records.h"
+
+namespace vidlomar {
+
+class TCaptureEngine;
+class TFrames;
+class TFrameFiles;
+class TObjectTimeline;
+class TControllerSteps;
+
+enum class BuildTarget {
+    InternalPreview = 0,  // the preview player of the main window
+    BrowserPreview = 1,   // the system web browser
+    WebExport = 2,        // SWF with an HTML page (also before an FTP upload)
+    ProjectorExport = 3,  // self-running projector (also before mailing it)
+};
+
+// Check marks of the Movie menu; not stored with the project.
+struct TBuildMenuOptions {
+    bool QuickPreview1 = true;         // reuse cached screen images
+    bool AdvancedCompression1 = true;  // allow changed-region images
+    bool Use1ColorPalette1 = false;    // later frames reuse the first palette
+};
+
+// The progress window. The build calls it on its own thread; Cancel (from
+// whichever thread shows the window) only sets `cancelled`.
+class TFMovieProgress {
+  public:
+    virtual ~TFMovieProgress() = default;
+    // Shown and hidden by the build; a quiet build never shows it.
+    virtual void Show() {}
+    virtual void Hide() {}
+    virtual void SetCaption(const std::string& /*caption*/) {}
+    virtual void SetStepCount(int /*count*/) {}
+    virtual void ShowStatus(const std::string& /*text*/) {}
+    virtual void StepWithStatus(const std::string& /*text*/) {}
+    virtual void StepProgress() {}
+    std::atomic<bool> cancelled{false};
+};
+
+// What the main window does for a build besides the progress.
+class TBuildHost {
+  public:
+    virtual ~TBuildHost() = default;
+    // The main window is disabled during a build that is not quiet.
+    virtual void SetMainWindowEnabled(bool /*enabled*/) {}
+    virtual void SetBusyCursor(bool /*busy*/) {}
+    // The editor's selected object becomes none.
+    virtual void ClearSelectedObject() {}
+    // A message box with one text (the file that could not be saved, ...).
+    virtual void ShowMessage(const std::string& text) = 0;
+    // The warning about movies over 16 000 SWF frames.
+    virtual void ShowFrameLimitWarning() = 0;
+    // The side panel's heading and text after a build.
+    virtual void ShowMovieInfo(const std::string& /*heading*/, const std::string& /*text*/) {}
+    // A command-line run is in effect (no dialogs that wait for the user).
+    virtual bool CommandLineRun() const { return false; }
+};
+
+// What a build leaves behind for the page, the preview and the side panel.
+struct TMovieBuildState {
+    int movieWidth = 0;  // pixels, of frame 1's picture
+    int movieHeight = 0;
+    // The SWF frame at which each built frame starts, by frame number;
+    // sized for the frame count, with the last built frame's number kept in
+    // lastBuiltFrame.
+    std::vector<int> frameStartMap;
+    int lastBuiltFrame = 0;
+    TMovieInfo MovieStats;
+    bool scoringUsed = false;
+    std::string linkedMovies;
+    std::vector<std::string> pageScripts;
+    int pageScriptCount = 0;
+    // Set from the start of the frame loop to the end of the file; still set
+    // at the next build when a build did not finish.
+    bool buildInProgress = false;
+    // Set by the export dialog; cleared at the end of every build.
+    bool fullScreenExport = false;
+};
+
+// One row per built frame (fields Frame, Screen, FrameCount, Audio).
+struct TBandwidthRow {
+    int Frame = 0;
+    int64_t Screen = 0;
+    int FrameCount = 0;
+    int64_t Audio = 0;
+};
+
+struct TBuildEnvironment {
+    TCaptureEngine& engine;
+    TFrames& frames;
+    TFrameFiles& frameFiles;
+    const TOptions& preferences;
+    TBuildMenuOptions menu;
+    TMovieBuildState& state;
+    std::vector<TBandwidthRow>& bandwidth;
+    TBuildHost& host;
+    TFMovieProgress& progress;
+    // The objects on the frames and the controller, loading and info
+    // screens; null takes the defaults, which add nothing (build_steps.h).
+    // Not owned.
+    TObjectTimeline* objectTimeline = nullptr;
+    TControllerSteps* controllerSteps = nullptr;
+};
+
+// startCode: 0 or 1 the whole movie; n >= 2 from frame n; -n (1..100000)
+// frames n to n + 4; -(n + 100000) frame n alone, quietly. True when the
+// file was written to the end; false when the frame list is empty or the
+// build was cancelled (a cancelled build still saves its file).
+bool BuildMovie(TBuildEnvironment& environment, const std::string& outputPath, int startCode,
+                BuildTarget target);
+
+}  // namespace vidlomar

@@ -1,0 +1,30 @@
+#pragma once
+// A frame's screen image in the movie: which encoding it gets (cached,
+// JPEG, full picture or the region changed since the previous frame), and
+// its bitmap and shape characters.
+
+#include "build_context.h"
+#include "framefiles/frame_cache_file.h"
+
+namespace vidlomar {
+
+enum class TScreenKind { Jpeg, ChangedRegion, Full };
+
+struct TScreenImage {
+    TEncodedPicture picture;
+    TScreenKind kind = TScreenKind::Full;
+};
+
+// The encoded screen of frame J. Reads the preview cache when the context
+// allows it, else encodes and writes the cache; a changed region that saves
+// too little is replaced by a full picture. Updates the context's image
+// state. Throws what the frame files throw (TFileError, TGfxError).
+TScreenImage MakeScreenImage(TBuildContext& context, int frame, const TFrameRowValues& row,
+                             bool forceFull, bool hasKeystrokes);
+
+// The bitmap tag of the image; returns its id.
+int DefineScreenBitmap(TBuildContext& context, const TScreenImage& image, bool fullColor);
+// The rectangle filled with the bitmap at the image's region; returns its id.
+int DefineScreenShape(TBuildContext& context, const TScreenImage& image, int bitmapId);
+
+}  // namespace vidlomar

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include "build_console.h"
+#include "build_sprites.h"
+#include "builder_fixture.h"
+#include "strings/string_table.h"
+#include "tablefile/frames_table_file.h"
+#include "writer/swf_lib.h"
+
+namespace vidlomar::testing {
+namespace {
+
+class BuildResultsTest : public BuilderTest {};
+
+TEST_F(BuildResultsTest, MovieStartsWithItsInformationTagsAndEndsWithEnd) {
+    engine.Project.ProjectBuildNumber = 7;
+    engine.Project.Name = "Demo";
+    engine.Project.BackColor = 0x332211;
+    AddPlainFrames(2, 64, 48);
+    ASSERT_TRUE(Build());
+    EXPECT_EQ(engine.Project.ProjectBuildNumber, 8);
+    const Movie movie = Read();
+    EXPECT_EQ(movie.header.version, 4);
+    EXPECT_EQ(movie.header.frameRate88, 20u << 8);
+    EXPECT_EQ(movie.header.xMax - movie.header.xMin, 64 * 20);
+    EXPECT_EQ(movie.header.frameCount, static_cast<uint32_t>(movie.Count(tag::kShowFrame)));
+    ASSERT_GE(movie.tags.size(), 5u);
+    const std::vector<std::pair<int, std::string>> strings = {
+        {999, "Vidlomar3.0"}, {998, "7"}, {997, output}, {996, "Demo"}};
+    for (size_t i = 0; i < strings.size(); ++i) {
+        EXPECT_EQ(movie.tags[i].code, strings[i].first);
+        EXPECT_EQ(movie.StringTag(i), strings[i].second);
+    }
+    EXPECT_EQ(movie.tags[4].code, tag::kSetBackgroundColor);
+    EXPECT_EQ(std::vector<uint8_t>(movie.tags[4].content.begin(), movie.tags[4].content.end()),
+              (std::vector<uint8_t>{0x11, 0x22, 0x33}));
+    EXPECT_EQ(movie.tags.back().code, tag::kEnd);
+    EXPECT_EQ(movie.Count(tag::kEnd), 1);
+}
+
+TEST_F(BuildResultsTest, BuildLeavesItsFiguresBackupAndRebuildFlag) {
+    engine.projectFile = home.Path("Projects/demo.vqp");
+    home.WriteFile("Projects/demo.vqp", "[Main]\r\n");
+    SaveFramesTable(frames, engine.projectFile);
+    engine.Project.BackedUp = false;
+    AddPlainFrames(3);
+    ASSERT_TRUE(Build());
+
+    EXPECT_TRUE(engine.Project.BackedUp);
+    EXPECT_TRUE(home.Exists("Projects/autobackup.sqz"));
+    EXPECT_TRUE(std::filesystem::exists(FramesBackupPath(engine.projectFile)));
+    EXPECT_FALSE(engine.CompleteRebuild());
+    EXPECT_FALSE(state.buildInProgress);
+
+    ASSERT_EQ(state.frameStartMap.size(), 4u);
+    EXPECT_EQ(state.frameStartMap[1], 0);
+    EXPECT_EQ(state.frameStartMap[2], FramesOf(1));
+    EXPECT_EQ(state.frameStartMap[3], FramesOf(1) + FramesOf(2));
+    EXPECT_EQ(state.lastBuiltFrame, 3);
+    EXPECT_EQ(state.movieWidth, 40);
+    EXPECT_EQ(state.MovieStats.DimensionsText, "40 x 30");
+    EXPECT_EQ(state.MovieStats.FrameRateText, "10 fps");
+    EXPECT_EQ(state.MovieStats.FrameCount, FramesOf(1) + FramesOf(2) + FramesOf(3) + 1);
+
+    EXPECT_EQ(host.heading, Str("MovieInfoHeading"));
+    EXPECT_EQ(host.info, engine.Project.Info);
+    EXPECT_EQ(std::count(host.info.begin(), host.info.end(), '\r'), 5);
+    EXPECT_NE(host.info.find(Str("InfoTime") + ": 00:06 (121)"), std::string::npos);
+
+    ASSERT_TRUE(Build(2));
+    EXPECT_TRUE(engine.CompleteRebuild());  // a partial build
+}
+
+TEST_F(BuildResultsTest, CancelledBuildStillSavesAFinishedFile) {
+    AddPlainFrames(4);
+    progress.cancelAtFrame = 2;
+    EXPECT_FALSE(Build());
+    ASSERT_EQ(bandwidth.size(), 2u);  // frame 2 was still finished
+    const Movie movie = Read();
+    EXPECT_EQ(movie.tags.back().code, tag::kEnd);
+    EXPECT_EQ(movie.Count(tag::kDoAction), 0);  // no Stop of the last frame
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(BuildResultsTest, UnwritableOutputIsReportedAndFails) {
+    AddPlainFrames(1);
+    const std::string path = home.Path("missing-folder/movie.swf");
+    EXPECT_FALSE(Build(0, path));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0], " " + path + "  غير قادر على حفظ الملف");
+    EXPECT_FALSE(state.buildInProgress);
+    EXPECT_FALSE(host.info.empty());
+}
+
+TEST_F(BuildResultsTest, EmptyProjectBuildsNothing) {
+    EXPECT_FALSE(Build());
+    EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+TEST_F(BuildResultsTest, FrameNarrationStopsOtherSoundsThenStarts) {
+    CopyProgramSounds();
+    preferences.RecordClicks = false;
+    preferences.PlayKeyClicks = false;
+    engine.Project.ShowMouse = false;
+    AddPlainFrames(1);
+    std::filesystem::copy_file(home.Path("mouse.mp3"), engine.ProjectFolder() + "Frame1.mp3");
+    ASSERT_TRUE(Build());
+    const Movie movie = Read();
+    const int sound = movie.Find(tag::kDefineSound);
+    ASSERT_GE(sound, 0);
+    const auto at = [&](int offset) { return movie.tags[static_cast<size_t>(sound + offset)]; };
+    EXPECT_EQ(at(1).code, tag::kDoAction);
+    EXPECT_EQ(at(1).content[0], 0x09);  // StopSounds
+    EXPECT_EQ(at(2).code, tag::kShowFrame);
+    EXPECT_EQ(at(3).code, tag::kStartSound);
+    EXPECT_EQ(bandwidth[0].Audio,
+              static_cast<int64_t>(movie.tags[static_cast<size_t>(sound)].content.size()));
+    EXPECT_EQ(FramesOf(1), 40);
+
+    // The same frame with its row's MP3Time at -1 has no narration.
+    engine.LocateFrame(1);
+    frames.Edit();
+    frames.Field(TFrameField::MP3Time).SetFloat(-1);
+    frames.Post();
+    ASSERT_TRUE(Build());
+    EXPECT_EQ(Read().Count(tag::kDefineSound), 0);
+}
+
+TEST_F(BuildResultsTest, ClickAndKeySoundsComeFromTheProgramFolder) {
+    AddPlainFrames(1);
+    ASSERT_TRUE(Build());
+    EXPECT_EQ(Read().Count(tag::kDefineSound), 0);  // no files: no sounds
+    CopyProgramSounds();
+    ASSERT_TRUE(Build());
+    EXPECT_EQ(Read().Count(tag::kDefineSound), 2);
+    preferences.PlayKeyClicks = false;
+    ASSERT_TRUE(Build());
+    EXPECT_EQ(Read().Count(tag::kDefineSound), 1);
+}
+
+TEST(BuildSpritesTest, ClipEndsWithTheEndTag) {
+    TSWFLib movie;
+    TSWFLib clip;
+    clip.ShowFrame();
+    const int id = FinishSprite(movie, clip);
+    const auto tags = swfdump::ReadTags(movie.body(), 0);
+    ASSERT_EQ(tags.size(), 1u);
+    EXPECT_EQ(tags[0].code, 39);
+    const auto inner = swfdump::ReadTags(tags[0].content.subspan(4), 0);
+    ASSERT_EQ(inner.size(), 2u);
+    EXPECT_EQ(inner[0].code, tag::kShowFrame);
+    EXPECT_EQ(inner[1].code, tag::kEnd);
+    EXPECT_EQ(id, 1);
+}
+
+}  // namespace
+}  // namespace vidlomar::testing
+
+namespace vidlomar::testing {
+namespace {
+
+// The URL of each GetURL action in the movie's DoAction tags.
+std::vector<std::string> Urls(const Movie& movie) {
+    std::vector<std::string> urls;
+    for (const auto& t : movie.tags) {
+        if (t.code == tag::kDoAction && t.content.size() > 3 && t.content[0] == 0x83) {
+            swfdump::TBitReader in(t.content.subspan(3));
+            urls.push_back(in.String());
+        }
+    }
+    return urls;
+}
+
+TEST_F(BuildResultsTest, LastFrameClosesTheWindowByTargetAndOpensTheEndUrl) {
+    struct Case {
+        BuildTarget target;
+        bool fullScreen;
+        std::string close;
+    };
+    const Case cases[] = {
+        {BuildTarget::InternalPreview, false, "fscommand:quit"},
+        {BuildTarget::ProjectorExport, true, "fscommand:quit"},
+        {BuildTarget::BrowserPreview, false, "javascript:window.close();"},
+        {BuildTarget::WebExport, true, "javascript:window.close();window.opener.close();"},
+    };
+    engine.Project.CloseBrowser = true;
+    engine.Project.GoToURL = true;
+    engine.Project.EndURL = "http://example.org/next";
+    AddPlainFrames(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.close);
+        state.fullScreenExport = c.fullScreen;
+        ASSERT_TRUE(BuildMovie(env, output, 0, c.target));
+        EXPECT_FALSE(state.fullScreenExport);
+        EXPECT_EQ(Urls(Read()), (std::vector<std::string>{c.close, engine.Project.EndURL}));
+    }
+}
+
+TEST_F(BuildResultsTest, ControllerStylesLabelEveryFrame) {
+    struct Case {
+        bool stepPicture, stopButtons, gotoBox;
+        int labels, plays;
+    };
+    const Case cases[] = {
+        {false, false, false, 0, 0},
+        {true, false, false, 2, 2},
+        {true, true, false, 2, 0},
+        {false, false, true, 2, 0},  // a click box that jumps to a frame
+    };
+    AddPlainFrames(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.stepPicture << c.stopButtons << c.gotoBox);
+        std::filesystem::remove_all(home.Path("graphics"));
+        engine.Project.Playbackstyle = "Round";
+        if (c.stepPicture)
+            home.WriteFile("graphics/Round-forwardButtonup.bmp", "BM");
+        engine.Project.StopButtons = c.stopButtons;
+        engine.Project.Playbackcontrolpos = 3;
+        if (c.gotoBox) {
+            frames.Append();
+            frames.Field(TFrameField::FrameNumber).SetInteger(1);
+            frames.Field(TFrameField::FrameID).SetInteger(1);
+            frames.Field(TFrameField::SubFrameID).SetInteger(2);
+            frames.Field(TFrameField::Type).SetInteger(3);
+            frames.Field(TFrameField::Action).SetInteger(1);
+            frames.Post();
+        }
+        ASSERT_TRUE(Build());
+        const Movie movie = Read();
+        EXPECT_EQ(movie.Count(tag::kFrameLabel), c.labels);
+        int plays = 0;
+        for (const auto& t : movie.tags)
+            plays += t.code == tag::kDoAction && t.content[0] == 0x06;
+        EXPECT_EQ(plays, c.plays);
+        EXPECT_EQ(engine.Project.Playbackcontrolpos, 0);  // no preview picture: no controller
+    }
+}
+
+}  // namespace
+}  // namespace vidlomar::testing

@@ -1,0 +1,135 @@
+#pragma once
+// A small project in a home folder of its own, built into a movie and read
+// back tag by tag.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/capture_engine.h"
+#include "framefiles/frame_file_names.h"
+#include "framefiles/frame_files.h"
+#include "framefiles/frame_picture_file.h"
+#include "frames/frames.h"
+#include "fs/file_bytes.h"
+#include "movie_builder.h"
+#include "settings/user_registry.h"
+#include "store/project_home.h"
+#include "swf_reader.h"
+
+namespace vidlomar::testing {
+
+// SWF tag codes the tests look for.
+namespace tag {
+inline constexpr int kEnd = 0, kShowFrame = 1, kDefineShape = 2, kSetBackgroundColor = 9,
+                     kDoAction = 12, kDefineSound = 14, kStartSound = 15, kDefineBitsLossless = 20,
+                     kDefineBitsJPEG2 = 21, kPlaceObject2 = 26, kRemoveObject2 = 28,
+                     kDefineShape3 = 32, kDefineBitsLossless2 = 36, kFrameLabel = 43;
+}
+
+struct Placement {
+    bool move = false;
+    int depth = 0;
+    std::optional<int> character;
+    std::optional<std::pair<int, int>> translate;  // twips
+    std::optional<int> alphaAdd;
+};
+
+// The movie as read back.
+struct Movie {
+    std::vector<uint8_t> bytes;
+    swfdump::TSwfHeader header;
+    std::vector<swfdump::TSwfTag> tags;
+
+    int Count(int code) const;
+    // Index of the first tag with `code` at or after `from`, or -1.
+    int Find(int code, size_t from = 0) const;
+    std::vector<Placement> Placements(int depth) const;
+    // Depths of RemoveObject2 tags in order.
+    std::vector<int> Removals() const;
+    std::string StringTag(size_t index) const;
+};
+
+Placement ReadPlacement(const swfdump::TSwfTag& tag);
+Movie ReadMovie(const std::string& path);
+
+// A screen of random colours from a few hundred, so that a full picture
+// costs far more than a small changed region.
+TBitmap NoiseScreen(int width, int height, uint32_t seed);
+// A copy with a small block of another colour at `x`, `y`.
+TBitmap WithBlock(TBitmap screen, int x, int y, uint8_t value);
+
+struct FrameSpec {
+    TBitmap picture;
+    int mouseX = 0;
+    int mouseY = 0;
+    bool mouseActive = true;
+    int sounds = 1;  // no click
+    int timing = 0;
+    int format = 0;
+    bool straightPath = true;
+    int cursor = 0;
+};
+
+class FakeHost : public TBuildHost {
+  public:
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void ShowFrameLimitWarning() override { ++frameLimitWarnings; }
+    void ShowMovieInfo(const std::string& h, const std::string& t) override {
+        heading = h;
+        info = t;
+    }
+    std::vector<std::string> messages;
+    int frameLimitWarnings = 0;
+    std::string heading;
+    std::string info;
+};
+
+class FakeProgress : public TFMovieProgress {
+  public:
+    void Show() override { ++shown; }
+    void StepWithStatus(const std::string&) override {
+        if (++framesStarted == cancelAtFrame)
+            cancelled = true;
+    }
+    int shown = 0;
+    int framesStarted = 0;
+    int cancelAtFrame = -1;
+};
+
+class BuilderTest : public ::testing::Test {
+  protected:
+    BuilderTest();
+
+    // Frames numbered 1.. with FrameID = number.
+    void AddFrames(const std::vector<FrameSpec>& specs);
+    // The same picture for each of `count` frames, pointer at rest, no clicks.
+    void AddPlainFrames(int count, int width = 40, int height = 30);
+    void CopyProgramSounds();
+    std::string FramePath(int frame, std::string_view ext) {
+        return FrameFileName(engine.ProjectFolder(), frame, ext);
+    }
+    bool Build(int startCode = 0, const std::string& output = "");
+    Movie Read() { return ReadMovie(output); }
+    // SWF frames of each built frame, from the bandwidth rows.
+    int FramesOf(int frame) const;
+
+    ProjectHome home;
+    TUserRegistry registry;
+    TCaptureEngine engine;
+    TFrames frames;
+    TFrameFiles files;
+    TOptions preferences;
+    TMovieBuildState state;
+    std::vector<TBandwidthRow> bandwidth;
+    FakeHost host;
+    FakeProgress progress;
+    TBuildEnvironment env;
+    std::string output;
+};
+
+}  // namespace vidlomar::testing

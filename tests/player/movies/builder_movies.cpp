@@ -1,0 +1,128 @@
+// Movies built from recorded projects, as the program builds them: a project
+// is written into a home folder of its own and BuildMovie compiles it.
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "build_console.h"
+#include "engine/capture_engine.h"
+#include "framefiles/frame_files.h"
+#include "frames/frames.h"
+#include "movie_builder.h"
+#include "movie_kit.h"
+#include "sample_project_writer.h"
+
+namespace vidlomar::player {
+namespace {
+
+using sample::TSampleFrame;
+using sample::TSampleProject;
+
+constexpr int kWidth = 240;
+constexpr int kHeight = 160;
+
+// A flat picture with a light square in its top-left corner.
+TBitmap Screen(uint8_t red, uint8_t green, uint8_t blue) {
+    TBitmap picture(kWidth, kHeight, 24);
+    for (int y = 0; y < kHeight; ++y) {
+        uint8_t* row = picture.Row(y);
+        for (int x = 0; x < kWidth; ++x) {
+            const bool corner = x < 40 && y < 40;
+            row[x * 3] = corner ? 230 : blue;
+            row[x * 3 + 1] = corner ? 230 : green;
+            row[x * 3 + 2] = corner ? 230 : red;
+        }
+    }
+    return picture;
+}
+
+void FillRect(TBitmap& picture, int left, int top, int width, int height, uint8_t red,
+              uint8_t green, uint8_t blue) {
+    for (int y = top; y < top + height; ++y) {
+        uint8_t* row = picture.Row(y);
+        for (int x = left; x < left + width; ++x) {
+            row[x * 3] = blue;
+            row[x * 3 + 1] = green;
+            row[x * 3 + 2] = red;
+        }
+    }
+}
+
+// Writes the project into its own home folder and builds it into `movie`.
+void Build(const std::filesystem::path& folder, const TSampleProject& project, int clickColor,
+           const char* movie) {
+    const std::string home = (folder / (project.name + "-home")).string() + "/";
+    std::filesystem::remove_all(home);
+    const std::string projectFile = sample::WriteSampleProject(home, project);
+
+    setenv("VIDLOMAR_HOME", home.c_str(), 1);
+    TFrames frames;
+    frames.Open();
+    TCaptureEngine engine;
+    engine.SetFramesTable(&frames);
+    TFrameFiles frameFiles(engine);
+    if (!engine.LoadProject(projectFile, frames))
+        throw std::runtime_error("the project did not open: " + projectFile);
+    engine.Project.ClickColor = clickColor;
+
+    TOptions preferences;
+    TMovieBuildState state;
+    std::vector<TBandwidthRow> bandwidth;
+    TConsoleBuildHost host;
+    TStderrProgress progress;
+    TBuildEnvironment environment{.engine = engine,
+                                  .frames = frames,
+                                  .frameFiles = frameFiles,
+                                  .preferences = preferences,
+                                  .menu = {.QuickPreview1 = false},
+                                  .state = state,
+                                  .bandwidth = bandwidth,
+                                  .host = host,
+                                  .progress = progress};
+    const std::string out = (folder / movie).string();
+    if (!BuildMovie(environment, out, 1, BuildTarget::WebExport))
+        throw std::runtime_error(std::string("the build failed: ") + movie);
+}
+
+// Two frames of two seconds each: a dark red screen that fades in, then the
+// same screen with a light square, stored as a changed region. The pointer
+// rests at (60, 50) during the first frame, glides to (170, 110) at its end,
+// and double-clicks there in yellow.
+void WriteRecording(const std::filesystem::path& folder) {
+    TSampleProject project;
+    project.name = "Recording";
+    project.movieFadeOut = false;
+    TSampleFrame first{.picture = Screen(120, 20, 20), .mouseX = 60, .mouseY = 50};
+    TSampleFrame second{.picture = Screen(120, 20, 20), .mouseX = 170, .mouseY = 110};
+    second.sounds = 2;
+    FillRect(second.picture, 100, 20, 40, 30, 230, 230, 230);
+    project.frames = {first, second};
+    Build(folder, project, 0x00FFFF, "builder_recording.swf");
+}
+
+// The pointer hidden and a frame shorter than its default: three frames of
+// one green, one grey and one purple screen, half a second, one second and
+// the rest.
+void WriteTimings(const std::filesystem::path& folder) {
+    TSampleProject project;
+    project.name = "Timings";
+    project.movieFadeIn = false;
+    project.movieFadeOut = false;
+    TSampleFrame green{.picture = Screen(20, 140, 40), .mouseActive = false, .timing = 25};
+    TSampleFrame grey{.picture = Screen(90, 90, 90), .mouseActive = false, .timing = 50};
+    TSampleFrame purple{.picture = Screen(110, 30, 120), .mouseActive = false};
+    project.frames = {green, grey, purple};
+    Build(folder, project, 0xFFFFFF, "builder_timings.swf");
+}
+
+}  // namespace
+}  // namespace vidlomar::player
+
+int main(int argc, char** argv) {
+    return vidlomar::player::RunMovieProgram(argc, argv, [](const std::filesystem::path& folder) {
+        vidlomar::player::WriteRecording(folder);
+        vidlomar::player::WriteTimings(folder);
+    });
+}

@@ -1,0 +1,179 @@
+#include "sample_project_writer.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include "audio/audio_file_names.h"
+#include "audio/lame_encoder.h"
+#include "audio/mp3_conversion.h"
+#include "audio/mp3_info.h"
+#include "engine/capture_engine.h"
+#include "errors.h"
+#include "framefiles/frame_files.h"
+#include "framefiles/keystroke_records.h"
+#include "frames/frame_codes.h"
+#include "frames/frames.h"
+#include "frames/transitions.h"
+#include "gfx/gfx_errors.h"
+#include "paths/home_folder.h"
+
+namespace vidlomar::sample {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The store finds its home folder through the environment; this points it at
+// the sample's folder for one call.
+class THomeFolderScope {
+  public:
+    explicit THomeFolderScope(const std::string& folder) {
+        if (const char* old = std::getenv("VIDLOMAR_HOME"))
+            saved_ = old;
+        ::setenv("VIDLOMAR_HOME", folder.c_str(), 1);
+    }
+    ~THomeFolderScope() {
+        if (saved_)
+            ::setenv("VIDLOMAR_HOME", saved_->c_str(), 1);
+        else
+            ::unsetenv("VIDLOMAR_HOME");
+    }
+    THomeFolderScope(const THomeFolderScope&) = delete;
+    THomeFolderScope& operator=(const THomeFolderScope&) = delete;
+
+  private:
+    std::optional<std::string> saved_;
+};
+
+// Fixed seeds: the same project gets the same UniqueIDs and data folder. The
+// raw output of mt19937 is the same with every standard library.
+TUniqueIdSource FixedUniqueIds() {
+    auto generator = std::make_shared<std::mt19937>(20061);
+    return [generator]() {
+        return static_cast<int32_t>(kMinUniqueID + (*generator)() % kMaxUniqueID);
+    };
+}
+
+std::function<int()> FixedFolderNumbers() {
+    auto next = std::make_shared<int>(24680);  // five digits; the engine skips taken names
+    return [next]() { return (*next)++; };
+}
+
+void CheckPictures(const TSampleProject& project) {
+    for (size_t i = 0; i < project.frames.size(); ++i) {
+        const TBitmap& picture = project.frames[i].picture;
+        const TBitmap& first = project.frames.front().picture;
+        if (picture.Empty() || picture.BitsPerPixel != 24 || picture.Width != first.Width ||
+            picture.Height != first.Height)
+            throw TBitmapFormatError(
+                "Sample frame " + std::to_string(i + 1) +
+                ": the picture is not 24-bit or not of the first frame's size");
+    }
+}
+
+// Each screen is compared with the one before, starting from the frame's
+// picture, as the recording compares each grab with the screen last stored.
+void WriteKeystrokeScreens(TFrameFiles& files, int frameId, const TSampleFrame& frame) {
+    if (frame.keystrokes.empty())
+        return;
+    TBitmap last = frame.picture;
+    TKeystrokeStream stream;
+    for (const TBitmap& screen : frame.keystrokes) {
+        TBitmap grabbed = screen;
+        AppendKeystrokeRecord(last, grabbed, stream);
+    }
+    if (!stream.Empty())
+        files.WriteKeystrokes(frameId, stream);
+}
+
+// The WAV stays beside its clip, as after a narration was recorded. Returns
+// the clip's length in seconds.
+double WriteNarration(TCaptureEngine& engine, int frameId, const std::string& wavPath) {
+    const std::string base =
+        FrameAudioBase(engine.ProjectFolder(), frameId, frameId, engine.Project.Version);
+    std::error_code error;
+    fs::copy_file(wavPath, base + ".wav", fs::copy_options::overwrite_existing, error);
+    if (error)
+        throw TFileError(wavPath, "Cannot copy the narration: " + error.message());
+    const TMp3Conversion converted = ConvertWavToMp3(base + ".wav");
+    if (!converted.Error.empty())
+        throw TMp3EncodeError(converted.Error + " (" + wavPath + ")");
+    return static_cast<double>(ReadMp3Info(converted.Mp3FileName).LengthMs) / 1000.0;
+}
+
+// The fields a captured frame's row gets; the sample's own values only where
+// they differ from what a recording leaves (null reads as 0 or false).
+void AppendFrameRow(TFrames& table, int frameId, const TSampleFrame& frame,
+                    std::optional<double> mp3Seconds) {
+    table.Append();
+    table.Field(TFrameField::Name).SetString("Frame " + std::to_string(frameId));
+    table.Field(TFrameField::MouseX).SetInteger(frame.mouseX);
+    table.Field(TFrameField::MouseY).SetInteger(frame.mouseY);
+    table.Field(TFrameField::FrameID).SetInteger(frameId);
+    table.Field(TFrameField::FrameNumber).SetInteger(frameId);
+    table.Field(TFrameField::Active).SetBoolean(false);
+    table.Field(TFrameField::AudioPause).SetBoolean(true);
+    table.Field(TFrameField::SubFrameID).SetInteger(kFrameRowSubFrameID);
+    table.Field(TFrameField::Transition).SetString(kFadeInOutName);
+    table.Field(TFrameField::Sounds).SetInteger(frame.sounds);
+    table.Field(TFrameField::MouseActive).SetBoolean(frame.mouseActive);
+    if (frame.straightPath)
+        table.Field(TFrameField::StraightPath).SetBoolean(true);
+    if (frame.cursor != 0)
+        table.Field(TFrameField::Cursor).SetInteger(frame.cursor);
+    if (frame.timing != 0)
+        table.Field(TFrameField::Timing).SetInteger(frame.timing);
+    if (frame.format != 0)
+        table.Field(TFrameField::Format).SetInteger(frame.format);
+    if (mp3Seconds)
+        table.Field(TFrameField::MP3Time).SetFloat(*mp3Seconds);
+    table.Post();
+}
+
+}  // namespace
+
+std::string WriteSampleProject(const std::string& homeFolder, const TSampleProject& project) {
+    CheckPictures(project);
+    if (!EnsureFolder(homeFolder))
+        throw TFileError(homeFolder, "Cannot create the home folder");
+    // Before the engine exists: it takes its folders from the home folder.
+    const THomeFolderScope home(homeFolder);
+
+    TFrames table(FixedUniqueIds());
+    table.Open();
+    TCaptureEngine engine;
+    engine.SetFramesTable(&table);
+    engine.SetFolderNumberSource(FixedFolderNumbers());
+    TFrameFiles files(engine);
+
+    const std::string projectFile = engine.ProjectsFolder() + project.name + ".vqp";
+    engine.DeleteProject(projectFile);
+
+    const int width = project.frames.empty() ? 0 : project.frames.front().picture.Width;
+    engine.StartNewProject(project.name);
+    engine.ApplyNewRecordingDefaults(width);
+    engine.Project.FPS = project.fps;
+    engine.Project.MouseSpeed = project.mouseSpeed;
+    engine.Project.MovieFadeIn = project.movieFadeIn;
+    engine.Project.MovieFadeOut = project.movieFadeOut;
+    engine.Project.FrameEffect = project.frameEffect;
+    engine.Project.ShowMouse = true;
+
+    int frameId = 0;
+    for (const TSampleFrame& frame : project.frames) {
+        ++frameId;
+        files.WriteCapturedFrame(frameId, frame.picture);
+        WriteKeystrokeScreens(files, frameId, frame);
+        std::optional<double> mp3Seconds;
+        if (frame.narrationWav)
+            mp3Seconds = WriteNarration(engine, frameId, *frame.narrationWav);
+        AppendFrameRow(table, frameId, frame, mp3Seconds);
+    }
+    engine.Project.Frames = frameId;
+    engine.lastFrameId = frameId;
+    engine.nextFrameNumber = frameId + 1;
+    engine.SaveProject(projectFile, table, TProjectFileMode::Replace);
+    return projectFile;
+}
+
+}  // namespace vidlomar::sample
