@@ -139,6 +139,7 @@ void SetCounters(benchmark::State& state, const TBuildFigures& f) {
     state.counters["cpu/frame"] = f.cpuSeconds / frames;
     state.counters["frame1"] = static_cast<double>(f.firstScreenBytes);
     state.counters["later_min"] = static_cast<double>(f.laterScreenMinBytes);
+    state.counters["later_med"] = static_cast<double>(f.laterScreenMedianBytes);
     state.counters["later_max"] = static_cast<double>(f.laterScreenMaxBytes);
     state.counters["movie"] = static_cast<double>(f.movieBytes);
     state.counters["peak"] = static_cast<double>(f.peakGrowthBytes);
@@ -242,7 +243,7 @@ int main(int argc, char** argv) {
     std::printf(
         "Synthetic recording: %d frames of %d x %d; sample project by %s.\n"
         "Times and bytes per captured frame; peak = growth of VmHWM during the build;\n"
-        "budget = 2 x (movie + one 24-bit frame); frame1 / later_min / later_max = the\n"
+        "budget = 2 x (movie + one 24-bit frame); frame1, later_min / _med / _max = the\n"
         "screen image bytes of frame 1 and of the later frames. The CPU column is this\n"
         "process's alone; cpu/frame is the build's or ffmpeg's, on all their threads.\n\n",
         kSyntheticFrames, kSyntheticWidth, kSyntheticHeight, f.sampleSource.c_str());

@@ -53,6 +53,7 @@ constexpr TCountField kCountFields[] = {
     {"baseline", &TBuildFigures::baselineBytes},
     {"first", &TBuildFigures::firstScreenBytes},
     {"laterMin", &TBuildFigures::laterScreenMinBytes},
+    {"laterMedian", &TBuildFigures::laterScreenMedianBytes},
     {"laterMax", &TBuildFigures::laterScreenMaxBytes},
 };
 
@@ -64,16 +65,19 @@ double CpuSeconds() {
 }
 
 void ScreenBytes(const std::vector<TBandwidthRow>& rows, TBuildFigures& f) {
-    bool later = false;
+    std::vector<int64_t> later;
     for (size_t i = 0; i < rows.size(); ++i) {
-        const int64_t bytes = rows[i].Screen;
         if (i == 0) {
-            f.firstScreenBytes = bytes;
-        } else if (bytes > 0) {
-            f.laterScreenMinBytes = later ? std::min(f.laterScreenMinBytes, bytes) : bytes;
-            f.laterScreenMaxBytes = later ? std::max(f.laterScreenMaxBytes, bytes) : bytes;
-            later = true;
+            f.firstScreenBytes = rows[i].Screen;
+        } else if (rows[i].Screen > 0) {
+            later.push_back(rows[i].Screen);
         }
+    }
+    if (!later.empty()) {
+        std::sort(later.begin(), later.end());
+        f.laterScreenMinBytes = later.front();
+        f.laterScreenMedianBytes = later[later.size() / 2];
+        f.laterScreenMaxBytes = later.back();
     }
 }
 

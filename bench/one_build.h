@@ -17,10 +17,11 @@ struct TBuildFigures {
     int64_t frameBytes = 0;       // one 24-bit frame of the movie's size
     int64_t peakGrowthBytes = 0;  // VmHWM after the build minus VmRSS just before it
     int64_t baselineBytes = 0;    // that VmRSS: the program with the project loaded
-    // Screen image bytes of frame 1 and the smallest and largest of the later
-    // frames that had one (the bandwidth rows).
+    // Screen image bytes of frame 1 and the smallest, median and largest of
+    // the later frames that had one (the bandwidth rows).
     int64_t firstScreenBytes = 0;
     int64_t laterScreenMinBytes = 0;
+    int64_t laterScreenMedianBytes = 0;
     int64_t laterScreenMaxBytes = 0;
 };
 

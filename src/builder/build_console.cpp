@@ -1,5 +1,7 @@
 #include "build_console.h"
 
+#include <algorithm>
+
 #include "strings/string_table.h"
 #include "text/text_utils.h"
 
@@ -27,7 +29,9 @@ void TStderrProgress::ShowStatus(const std::string& text) {
 
 void TStderrProgress::StepWithStatus(const std::string& text) {
     ++step_;
-    Line(out_, "(" + std::to_string(step_) + "/" + std::to_string(steps_) + ") " + text);
+    // The step count leaves out the last frame's two steps; a bar stops full.
+    const int percent = steps_ <= 0 ? 100 : std::min(100, step_ * 100 / steps_);
+    Line(out_, std::to_string(percent) + "% " + text);
 }
 
 void TStderrProgress::StepProgress() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 namespace vidlomar::screen {
 namespace {
@@ -22,6 +23,10 @@ bool SamePixel(const TBitmap& a, int ax, int ay, const TBitmap& b, int bx, int b
 struct TShiftCase {
     int width, height, dx, dy;
 };
+
+void PrintTo(const TShiftCase& c, std::ostream* out) {
+    *out << c.width << "x" << c.height << " moved by " << c.dx << "," << c.dy;
+}
 
 class ListShiftTest : public ::testing::TestWithParam<TShiftCase> {};
 
@@ -65,6 +70,10 @@ struct TMenuCase {
     int width, height, item;
     uint32_t seed;
 };
+
+void PrintTo(const TMenuCase& c, std::ostream* out) {
+    *out << c.width << "x" << c.height << " menu " << c.item << " seed " << c.seed;
+}
 
 class OpenMenuTest : public ::testing::TestWithParam<TMenuCase> {};
 

@@ -341,51 +341,52 @@ TScreenArea OpenMenu(TBitmap& screen, int item, uint32_t seed) {
     // The pressed title.
     c.Frame(x0, barY + 1, kTitleW, 18, Rgb{113, 111, 100}, Rgb{255, 255, 255});
     // Entries in groups, a separator between groups; one entry highlighted.
+    struct Row {
+        int y;
+        bool separator;
+    };
     const int entries = 6 + r.Below(7);
     const int highlighted = r.Below(entries);
-    std::vector<int> rowsY;
+    std::vector<Row> rows;
     int y = y0 + 3;
     for (int i = 0; i < entries; ++i) {
         if (i > 0 && r.Below(4) == 0) {
+            rows.push_back({y + kSeparatorH / 2, true});
             y += kSeparatorH;
-            rowsY.push_back(-y);  // a separator ends here
         }
-        rowsY.push_back(y);
+        rows.push_back({y, false});
         y += kRowH;
     }
     const int h = y + 3 - y0;
     // A soft shadow to the right and below, blended over the screen.
+    const auto shade = [&c](int px, int py, int s) {
+        c.Put(px, py, Canvas::Mix(c.Get(px, py), Rgb{0, 0, 0}, 80 - s * 16));
+    };
     for (int s = 1; s <= 4; ++s) {
         for (int yy = y0 + s; yy < y0 + h + s; ++yy) {
-            const int xx = x0 + kMenuW - 1 + s;
-            if (xx < c.Width() && yy < c.Height()) {
-                c.Put(xx, yy, Canvas::Mix(c.Get(xx, yy), Rgb{0, 0, 0}, 80 - s * 16));
-            }
+            shade(x0 + kMenuW - 1 + s, yy, s);
         }
-        const int yy = y0 + h - 1 + s;
-        for (int xx = x0 + s; xx < x0 + kMenuW + s && yy < c.Height(); ++xx) {
-            if (xx < c.Width()) {
-                c.Put(xx, yy, Canvas::Mix(c.Get(xx, yy), Rgb{0, 0, 0}, 80 - s * 16));
-            }
+        for (int xx = x0 + s; xx < x0 + kMenuW + s; ++xx) {
+            shade(xx, y0 + h - 1 + s, s);
         }
     }
     c.Fill(x0, y0, kMenuW, h, Rgb{252, 252, 249});
     c.Frame(x0, y0, kMenuW, h, Rgb{255, 255, 255}, Rgb{113, 111, 100});
     int entry = 0;
-    for (const int rowY : rowsY) {
-        if (rowY < 0) {
-            c.Fill(x0 + 4, -rowY - kSeparatorH / 2, kMenuW - 8, 1, Rgb{172, 168, 153});
+    for (const Row& row : rows) {
+        if (row.separator) {
+            c.Fill(x0 + 4, row.y, kMenuW - 8, 1, Rgb{172, 168, 153});
             continue;
         }
         const bool lit = entry++ == highlighted;
         const Rgb ink = lit ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
         if (lit) {
-            c.Fill(x0 + 2, rowY, kMenuW - 4, kRowH, Rgb{49, 106, 197});
+            c.Fill(x0 + 2, row.y, kMenuW - 4, kRowH, Rgb{49, 106, 197});
         }
-        DrawTextLine(c, r, x0 + 24, rowY + 2, kMenuW / 2, ink, ink);
+        DrawTextLine(c, r, x0 + 24, row.y + 2, kMenuW / 2, ink, ink);
         if (r.Below(3) == 0) {
             // A shortcut, right-aligned.
-            DrawTextLine(c, r, x0 + kMenuW - 74, rowY + 2, 12 * kGlyphW, ink, ink);
+            DrawTextLine(c, r, x0 + kMenuW - 74, row.y + 2, 12 * kGlyphW, ink, ink);
         }
     }
     return TScreenArea{x0, barY + 1, std::min(x0 + kMenuW + 4, screen.Width) - 1,
