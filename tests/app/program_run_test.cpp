@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
 #include "fs/file_bytes.h"
+#include "image/bitmap.h"
 #include "ini/ini_file.h"
+#include "sample_project_writer.h"
 #include "support/temp_folder.h"
 
 namespace vidlomar {
@@ -50,6 +53,49 @@ TEST(ProgramRun, StoredZeroMouseSpeedComesBackAs120) {
     EXPECT_EQ(prefs.ReadString("Movie", "MouseSpeed", ""), "120");
     EXPECT_EQ(prefs.ReadString("Mine", "Keep", ""), "1");
     EXPECT_NE(prefs.ReadString("Main", "lastUpgrade", ""), "");
+}
+
+// A two-frame project named "Demo" in the run's home folder.
+void WriteDemoProject(const testing::TempFolder& folder) {
+    sample::TSampleProject project;
+    project.name = "Demo";
+    for (const uint8_t shade : {40, 200}) {
+        sample::TSampleFrame frame;
+        frame.picture = TBitmap(64, 48, 24);
+        std::fill(frame.picture.Pixels.begin(), frame.picture.Pixels.end(), shade);
+        frame.mouseX = shade / 10;
+        frame.mouseY = shade / 10;
+        project.frames.push_back(std::move(frame));
+    }
+    sample::WriteSampleProject(folder.File("home"), project);
+}
+
+TEST(ProgramRun, UnattendedExportWritesTheMovie) {
+    testing::TempFolder folder;
+    WriteDemoProject(folder);
+    const std::string movie = folder.File("out/Demo.swf");
+    std::filesystem::create_directories(folder.File("out"));
+    const std::string result = folder.File("result.bin");
+    EXPECT_EQ(RunProgram(folder, "-X Demo.vqp '" + movie + "' '" + result + "'"), 0);
+    EXPECT_EQ(ReadFileBytes(result), std::string(4, '\0'));
+    const std::string bytes = ReadFileBytes(movie);
+    ASSERT_GT(bytes.size(), 21u);
+    EXPECT_EQ(bytes.substr(0, 3), "FWS");
+    EXPECT_EQ(static_cast<size_t>(static_cast<uint8_t>(bytes[4]) |
+                                  static_cast<uint8_t>(bytes[5]) << 8 |
+                                  static_cast<uint8_t>(bytes[6]) << 16),
+              bytes.size());
+    EXPECT_NE(ReadFileBytes(folder.File("stderr.txt")).find("[builder]"), std::string::npos);
+}
+
+TEST(ProgramRun, UnattendedExportIntoAMissingFolderEndsWithAbort) {
+    testing::TempFolder folder;
+    WriteDemoProject(folder);
+    const std::string result = folder.File("result.bin");
+    EXPECT_EQ(RunProgram(folder, "-X Demo.vqp '" + folder.File("no/such/Demo.swf") + "' '" +
+                                     result + "'"),
+              0);
+    EXPECT_EQ(ReadFileBytes(result), std::string("\x04\x40\x00\x80", 4));
 }
 
 }  // namespace

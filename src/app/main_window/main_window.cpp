@@ -132,7 +132,7 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
     hintHook_ = new THintHook(this);
     qApp->installEventFilter(hintHook_);
     exceptionHook_ = std::make_unique<TExceptionHook>(TExceptionHook::Hooks{
-        .Building = [this] { return building_; },
+        .Building = [this] { return builds_ != nullptr && builds_->State().buildInProgress; },
         .FramesTableOpen = [] { return false; },
         .CancelFramesRange = [] {},
         .EnableMainWindow = [this] { setEnabled(true); },

@@ -98,7 +98,6 @@ class TMainWindow : public QMainWindow {
     TRecentProjectsMenu* recentMenu_ = nullptr;
     TStartupController* startup_ = nullptr;
     TMovieBuildController* builds_ = nullptr;
-    bool building_ = false;
     bool closing_ = false;
 };
 

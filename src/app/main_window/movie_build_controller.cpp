@@ -1,6 +1,7 @@
 #include "main_window/movie_build_controller.h"
 
 #include <QApplication>
+#include <exception>
 
 #include "dialogs/std_message.h"
 #include "engine/capture_engine.h"
@@ -83,8 +84,16 @@ bool TMovieBuildController::Build(const std::string& outputPath, int startCode,
 void TMovieBuildController::ExportUnattended(const std::string& outputPath) {
     TStderrProgress progress;
     TCaptureEngine& engine = window_.Engine();
-    if (!Build(outputPath, 1, BuildTarget::WebExport, progress))
+    try {
+        if (!Build(outputPath, 1, BuildTarget::WebExport, progress))
+            return;
+    } catch (const std::exception& error) {
+        // A picture or table that cannot be read ends the export; the host
+        // still gets its result code, so the error goes through the window's
+        // exception policy here instead of escaping the command line's run.
+        window_.HandleException(error.what());
         return;
+    }
     engine.Project.LastExport = outputPath;
     engine.Project.ExportFileName = ExportNameOf(outputPath);
 }

@@ -1,5 +1,7 @@
 #include "writer/swf_low_lib.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "fs/file_bytes.h"
@@ -10,9 +12,12 @@ namespace vidlomar {
 namespace {
 
 // The header RECT has fixed 16-bit fields that players read as signed.
+// The header's RECT keeps 16-bit fields while the stage fits them (up to
+// 1636 pixels a side); a larger stage, such as a 1920-pixel screen, gets the
+// signed width it needs, as players read the field width from the RECT.
 constexpr int kHeaderRectBits = 16;
+constexpr int kHeaderRectMaxBits = 31;
 constexpr int32_t kStageOrigin = 40;
-constexpr int32_t kHeaderRectMax = 32767;
 
 std::string_view AsChars(TByteSpan bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -197,13 +202,18 @@ void TSWFLowLib::WriteHeaderTo() {
     WriteU8('W');
     WriteU8('S');
     WriteU8(version_);
-    WriteU32(static_cast<uint32_t>(body_.size() + 21));
+    const int bits = std::max(
+        kHeaderRectBits, MaxBitWidth({frameWidth_.value() + kStageOrigin,
+                                      frameHeight_.value() + kStageOrigin},
+                                     true));
+    const int rectBytes = (5 + 4 * bits + 7) / 8;
+    WriteU32(static_cast<uint32_t>(body_.size() + 12 + static_cast<size_t>(rectBytes)));
     ResetBits();
-    WriteUBits(5, kHeaderRectBits);
-    WriteUBits(kHeaderRectBits, kStageOrigin);
-    WriteUBits(kHeaderRectBits, static_cast<uint32_t>(frameWidth_.value() + kStageOrigin));
-    WriteUBits(kHeaderRectBits, kStageOrigin);
-    WriteUBits(kHeaderRectBits, static_cast<uint32_t>(frameHeight_.value() + kStageOrigin));
+    WriteUBits(5, static_cast<uint32_t>(bits));
+    WriteUBits(bits, kStageOrigin);
+    WriteUBits(bits, static_cast<uint32_t>(frameWidth_.value() + kStageOrigin));
+    WriteUBits(bits, kStageOrigin);
+    WriteUBits(bits, static_cast<uint32_t>(frameHeight_.value() + kStageOrigin));
     FlushBits();
     WriteU8(0);
     WriteU8(static_cast<uint32_t>(frameRate_));
@@ -214,7 +224,8 @@ void TSWFLowLib::WriteHeaderTo() {
 
 void TSWFLowLib::SaveToFile(const std::string& fileName) {
     for (const Twips size : {frameWidth_, frameHeight_}) {
-        if (size.value() < 0 || size.value() + kStageOrigin > kHeaderRectMax) {
+        if (size.value() < 0 ||
+            BitWidth(size.value() + kStageOrigin, true) > kHeaderRectMaxBits) {
             throw TSwfLimitError("The movie's stage of " + std::to_string(frameWidth_.value()) +
                                  " x " + std::to_string(frameHeight_.value()) +
                                  " twips does not fit the SWF header: " + fileName);

@@ -24,11 +24,12 @@ constexpr int kWidth = 240;
 constexpr int kHeight = 160;
 
 // A flat picture with a light square in its top-left corner.
-TBitmap Screen(uint8_t red, uint8_t green, uint8_t blue) {
-    TBitmap picture(kWidth, kHeight, 24);
-    for (int y = 0; y < kHeight; ++y) {
+TBitmap Screen(uint8_t red, uint8_t green, uint8_t blue, int width = kWidth,
+               int height = kHeight) {
+    TBitmap picture(width, height, 24);
+    for (int y = 0; y < height; ++y) {
         uint8_t* row = picture.Row(y);
-        for (int x = 0; x < kWidth; ++x) {
+        for (int x = 0; x < width; ++x) {
             const bool corner = x < 40 && y < 40;
             row[x * 3] = corner ? 230 : blue;
             row[x * 3 + 1] = corner ? 230 : green;
@@ -117,6 +118,19 @@ void WriteTimings(const std::filesystem::path& folder) {
     Build(folder, project, 0xFFFFFF, "builder_timings.swf");
 }
 
+// A screen wider than a 16-bit stage field holds: 1920 pixels, with a
+// dark blue band at its right end.
+void WriteWideScreen(const std::filesystem::path& folder) {
+    TSampleProject project;
+    project.name = "Wide";
+    project.movieFadeIn = false;
+    project.movieFadeOut = false;
+    TSampleFrame frame{.picture = Screen(200, 200, 60, 1920, 40), .mouseActive = false};
+    FillRect(frame.picture, 1800, 0, 120, 40, 20, 20, 120);
+    project.frames = {frame};
+    Build(folder, project, 0xFFFFFF, "builder_wide.swf");
+}
+
 }  // namespace
 }  // namespace vidlomar::player
 
@@ -124,5 +138,6 @@ int main(int argc, char** argv) {
     return vidlomar::player::RunMovieProgram(argc, argv, [](const std::filesystem::path& folder) {
         vidlomar::player::WriteRecording(folder);
         vidlomar::player::WriteTimings(folder);
+        vidlomar::player::WriteWideScreen(folder);
     });
 }

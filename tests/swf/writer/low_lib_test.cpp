@@ -319,20 +319,42 @@ TEST_F(SwfLowLibSave, AFailedWriteIsReportedLeavesNoFileAndKeepsTheMovie) {
     testing::ExpectReadable(good);
 }
 
-TEST_F(SwfLowLibSave, StageTheHeaderCannotHoldIsRefused) {
-    for (const int twips : {32728, -20}) {
+TEST_F(SwfLowLibSave, HeaderRectWidensOnlyForStagesOverSixteenBits) {
+    struct Case {
+        int twips;
+        int fileBytes;  // header and the End tag
+        std::string rect;
+    };
+    const Case cases[] = {
+        // Xmax and Ymax of 32767 still fit 16 bits: 0111111111111111.
+        {32727, 23,
+         "10000 0000000000101000 0111111111111111 0000000000101000 0111111111111111"},
+        // 1920 pixels: 38440 twips need 17 signed bits; the header grows a byte.
+        {38400, 24,
+         "10001 00000000000101000 01001011000101000 00000000000101000 01001011000101000"},
+    };
+    for (const Case& c : cases) {
         TSWFLowLib low;
-        low.SetHeader(Twips(100), Twips(twips), 20, 4);
-        EXPECT_THROW(low.SaveToFile(folder_.File("big.swf")), TSwfLimitError) << twips;
+        low.SetHeader(Twips(c.twips), Twips(c.twips), 20, 4);
+        low.BeginTag(0);
+        low.EndTag();
+        const std::string path = folder_.File("stage.swf");
+        low.SaveToFile(path);
+        const std::string file = ReadFileBytes(path);
+        ASSERT_EQ(file.size(), static_cast<size_t>(c.fileBytes)) << c.twips;
+        EXPECT_EQ(static_cast<uint8_t>(file[4]), c.fileBytes) << "length field";
+        const Bytes rect = Bits(c.rect);
+        EXPECT_EQ(Hex(Bytes(file.begin() + 8, file.begin() + 8 + static_cast<long>(rect.size()))),
+                  Hex(rect))
+            << c.twips;
+        testing::ExpectReadable(path);
     }
-    TSWFLowLib largest;
-    largest.SetHeader(Twips(32727), Twips(32727), 20, 4);
-    largest.SaveToFile(folder_.File("largest.swf"));
-    const std::string file = ReadFileBytes(folder_.File("largest.swf"));
-    // Xmax and Ymax are 32767: 0111111111111111.
-    EXPECT_EQ(Hex(Bytes(file.begin() + 8, file.begin() + 17)),
-              Hex(Bits("10000 0000000000101000 0111111111111111 0000000000101000 "
-                       "0111111111111111")));
+}
+
+TEST_F(SwfLowLibSave, NegativeStageIsRefused) {
+    TSWFLowLib low;
+    low.SetHeader(Twips(100), Twips(-20), 20, 4);
+    EXPECT_THROW(low.SaveToFile(folder_.File("bad.swf")), TSwfLimitError);
 }
 
 }  // namespace
