@@ -1,6 +1,6 @@
 // The whole movie build, per captured frame, beside the movie ffmpeg makes of
 // the same frames with its SWF muxer:
-//   - a synthetic recording of 100 frames of 1600 × 900 (typing, a menu, a
+//   - a synthetic recording of 100 frames of 1920 × 1080 (typing, a menu, a
 //     window dragged every tenth frame), built with and without changed-region
 //     images, every frame encoded anew (no cached screens);
 //   - the 800 × 600 sample project of make-sample;
@@ -35,9 +35,8 @@ namespace fs = std::filesystem;
 using bench::TBuildFigures;
 
 constexpr int kSyntheticFrames = 100;
-// A full-HD screen is recorded through a capture area: the SWF header's 16-bit
-// stage fields hold at most 1636 pixels a side.
-constexpr int kSyntheticWidth = 1600, kSyntheticHeight = 900;
+// A full-HD screen, recorded whole.
+constexpr int kSyntheticWidth = 1920, kSyntheticHeight = 1080;
 constexpr int kFfmpegFps = 20;
 constexpr const char* kBuildOneFlag = "--build-one";
 
