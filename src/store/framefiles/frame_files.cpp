@@ -80,7 +80,9 @@ std::optional<TBitmapSize> TFrameFiles::FramePictureSize(int frameNumber) {
 TEncodedPicture TFrameFiles::EncodeFramePicture(int frameNumber, TPictureEncoding encoding) {
     using namespace gfx_options;
     const auto started = std::chrono::steady_clock::now();
-    const TBitmap picture = To24Bit(ReadFramePictureFile(FramePicturePath(frameNumber)));
+    ReadFramePictureFile(FramePicturePath(frameNumber), picture_);
+    picture_ = To24Bit(std::move(picture_));
+    const TBitmap& picture = picture_;
     TEncodedPicture out;
     switch (encoding) {
         case TPictureEncoding::Jpeg:

@@ -148,6 +148,10 @@ class TFrameFiles final : public TFramePictures, public TFrameFileCopier {
     TMessageSink* messages_ = nullptr;
     TConfirmation* confirmation_ = nullptr;
     TGFXLib gfx_;
+    // The picture being encoded. Its buffer serves one frame after the other:
+    // a fresh frame's worth of memory each time would leave the heap with
+    // holes that the next frame does not fit.
+    TBitmap picture_;
 
     std::optional<TKeystrokeFileReading> reading_;
 };

@@ -1,8 +1,11 @@
 #include "framefiles/frame_picture_file.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
+#include "bytes/little_endian.h"
 #include "errors.h"
 #include "fs/file_bytes.h"
 #include "gfx/gfx_errors.h"
@@ -13,6 +16,10 @@ namespace vidlomar {
 
 namespace {
 
+constexpr size_t kBmpHeaders = 14 + 40;
+// A deflate stream cannot grow its data more than about 1032 times.
+constexpr size_t kMaxInflation = 1032;
+
 void Put(uint8_t*& at, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i)
         *at++ = static_cast<uint8_t>(value >> (8 * i));
@@ -22,7 +29,7 @@ void Put(uint8_t*& at, uint32_t value, int bytes) {
 // come one after the other at one size, and fresh pages for every frame cost
 // as much as the copy.
 void BuildBmpImage(const TBitmap& bitmap, std::vector<uint8_t>& out) {
-    constexpr uint32_t kHeaders = 14 + 40;
+    constexpr uint32_t kHeaders = kBmpHeaders;
     const size_t stride = bitmap.Stride();
     const size_t rowBytes = (stride + 3) / 4 * 4;
     const size_t imageSize = rowBytes * static_cast<size_t>(bitmap.Height);
@@ -49,6 +56,67 @@ void BuildBmpImage(const TBitmap& bitmap, std::vector<uint8_t>& out) {
     }
 }
 
+// The file as BuildBmpImage lays it out, decompressed in one go straight into
+// the picture's pixels, then turned top-down in place. False for any other
+// layout or any damage, `bitmap` then in any state: the general path reads
+// those and names what is wrong.
+bool DecodeWrittenLayout(std::span<const uint8_t> bytes, TBitmap& bitmap) {
+    std::array<uint8_t, kBmpHeaders> header{};
+    if (InflatePrefix(bytes, header) != header.size() || header[0] != 'B' || header[1] != 'M' ||
+        ReadLE32(&header[10]) != kBmpHeaders || ReadLE32(&header[14]) != 40 ||
+        ReadLE32(&header[30]) != 0) {
+        return false;
+    }
+    const auto width = static_cast<int32_t>(ReadLE32(&header[18]));
+    const auto height = static_cast<int32_t>(ReadLE32(&header[22]));
+    const int bits = ReadLE16(&header[28]);
+    if ((bits != 24 && bits != 32) || width <= 0 || height <= 0 || width > 65535 ||
+        height > 65535) {
+        return false;
+    }
+    bitmap.Width = width;
+    bitmap.Height = height;
+    bitmap.BitsPerPixel = bits;
+    const size_t stride = bitmap.Stride();
+    const size_t rowBytes = (stride + 3) / 4 * 4;
+    const size_t rows = static_cast<size_t>(height);
+    // A size no stream of this length can hold is damage, not a reason to
+    // allocate it.
+    if (rowBytes * rows / kMaxInflation > bytes.size()) {
+        return false;
+    }
+    // A buffer that held a picture of this size is only lengthened by the
+    // headers, without fresh pages.
+    bitmap.Pixels.resize(kBmpHeaders + rowBytes * rows);
+    if (!InflateExactly(bytes, bitmap.Pixels)) {
+        return false;
+    }
+    uint8_t* const file = bitmap.Pixels.data() + kBmpHeaders;
+    for (size_t y = 0; y < rows / 2; ++y) {
+        std::swap_ranges(file + y * rowBytes, file + y * rowBytes + stride,
+                         file + (rows - 1 - y) * rowBytes);
+    }
+    if (rowBytes == stride) {
+        std::memmove(bitmap.Pixels.data(), file, stride * rows);
+    } else {
+        for (size_t y = 0; y < rows; ++y) {
+            std::memmove(bitmap.Pixels.data() + y * stride, file + y * rowBytes, stride);
+        }
+    }
+    bitmap.Pixels.resize(stride * rows);
+    return true;
+}
+
+TBitmap DecodeAnyLayout(std::span<const uint8_t> bytes, const std::string& path) {
+    std::vector<uint8_t> image;
+    try {
+        AppendInflated(bytes, image);
+    } catch (const TZlibError& e) {
+        throw TFileError(path, std::string("Corrupt picture file (") + e.what() + ")");
+    }
+    return DecodeBmp({reinterpret_cast<const char*>(image.data()), image.size()}, path);
+}
+
 }  // namespace
 
 std::vector<uint8_t> EncodeFramePicture(const TBitmap& bitmap) {
@@ -61,13 +129,16 @@ std::vector<uint8_t> EncodeFramePicture(const TBitmap& bitmap) {
 }
 
 TBitmap DecodeFramePicture(std::span<const uint8_t> bytes, const std::string& path) {
-    std::vector<uint8_t> image;
-    try {
-        AppendInflated(bytes, image);
-    } catch (const TZlibError& e) {
-        throw TFileError(path, std::string("Corrupt picture file (") + e.what() + ")");
+    TBitmap picture;
+    DecodeFramePicture(bytes, path, picture);
+    return picture;
+}
+
+void DecodeFramePicture(std::span<const uint8_t> bytes, const std::string& path, TBitmap& picture) {
+    if (DecodeWrittenLayout(bytes, picture)) {
+        return;
     }
-    return DecodeBmp({reinterpret_cast<const char*>(image.data()), image.size()}, path);
+    picture = DecodeAnyLayout(bytes, path);
 }
 
 void WriteFramePictureFile(const std::string& path, const TBitmap& bitmap) {
@@ -77,21 +148,31 @@ void WriteFramePictureFile(const std::string& path, const TBitmap& bitmap) {
 }
 
 TBitmap ReadFramePictureFile(const std::string& path) {
+    TBitmap picture;
+    ReadFramePictureFile(path, picture);
+    return picture;
+}
+
+void ReadFramePictureFile(const std::string& path, TBitmap& picture) {
     const std::string bytes = ReadFileBytes(path);
-    return DecodeFramePicture({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, path);
+    DecodeFramePicture({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, path,
+                       picture);
 }
 
 TBitmap To24Bit(TBitmap bitmap) {
     if (bitmap.BitsPerPixel == 24)
         return bitmap;
-    TBitmap out(bitmap.Width, bitmap.Height, 24);
+    // In place: each pixel moves to where an earlier one was.
     const size_t pixels = static_cast<size_t>(bitmap.Width) * static_cast<size_t>(bitmap.Height);
+    uint8_t* const p = bitmap.Pixels.data();
     for (size_t i = 0; i < pixels; ++i) {
-        out.Pixels[i * 3] = bitmap.Pixels[i * 4];
-        out.Pixels[i * 3 + 1] = bitmap.Pixels[i * 4 + 1];
-        out.Pixels[i * 3 + 2] = bitmap.Pixels[i * 4 + 2];
+        p[i * 3] = p[i * 4];
+        p[i * 3 + 1] = p[i * 4 + 1];
+        p[i * 3 + 2] = p[i * 4 + 2];
     }
-    return out;
+    bitmap.Pixels.resize(pixels * 3);
+    bitmap.BitsPerPixel = 24;
+    return bitmap;
 }
 
 }  // namespace vidlomar

@@ -51,7 +51,6 @@ size_t LastDifference(const uint8_t* a, const uint8_t* b, size_t n) {
 TGfxRect TGFXLib::FindChangedBox(const TBitmap& bitmap, int width, int height) {
     int minX = width, maxX = -1, minY = -1, maxY = -1;
     const size_t rowBytes = static_cast<size_t>(width) * 3;
-    const size_t keptRowBytes = static_cast<size_t>(keptImage_.width) * 3;
     for (int y = 0; y < height; ++y) {
         const uint8_t* src = bitmap.Row(y);
         const uint8_t* kept = keptImage_.Row(y);
@@ -60,10 +59,10 @@ TGfxRect TGFXLib::FindChangedBox(const TBitmap& bitmap, int width, int height) {
         if (keptColorsValid_) {
             // A pixel of the kept colour has the kept index: look up only
             // between the first and the last pixel whose colour changed.
-            colors = keptColors_.data() + static_cast<size_t>(y) * keptRowBytes;
-            if (std::memcmp(src, colors, rowBytes) == 0) {
+            if (keptColors_.RowEquals(y, src, width)) {
                 continue;
             }
+            colors = keptColors_.Row(y, keptRow_);
             from = static_cast<int>(FirstDifference(src, colors, rowBytes) / 3);
             to = static_cast<int>(LastDifference(src, colors, rowBytes) / 3);
         }
@@ -119,7 +118,6 @@ void TGFXLib::EncodeDelta(const TBitmap& bitmap, std::vector<uint8_t>& out) {
     const size_t padded = static_cast<size_t>(PaddedWidthOf(box.Width()));
     size_t at = out.size();
     out.resize(at + padded * static_cast<size_t>(box.Height()));
-    const size_t keptRowBytes = static_cast<size_t>(keptImage_.width) * 3;
     for (int y = box.top; y <= box.bottom; ++y, at += padded) {
         const uint8_t* src = bitmap.Row(y);
         uint8_t* kept = keptImage_.Row(y);
@@ -140,10 +138,7 @@ void TGFXLib::EncodeDelta(const TBitmap& bitmap, std::vector<uint8_t>& out) {
             }
         }
         if (keptColorsValid_) {
-            std::memcpy(keptColors_.data() + static_cast<size_t>(y) * keptRowBytes +
-                            static_cast<size_t>(box.left) * 3,
-                        src + static_cast<size_t>(box.left) * 3,
-                        static_cast<size_t>(box.Width()) * 3);
+            keptColors_.Patch(bitmap, y, box.left, box.right);
         }
     }
     // More than 5 % of (width − 1) × (height − 1), in integers.
@@ -155,9 +150,7 @@ void TGFXLib::EncodeDelta(const TBitmap& bitmap, std::vector<uint8_t>& out) {
     // kept colours from now on.
     if (!keptColorsValid_ && bitmap.Width == keptImage_.width &&
         bitmap.Height == keptImage_.height) {
-        keptColors_.assign(
-            bitmap.Pixels.begin(),
-            bitmap.Pixels.begin() + static_cast<std::ptrdiff_t>(bitmap.Stride() * bitmap.Height));
+        keptColors_.Assign(bitmap);
         keptColorsValid_ = true;
     }
 }

@@ -117,9 +117,7 @@ void TGFXLib::KeepImage(const TBitmap& bitmap) {
     keptImage_.indices.assign(
         static_cast<size_t>(bitmap.Width) * static_cast<size_t>(bitmap.Height), 0);
     hasKeptImage_ = true;
-    keptColors_.assign(
-        bitmap.Pixels.begin(),
-        bitmap.Pixels.begin() + static_cast<std::ptrdiff_t>(bitmap.Stride() * bitmap.Height));
+    keptColors_.Assign(bitmap);
     keptColorsValid_ = true;
 }
 

@@ -16,6 +16,7 @@
 
 #include "gfx/color_lookup.h"
 #include "gfx/gfx_types.h"
+#include "gfx/kept_colors.h"
 #include "image/bitmap.h"
 
 namespace vidlomar {
@@ -96,8 +97,9 @@ class TGFXLib {
     // lookups only where the screen changed. Valid while the palette is the
     // one they were looked up with; every kept index equals the lookup of the
     // colour at the same place.
-    std::vector<uint8_t> keptColors_;
+    TKeptColors keptColors_;
     bool keptColorsValid_ = false;
+    std::vector<uint8_t> keptRow_;  // a row of them, decoded
 
     int paddedWidth_ = 0;
     TGfxRect changedRect_;

@@ -13,8 +13,10 @@ list(APPEND VIDLOMAR_SWF_SOURCES
   gfx/gfx_lib.cpp
   gfx/jpeg_encoder.cpp
   gfx/keystroke_rows.cpp
+  gfx/kept_colors.cpp
   gfx/quantize.cpp
   gfx/row_encoding.cpp
   gfx/zlib_codec.cpp
+  gfx/zlib_inflate.cpp
 )
 list(APPEND VIDLOMAR_SWF_LIBS ZLIB::ZLIB JPEG::JPEG PkgConfig::DEFLATE Threads::Threads)

@@ -42,6 +42,10 @@ constexpr size_t kStripBytes = 192 * 1024;
 // several times over, so fewer strips leave threads idle on the slowest;
 // sixteen lose near 2 % of size.
 constexpr size_t kMaxStrips = 8;
+// Threads compressing the strips of one input, the calling one included. Each
+// holds a level-9 compressor of about 650 KB; more than four save little
+// time on a frame but hold megabytes.
+constexpr size_t kMaxStripThreads = 4;
 // libdeflate's header for level 9: deflate, 32 KB window, best compression.
 constexpr uint8_t kZlibHeader[] = {0x78, 0xDA};
 
@@ -99,17 +103,22 @@ TCompressorPool& StripCompressors() {
     return pool;
 }
 
+// Room for the worst case, left untouched: only the pages the compressor
+// writes become memory, where a resized vector would fill them all.
+std::unique_ptr<uint8_t[]> OutputRoom(size_t bytes) {
+    return std::make_unique_for_overwrite<uint8_t[]>(bytes);
+}
+
 void AppendCompressed(std::span<const uint8_t> data, int level, std::vector<uint8_t>& target) {
     libdeflate_compressor* compressor = CompressorFor(level);
-    const size_t at = target.size();
-    target.resize(at + libdeflate_zlib_compress_bound(compressor, data.size()));
-    const size_t written = libdeflate_zlib_compress(compressor, data.data(), data.size(),
-                                                    target.data() + at, target.size() - at);
+    const size_t bound = libdeflate_zlib_compress_bound(compressor, data.size());
+    const std::unique_ptr<uint8_t[]> room = OutputRoom(bound);
+    const size_t written =
+        libdeflate_zlib_compress(compressor, data.data(), data.size(), room.get(), bound);
     if (written == 0) {
-        target.resize(at);
         throw TZlibError("compression failed");
     }
-    target.resize(at + written);
+    target.insert(target.end(), room.get(), room.get() + written);
 }
 
 struct TStrip {
@@ -170,14 +179,16 @@ TLastBlock FindLastBlock(std::span<const uint8_t> packed, size_t plainSize) {
 // strip to follow at a byte boundary.
 void PackStrip(TStrip& strip, bool last, libdeflate_compressor* compressor) {
     strip.adler = libdeflate_adler32(1, strip.plain.data(), strip.plain.size());
-    strip.packed.resize(libdeflate_deflate_compress_bound(compressor, strip.plain.size()));
-    const size_t written =
-        libdeflate_deflate_compress(compressor, strip.plain.data(), strip.plain.size(),
-                                    strip.packed.data(), strip.packed.size());
+    const size_t bound = libdeflate_deflate_compress_bound(compressor, strip.plain.size());
+    const std::unique_ptr<uint8_t[]> room = OutputRoom(bound);
+    const size_t written = libdeflate_deflate_compress(compressor, strip.plain.data(),
+                                                       strip.plain.size(), room.get(), bound);
     if (written == 0) {
         throw TZlibError("compression failed");
     }
-    strip.packed.resize(written);
+    // Room for the empty stored block that may follow.
+    strip.packed.reserve(written + 5);
+    strip.packed.assign(room.get(), room.get() + written);
     if (last) {
         return;
     }
@@ -238,7 +249,7 @@ void AppendCompressedInStrips(std::span<const uint8_t> data, size_t count,
         // to the others; this thread works through them in any case.
         try {
             helpers.reserve(count);
-            for (size_t t = 1; t < std::min(count, cores); ++t) {
+            for (size_t t = 1; t < std::min({count, cores, kMaxStripThreads}); ++t) {
                 helpers.emplace_back([&work] {
                     Compressor compressor = StripCompressors().Take();
                     if (compressor != nullptr) {

@@ -6,10 +6,10 @@
 // on 24-bit frame pictures, it is as fast as zlib's level 1 or faster and its
 // output is 5-20 % smaller. At level 9, inputs from 384 KB on are compressed
 // in strips (one per 192 KB, at most eight), on as many threads as there are
-// strips and usable cores, and joined into one zlib stream; the strips cost
-// under 1 % of size on a 1080p frame. The strip count follows from the size
-// alone, so the same input gives the same bytes on any machine. Decompression
-// is zlib's, which streams into blocks without knowing the size in advance.
+// strips and usable cores but at most four, and joined into one zlib stream;
+// the strips cost under 1 % of size on a 1080p frame. The strip count follows from the size
+// alone, so the same input gives the same bytes on any machine. Streaming
+// decompression is zlib's; a stream of known size goes to libdeflate.
 
 #include <cstdint>
 #include <span>
@@ -27,5 +27,15 @@ void AppendDeflatedFast(std::span<const uint8_t> data, std::vector<uint8_t>& tar
 // truncated or malformed data, leaving `target` as it was. Bytes after the
 // end of the stream are ignored.
 void AppendInflated(std::span<const uint8_t> data, std::vector<uint8_t>& target);
+
+// Decompresses the zlib stream into `target`, which it must fill exactly.
+// False, with `target` in any state, for a stream that is damaged or whose
+// content is shorter or longer. Bytes after the end of the stream are ignored.
+bool InflateExactly(std::span<const uint8_t> data, std::span<uint8_t> target);
+
+// Decompresses the first bytes of the stream into `target`; returns how many
+// there are, fewer than its size when the stream ends, is cut short or is
+// damaged sooner. The stream's checksum is not checked.
+size_t InflatePrefix(std::span<const uint8_t> data, std::span<uint8_t> target);
 
 }  // namespace vidlomar

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,42 @@ INSTANTIATE_TEST_SUITE_P(Formats, FramePictureRoundTrip,
                          ::testing::Values(PictureCase{5, 3, 24},  // row padding
                                            PictureCase{1, 1, 24}, PictureCase{4, 2, 32}));
 
+// A picture read into the buffer of another, larger or smaller, of either
+// format comes out as read into a fresh one.
+TEST(FramePictureFile, ReadIntoAUsedPictureGivesTheSamePicture) {
+    const std::vector<PictureCase> pictures = {{5, 3, 24}, {64, 40, 32}, {1, 1, 24}, {7, 9, 32}};
+    TBitmap reused;
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [width, height, bits] : pictures) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+            const TBitmap picture = Gradient(width, height, bits);
+            DecodeFramePicture(EncodeFramePicture(picture), "x.vqz", reused);
+            EXPECT_EQ(reused, picture);
+        }
+    }
+}
+
+// Files of another bitmap layout than the writer's are read as well.
+TEST(FramePictureFile, ReadsOtherBitmapLayouts) {
+    const TBitmap picture = Gradient(6, 4, 24);
+    const std::string bmp = EncodeBmp(picture);
+    // Top-down rows: a negative height, the rows in order.
+    std::string topDown = bmp.substr(0, 54);
+    const int32_t minusFour = -4;
+    std::memcpy(topDown.data() + 22, &minusFour, 4);
+    const size_t rowBytes = 20;
+    for (int y = 0; y < 4; ++y)
+        topDown += bmp.substr(54 + static_cast<size_t>(3 - y) * rowBytes, rowBytes);
+    // Two bytes between the headers and the rows.
+    std::string gap = bmp.substr(0, 54) + std::string(2, '\0') + bmp.substr(54);
+    gap[10] = 56;
+    // Bytes after the rows.
+    const std::string trailing = bmp + "tail";
+    for (const std::string& file : {topDown, gap, trailing}) {
+        EXPECT_EQ(DecodeFramePicture(Deflated(file), "x.vqz"), picture);
+    }
+}
+
 TEST(FramePictureFile, BadDataRaisesFileErrorWithPath) {
     const std::string bmp = EncodeBmp(Gradient(6, 4, 24));
     std::vector<uint8_t> truncatedStream = Deflated(bmp);
@@ -64,6 +101,7 @@ TEST(FramePictureFile, BadDataRaisesFileErrorWithPath) {
         truncatedStream,
         Deflated("not a bitmap at all, just text that inflates fine"),
         Deflated(bmp.substr(0, bmp.size() - 10)),  // rows cut short
+        Deflated(bmp.substr(0, 54)),               // headers only
         {0x78, 0x01, 0xFF, 0xFF},
     };
     for (size_t i = 0; i < cases.size(); ++i) {

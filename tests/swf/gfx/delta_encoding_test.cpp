@@ -72,6 +72,44 @@ TEST_F(DeltaTest, BoxHoldsTheChangedPixelsOnly) {
     EXPECT_EQ(gfx_.changedRect(), (TGfxRect{0, 0, 39, 11}));
 }
 
+// Runs of one colour painted over the base frame, and the box they change.
+struct TSegment {
+    int x, y, length;
+    TRgb colour;
+};
+struct BoxCase {
+    const char* name;
+    std::vector<TSegment> painted;
+    TGfxRect box;
+};
+
+class DeltaBoxTest : public DeltaTest, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(DeltaBoxTest, HoldsEveryPixelWhoseIndexChanged) {
+    TBitmap next = base_;
+    for (const TSegment& s : GetParam().painted) {
+        for (int x = s.x; x < s.x + s.length; ++x) {
+            test::SetPixel(next, x, s.y, s.colour);
+        }
+    }
+    Delta(next);
+    EXPECT_EQ(gfx_.changedRect(), GetParam().box);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Delta, DeltaBoxTest,
+    ::testing::Values(
+        // A run that starts inside the box of the rows above and ends beyond it.
+        BoxCase{"RunFromInsideTheBoxToBeyond",
+                {{2, 3, 1, kBlack}, {0, 5, 1, kRed}, {1, 5, 9, kBlack}},
+                {0, 3, 9, 5}},
+        // One white run over the kept red and black pixels of row 1.
+        BoxCase{"ChangeInsideOneRun", {{0, 1, 40, kWhite}}, {1, 1, 2, 1}},
+        BoxCase{"LastPixel", {{39, 11, 1, kRed}}, {39, 11, 39, 11}},
+        BoxCase{"WholeRows", {{0, 4, 40, kBlack}, {0, 6, 40, kRed}}, {0, 4, 39, 6}},
+        BoxCase{"LeftEdgeBelowRightEdge", {{30, 2, 3, kRed}, {0, 8, 2, kBlack}}, {0, 2, 32, 8}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DeltaTest, AlphaTableShowsOnlyTheChangedPixels) {
     TBitmap next = base_;
     test::SetPixel(next, 10, 4, kBlack);

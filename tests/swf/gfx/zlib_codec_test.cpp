@@ -250,5 +250,78 @@ INSTANTIATE_TEST_SUITE_P(
                       BadStream{"DamagedData", Flip(Good(), 40)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_P(InflateFailures, AreNoExactInflation) {
+    for (const size_t size : {size_t{0}, Bytes("blocks").size()}) {
+        std::vector<uint8_t> target(size);
+        EXPECT_FALSE(InflateExactly(GetParam().bytes, target)) << size;
+    }
+}
+
+// The exact inflation fills its target only when the content has its size.
+struct ExactCase {
+    const char* name;
+    const char* data;
+    ptrdiff_t sizeChange;  // of the target, against the content
+    bool trailing;         // bytes after the stream
+    bool inflates;
+};
+
+class InflateExactlyTest : public ::testing::TestWithParam<ExactCase> {};
+
+TEST_P(InflateExactlyTest, FillsATargetOfTheContentsSizeOnly) {
+    const ExactCase& c = GetParam();
+    const std::vector<uint8_t> data = Bytes(c.data);
+    std::vector<uint8_t> stream = ZlibCompress(data, 1);
+    if (c.trailing) {
+        stream.insert(stream.end(), {1, 2, 3});
+    }
+    std::vector<uint8_t> target(
+        static_cast<size_t>(static_cast<ptrdiff_t>(data.size()) + c.sizeChange));
+    EXPECT_EQ(InflateExactly(stream, target), c.inflates);
+    if (c.inflates) {
+        EXPECT_EQ(target, data);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Data, InflateExactlyTest,
+                         ::testing::Values(ExactCase{"Blocks", "blocks", 0, false, true},
+                                           ExactCase{"Empty", "empty", 0, false, true},
+                                           ExactCase{"Noise", "noise", 0, false, true},
+                                           ExactCase{"TrailingBytes", "blocks", 0, true, true},
+                                           ExactCase{"TargetShort", "blocks", -1, false, false},
+                                           ExactCase{"TargetLong", "blocks", 1, false, false},
+                                           ExactCase{"OneByteTargetLong", "one byte", 1, false,
+                                                     false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct PrefixCase {
+    const char* name;
+    std::vector<uint8_t> stream;
+    size_t want;
+    size_t got;
+};
+
+class InflatePrefixTest : public ::testing::TestWithParam<PrefixCase> {};
+
+TEST_P(InflatePrefixTest, GivesWhatTheStreamHoldsUpToTheTarget) {
+    const PrefixCase& c = GetParam();
+    std::vector<uint8_t> target(c.want);
+    ASSERT_EQ(InflatePrefix(c.stream, target), c.got);
+    const std::vector<uint8_t> data = Bytes("blocks");
+    EXPECT_TRUE(
+        std::equal(target.begin(), target.begin() + static_cast<ptrdiff_t>(c.got), data.begin()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Data, InflatePrefixTest,
+    ::testing::Values(PrefixCase{"Header", Good(), 54, 54}, PrefixCase{"Nothing", Good(), 0, 0},
+                      PrefixCase{"Whole", Good(), Bytes("blocks").size(), Bytes("blocks").size()},
+                      PrefixCase{"MoreThanThere", Good(), Bytes("blocks").size() + 10,
+                                 Bytes("blocks").size()},
+                      PrefixCase{"CutShort", Cut(Good(), 2), 54, 0},
+                      PrefixCase{"NotZlib", {0x79, 0x9C, 0x03, 0x00}, 54, 0},
+                      PrefixCase{"Empty", {}, 54, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace vidlomar
