@@ -58,6 +58,19 @@ TEST(BackupArchive, RestoresIdenticalFilesAndRedirectsByName) {
                        {folder.File("data/frame1.vqz"), folder.File("data/Frame1.mp3"), folder.File("Demo.vqp")},
                        [&](int percent) { lastPercent = percent; });
     EXPECT_EQ(lastPercent, 100);
+    {
+        // Compressed frame data and clips are stored as they are, the rest deflated.
+        zip_t* archive = zip_open(folder.File("Demo.sqz").c_str(), ZIP_RDONLY, nullptr);
+        ASSERT_NE(archive, nullptr);
+        zip_stat_t stat;
+        for (const auto& [name, method] : {std::pair<const char*, int>{"frame1.vqz", ZIP_CM_STORE},
+                                           {"Frame1.mp3", ZIP_CM_STORE},
+                                           {"Demo.vqp", ZIP_CM_DEFLATE}}) {
+            ASSERT_EQ(zip_stat(archive, name, 0, &stat), 0) << name;
+            EXPECT_EQ(stat.comp_method, method) << name;
+        }
+        zip_close(archive);
+    }
 
     fs::create_directories(folder.Path() / "restored" / "projects");
     fs::create_directories(folder.Path() / "restored" / "67890");

@@ -1,5 +1,7 @@
 #include "archive/backup_archive.h"
 
+#include <cctype>
+
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -71,6 +73,16 @@ void UnpackEntry(zip_t* archive, zip_uint64_t index, const std::string& to, cons
     if (!out) throw TArchiveError("Overwriting file failed", to);
 }
 
+// Frame pictures and keystroke records are zlib data and clips are MP3:
+// deflating them again takes the longest and saves nothing.
+bool AlreadyCompressed(const std::string& file) {
+    std::string extension = fs::path(file).extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".vqz" || extension == ".vqx" || extension == ".mp3" ||
+           extension == ".jpg" || extension == ".jpeg";
+}
+
 }  // namespace
 
 void WriteBackupArchive(const std::string& archivePath, const std::vector<std::string>& files,
@@ -92,7 +104,11 @@ void WriteBackupArchive(const std::string& archivePath, const std::vector<std::s
             zip_source_free(source);
             throw TArchiveError("Cannot write to archive", archivePath);
         }
-        zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9);
+        if (AlreadyCompressed(file)) {
+            zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+        } else {
+            zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9);
+        }
     }
     if (progress) zip_register_progress_callback_with_state(archive.get(), 0.01, ReportProgress, nullptr,
                                                              const_cast<TArchiveProgress*>(&progress));
