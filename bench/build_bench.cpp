@@ -210,7 +210,9 @@ void AddGoals(TMultiplesReporter& reporter) {
     for (const TBuildCase& c : kBuildCases) {
         const std::string ours = Run(c.benchmark);
         const std::string label = std::string(c.label) + ": ";
-        if (c.synthetic) {
+        // The goals against ffmpeg are those of the usual build, with changed
+        // regions; the build without them is shown for comparison.
+        if (c.synthetic && c.changedRegions) {
             reporter.AddRatio(label + "time vs ffmpeg", {ffmpeg, {}}, {ours, {}}, 1, "faster");
             reporter.AddRatio(label + "size vs ffmpeg", {ffmpeg, "bytes/frame"},
                               {ours, "bytes/frame"}, 3, "smaller");
