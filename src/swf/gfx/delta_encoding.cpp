@@ -98,14 +98,14 @@ TGfxRect TGFXLib::FindChangedBox(const TBitmap& bitmap, int width, int height) {
     return TGfxRect{minX, minY, maxX, maxY};
 }
 
-void TGFXLib::EncodeDelta(const TBitmap& bitmap, std::vector<uint8_t>& out) {
+bool TGFXLib::EncodeDelta(const TBitmap& bitmap, std::vector<uint8_t>& out, bool inPlace) {
     poorMatch_ = false;
     const int width = hasKeptImage_ ? std::min(bitmap.Width, keptImage_.width) : 0;
     const int height = hasKeptImage_ ? std::min(bitmap.Height, keptImage_.height) : 0;
     const TGfxRect box = FindChangedBox(bitmap, width, height);
     changedRect_ = box;
     if (box.Width() <= 0 || box.Height() <= 0) {
-        return;
+        return false;
     }
     // Every pixel whose colour has no close entry counts, also when its
     // colour repeats: counting only fresh lookups would let a large new area
@@ -116,12 +116,18 @@ void TGFXLib::EncodeDelta(const TBitmap& bitmap, std::vector<uint8_t>& out) {
     int64_t poor = 0;
 
     const size_t padded = static_cast<size_t>(PaddedWidthOf(box.Width()));
+    // Whole rows without padding: each delta byte takes the place of its
+    // kept index, which is then known only where the index changed.
+    inPlace = inPlace && box.left == 0 && box.Width() == keptImage_.width &&
+              padded == static_cast<size_t>(box.Width());
     size_t at = out.size();
-    out.resize(at + padded * static_cast<size_t>(box.Height()));
+    if (!inPlace) {
+        out.resize(at + padded * static_cast<size_t>(box.Height()));
+    }
     for (int y = box.top; y <= box.bottom; ++y, at += padded) {
         const uint8_t* src = bitmap.Row(y);
         uint8_t* kept = keptImage_.Row(y);
-        uint8_t* dst = out.data() + at;
+        uint8_t* dst = inPlace ? kept : out.data() + at;
         for (int x = box.left; x <= box.right; ++x) {
             const TPixelKey key = PixelKey(src, x, bitmap.Width);
             if (key != prevKey) {
@@ -153,6 +159,7 @@ void TGFXLib::EncodeDelta(const TBitmap& bitmap, std::vector<uint8_t>& out) {
         keptColors_.Assign(bitmap);
         keptColorsValid_ = true;
     }
+    return inPlace;
 }
 
 }  // namespace vidlomar

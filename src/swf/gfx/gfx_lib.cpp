@@ -78,9 +78,20 @@ std::vector<uint8_t> TGFXLib::EncodeBitmap(const TBitmap& bitmap, uint32_t optio
                 }
             }
             if ((options & kDelta) != 0) {
-                EncodeDelta(bitmap, out);
+                if (EncodeDelta(bitmap, out, compress)) {
+                    return DeflateDeltaInPlace(bitmap, out);
+                }
             } else if ((options & kKeepImage) != 0) {
                 KeepImage(bitmap);
+                if (compress && PaddedWidthOf(bitmap.Width) == bitmap.Width) {
+                    // The kept indices are then the rows as they are: deflated
+                    // from there, the frame's rows need no second copy.
+                    KeepIndexRows(bitmap, changedRect_, lookup_, keptImage_);
+                    paddedWidth_ = bitmap.Width;
+                    std::vector<uint8_t> packed;
+                    AppendDeflated(out, keptImage_.indices, packed);
+                    return packed;
+                }
                 AppendIndexRows(bitmap, changedRect_, lookup_, out, &keptImage_);
             } else {
                 AppendIndexRows(bitmap, changedRect_, lookup_, out, nullptr);
@@ -93,6 +104,26 @@ std::vector<uint8_t> TGFXLib::EncodeBitmap(const TBitmap& bitmap, uint32_t optio
     }
     std::vector<uint8_t> packed;
     AppendDeflated(out, packed);
+    return packed;
+}
+
+// The delta rows lie in the kept image, 255 where an index stayed; once they
+// are deflated, the kept indices of those rows are looked up again.
+std::vector<uint8_t> TGFXLib::DeflateDeltaInPlace(const TBitmap& bitmap,
+                                                  const std::vector<uint8_t>& table) {
+    const size_t width = static_cast<size_t>(keptImage_.width);
+    const std::span<const uint8_t> rows(
+        keptImage_.indices.data() + static_cast<size_t>(changedRect_.top) * width,
+        static_cast<size_t>(changedRect_.Height()) * width);
+    std::vector<uint8_t> packed;
+    try {
+        AppendDeflated(table, rows, packed);
+    } catch (...) {
+        KeepIndexRows(bitmap, changedRect_, lookup_, keptImage_);
+        throw;
+    }
+    KeepIndexRows(bitmap, changedRect_, lookup_, keptImage_);
+    paddedWidth_ = PaddedWidthOf(changedRect_.Width());
     return packed;
 }
 

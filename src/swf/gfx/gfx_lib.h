@@ -84,7 +84,11 @@ class TGFXLib {
   private:
     void EncodeFullColor(const TBitmap& bitmap, std::vector<uint8_t>& out);
     void EncodeWithKey(const TBitmap& bitmap, TPixelKey key, std::vector<uint8_t>& out);
-    void EncodeDelta(const TBitmap& bitmap, std::vector<uint8_t>& out);
+    // With `inPlace`, rows that span the kept image's whole width may be
+    // written over its indices instead of into `out`; true when they were.
+    bool EncodeDelta(const TBitmap& bitmap, std::vector<uint8_t>& out, bool inPlace);
+    std::vector<uint8_t> DeflateDeltaInPlace(const TBitmap& bitmap,
+                                             const std::vector<uint8_t>& table);
     TGfxRect FindChangedBox(const TBitmap& bitmap, int width, int height);
     void KeepImage(const TBitmap& bitmap);
 

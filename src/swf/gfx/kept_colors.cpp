@@ -88,11 +88,21 @@ void TKeptColors::Encode(const uint8_t* pixels, std::vector<uint8_t>& row) const
     flushLiteral(end);
 }
 
+void TKeptColors::Store(const uint8_t* pixels, std::vector<uint8_t>& row) {
+    Encode(pixels, encoded_);
+    const size_t size = encoded_.size();
+    if (row.capacity() < size || row.capacity() > size + size / 4 + 64) {
+        row = std::vector<uint8_t>(encoded_.begin(), encoded_.end());
+    } else {
+        row.assign(encoded_.begin(), encoded_.end());
+    }
+}
+
 void TKeptColors::Assign(const TBitmap& bitmap) {
     width_ = bitmap.Width;
     rows_.resize(static_cast<size_t>(bitmap.Height));
     for (int y = 0; y < bitmap.Height; ++y) {
-        Encode(bitmap.Row(y), rows_[static_cast<size_t>(y)]);
+        Store(bitmap.Row(y), rows_[static_cast<size_t>(y)]);
     }
 }
 
@@ -108,7 +118,7 @@ void TKeptColors::Patch(const TBitmap& bitmap, int y, int left, int right) {
                     static_cast<size_t>(right - left + 1) * 3);
         pixels = patch_.data();
     }
-    Encode(pixels, row);
+    Store(pixels, row);
 }
 
 bool TKeptColors::RowEquals(int y, const uint8_t* pixels, int count) const {

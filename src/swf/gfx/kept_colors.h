@@ -27,10 +27,14 @@ class TKeptColors {
 
   private:
     void Encode(const uint8_t* pixels, std::vector<uint8_t>& row) const;
+    // Encodes into encoded_, then stores the row without the slack that
+    // growing it in place would leave.
+    void Store(const uint8_t* pixels, std::vector<uint8_t>& row);
 
     int width_ = 0;
     std::vector<std::vector<uint8_t>> rows_;
     std::vector<uint8_t> patch_;
+    std::vector<uint8_t> encoded_;
 };
 
 }  // namespace vidlomar

@@ -157,33 +157,23 @@ int TOctreeQuantizer::Quantize(const TBitmap& bitmap, TPalette& palette) {
     if (bitmap.Empty()) {
         return 0;
     }
-    if (rank_.empty()) {
-        rank_.assign(kCells, 0);
-    }
+    // Per cell, 1 + its rank in order of first appearance, or 0. A megabyte,
+    // made per call: calls are few (one per full frame), and kept between
+    // them it would add to the memory of every frame of a build.
+    std::vector<uint32_t> ranks(kCells, 0);
     // 32-bit sums hold 2^32 / 255 pixels of one cell at most.
     const uint64_t pixels =
         static_cast<uint64_t>(bitmap.Width) * static_cast<uint64_t>(bitmap.Height);
     if (pixels <= std::numeric_limits<uint32_t>::max() / 255u) {
-        return QuantizeWith(bitmap, totals32_, palette);
+        return QuantizeWith(bitmap, ranks, totals32_, palette);
     }
-    return QuantizeWith(bitmap, totals64_, palette);
+    return QuantizeWith(bitmap, ranks, totals64_, palette);
 }
 
 template <class Sum>
-int TOctreeQuantizer::QuantizeWith(const TBitmap& bitmap, std::vector<Totals<Sum>>& totals,
-                                   TPalette& palette) {
+int TOctreeQuantizer::QuantizeWith(const TBitmap& bitmap, std::vector<uint32_t>& ranks,
+                                   std::vector<Totals<Sum>>& totals, TPalette& palette) {
     totals.clear();
-    // The rank table is shared between calls; whatever happens, the cells
-    // this call used are free again when it ends.
-    struct ClearRanks {
-        std::vector<uint32_t>& ranks;
-        const std::vector<Totals<Sum>>& used;
-        ~ClearRanks() {
-            for (const Totals<Sum>& t : used) {
-                ranks[t.cell] = 0;
-            }
-        }
-    } clearRanks{rank_, totals};
     const size_t rowBytes = static_cast<size_t>(bitmap.Width) * 3;
     const uint8_t* const bufferEnd = bitmap.Pixels.data() + bitmap.Pixels.size();
     // Memory order of the stored bitmap: bottom row first, left to right.
@@ -195,7 +185,7 @@ int TOctreeQuantizer::QuantizeWith(const TBitmap& bitmap, std::vector<Totals<Sum
             const size_t run = RunLength(p, end);
             p += run * 3;
             const uint32_t cell = CellOf(key);
-            uint32_t& rank = rank_[cell];
+            uint32_t& rank = ranks[cell];
             if (rank == 0) {
                 totals.push_back(Totals<Sum>{cell, 0, 0, 0, 0});
                 rank = static_cast<uint32_t>(totals.size());

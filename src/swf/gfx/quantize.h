@@ -35,12 +35,9 @@ class TOctreeQuantizer {
         Sum count, red, green, blue;
     };
     template <class Sum>
-    int QuantizeWith(const TBitmap& bitmap, std::vector<Totals<Sum>>& totals, TPalette& palette);
+    int QuantizeWith(const TBitmap& bitmap, std::vector<uint32_t>& ranks,
+                     std::vector<Totals<Sum>>& totals, TPalette& palette);
 
-    // Per cell, 1 + its rank in order of first appearance, or 0. Kept between
-    // calls so that a movie build allocates it once; the cells used are
-    // cleared after each call.
-    std::vector<uint32_t> rank_;
     // The totals of the cells by rank.
     std::vector<Totals<uint32_t>> totals32_;
     std::vector<Totals<uint64_t>> totals64_;

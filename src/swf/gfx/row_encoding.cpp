@@ -35,24 +35,20 @@ void AppendRgbaTable(const TPalette& palette, int transparentIndex, bool clearTr
     }
 }
 
-void AppendIndexRows(const TBitmap& bitmap, const TGfxRect& area, TColorLookup& lookup,
-                     std::vector<uint8_t>& out, TIndexImage* keep) {
+namespace {
+
+// Writes the indices of each row of `area` where rowAt(y) points.
+template <typename RowAt>
+void WriteIndexRows(const TBitmap& bitmap, const TGfxRect& area, TColorLookup& lookup,
+                    RowAt rowAt) {
     const int width = area.Width();
-    const int height = area.Height();
-    if (width <= 0 || height <= 0) {
-        return;
-    }
-    const size_t padded = static_cast<size_t>(PaddedWidthOf(width));
-    size_t at = out.size();
-    out.resize(at + padded * static_cast<size_t>(height));  // padding stays zero
     const uint8_t* const bufferEnd = bitmap.Pixels.data() + bitmap.Pixels.size();
     TPixelKey prevKey = KeyAt(bitmap.Row(area.top) + static_cast<size_t>(area.left) * 3);
     uint8_t prevIndex = lookup.IndexOf(prevKey);
-    for (int y = area.top; y <= area.bottom; ++y, at += padded) {
+    for (int y = area.top; y <= area.bottom; ++y) {
         const uint8_t* p = bitmap.Row(y) + static_cast<size_t>(area.left) * 3;
         const uint8_t* const end = p + static_cast<size_t>(width) * 3;
-        uint8_t* dst = out.data() + at;
-        uint8_t* d = dst;
+        uint8_t* d = rowAt(y);
         while (p < end) {
             const TPixelKey key = LoadKey(p, bufferEnd);
             const size_t n = RunLength(p, end);
@@ -68,10 +64,39 @@ void AppendIndexRows(const TBitmap& bitmap, const TGfxRect& area, TColorLookup& 
             }
             p += n * 3;
         }
-        if (keep != nullptr) {
-            std::memcpy(keep->Row(y) + area.left, dst, static_cast<size_t>(width));
+    }
+}
+
+}  // namespace
+
+void AppendIndexRows(const TBitmap& bitmap, const TGfxRect& area, TColorLookup& lookup,
+                     std::vector<uint8_t>& out, TIndexImage* keep) {
+    const int width = area.Width();
+    const int height = area.Height();
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    const size_t padded = static_cast<size_t>(PaddedWidthOf(width));
+    const size_t at = out.size();
+    out.resize(at + padded * static_cast<size_t>(height));  // padding stays zero
+    WriteIndexRows(bitmap, area, lookup, [&](int y) {
+        return out.data() + at + padded * static_cast<size_t>(y - area.top);
+    });
+    if (keep != nullptr) {
+        for (int y = area.top; y <= area.bottom; ++y) {
+            std::memcpy(keep->Row(y) + area.left,
+                        out.data() + at + padded * static_cast<size_t>(y - area.top),
+                        static_cast<size_t>(width));
         }
     }
+}
+
+void KeepIndexRows(const TBitmap& bitmap, const TGfxRect& area, TColorLookup& lookup,
+                   TIndexImage& keep) {
+    if (area.Width() <= 0 || area.Height() <= 0) {
+        return;
+    }
+    WriteIndexRows(bitmap, area, lookup, [&](int y) { return keep.Row(y) + area.left; });
 }
 
 void AppendFullColorRows(const TBitmap& bitmap, TColorLookup& lookup, std::vector<uint8_t>& out,

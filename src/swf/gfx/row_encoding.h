@@ -27,6 +27,11 @@ void AppendRgbaTable(const TPalette& palette, int transparentIndex, bool clearTr
 void AppendIndexRows(const TBitmap& bitmap, const TGfxRect& area, TColorLookup& lookup,
                      std::vector<uint8_t>& out, TIndexImage* keep);
 
+// The indices of `area` straight into the same place of `keep`: for whole
+// rows of a width that is a multiple of 32, the layout of AppendIndexRows.
+void KeepIndexRows(const TBitmap& bitmap, const TGfxRect& area, TColorLookup& lookup,
+                   TIndexImage& keep);
+
 // Appends 32-bit rows (0, red, green, blue per pixel, 4 zero bytes per padding
 // pixel) and stores each pixel's index in `keep` (the bitmap's size).
 void AppendFullColorRows(const TBitmap& bitmap, TColorLookup& lookup, std::vector<uint8_t>& out,

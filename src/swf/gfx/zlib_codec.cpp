@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <exception>
 #include <limits>
 #include <memory>
@@ -123,6 +124,7 @@ void AppendCompressed(std::span<const uint8_t> data, int level, std::vector<uint
 
 struct TStrip {
     std::span<const uint8_t> plain;
+    std::vector<uint8_t> joined;  // the strip's bytes when it spans both pieces
     std::vector<uint8_t> packed;
     uint32_t adler = 1;
     std::exception_ptr error;
@@ -224,13 +226,28 @@ size_t StripCountFor(size_t size) {
     return std::min(size / kStripBytes, kMaxStrips);
 }
 
-void AppendCompressedInStrips(std::span<const uint8_t> data, size_t count,
-                              std::vector<uint8_t>& target) {
+// Bytes [from, to) of head followed by rest.
+void TakePlain(std::span<const uint8_t> head, std::span<const uint8_t> rest, size_t from,
+               size_t to, TStrip& strip) {
+    if (to <= head.size()) {
+        strip.plain = head.subspan(from, to - from);
+    } else if (from >= head.size()) {
+        strip.plain = rest.subspan(from - head.size(), to - from);
+    } else {
+        strip.joined.reserve(to - from);
+        strip.joined.assign(head.begin() + static_cast<std::ptrdiff_t>(from), head.end());
+        strip.joined.insert(strip.joined.end(), rest.begin(),
+                            rest.begin() + static_cast<std::ptrdiff_t>(to - head.size()));
+        strip.plain = strip.joined;
+    }
+}
+
+void AppendCompressedInStrips(std::span<const uint8_t> head, std::span<const uint8_t> rest,
+                              size_t count, std::vector<uint8_t>& target) {
+    const size_t total = head.size() + rest.size();
     std::vector<TStrip> strips(count);
     for (size_t i = 0; i < count; ++i) {
-        const size_t from = data.size() * i / count;
-        const size_t to = data.size() * (i + 1) / count;
-        strips[i].plain = data.subspan(from, to - from);
+        TakePlain(head, rest, total * i / count, total * (i + 1) / count, strips[i]);
     }
     std::atomic<size_t> next = 0;
     auto work = [&](libdeflate_compressor* compressor) {
@@ -285,12 +302,20 @@ void AppendCompressedInStrips(std::span<const uint8_t> data, size_t count,
 }  // namespace
 
 void AppendDeflated(std::span<const uint8_t> data, std::vector<uint8_t>& target) {
-    const size_t strips = StripCountFor(data.size());
+    AppendDeflated(data, {}, target);
+}
+
+void AppendDeflated(std::span<const uint8_t> head, std::span<const uint8_t> rest,
+                    std::vector<uint8_t>& target) {
+    const size_t total = head.size() + rest.size();
+    const size_t strips = StripCountFor(total);
     // inflate counts a strip's bytes in 32 bits.
-    if (strips < 2 || data.size() / strips >= std::numeric_limits<uInt>::max() / 2) {
-        AppendCompressed(data, kBestLevel, target);
+    if (strips < 2 || total / strips >= std::numeric_limits<uInt>::max() / 2) {
+        TStrip whole;
+        TakePlain(head, rest, 0, total, whole);
+        AppendCompressed(whole.plain, kBestLevel, target);
     } else {
-        AppendCompressedInStrips(data, strips, target);
+        AppendCompressedInStrips(head, rest, strips, target);
     }
 }
 

@@ -21,6 +21,10 @@ namespace vidlomar {
 // threads at once; AppendDeflated may start threads of its own and waits for
 // them before it returns.
 void AppendDeflated(std::span<const uint8_t> data, std::vector<uint8_t>& target);
+// The same bytes as AppendDeflated of `head` followed by `rest`, without
+// joining them first: a large `rest` is read where it lies.
+void AppendDeflated(std::span<const uint8_t> head, std::span<const uint8_t> rest,
+                    std::vector<uint8_t>& target);
 void AppendDeflatedFast(std::span<const uint8_t> data, std::vector<uint8_t>& target);
 
 // Appends the decompressed zlib stream to `target`. Throws TZlibError for

@@ -119,6 +119,7 @@ class TSWFLowLib {
 
   private:
     void WriteHeaderTo();
+    void ReserveBody(size_t more);
 
     std::vector<uint8_t> tagBuffer_;
     std::vector<uint8_t> body_;

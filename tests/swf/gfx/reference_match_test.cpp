@@ -39,8 +39,12 @@ class Pair {
     void Encode(const TBitmap& b, uint32_t options, bool fullColor = false) {
         const std::vector<uint8_t> expected = direct_.EncodeBitmap(b, options, fullColor);
         const std::vector<uint8_t> out = fast_.EncodeBitmap(b, options, fullColor, false);
+        const std::vector<uint8_t> packed = packed_.EncodeBitmap(b, options, fullColor, true);
         ++step_;
         ASSERT_EQ(out, expected) << "step " << step_ << " options " << options;
+        // Compressed output takes other paths; its content must not differ.
+        ASSERT_EQ(test::ZlibInflate(packed), out) << "step " << step_ << " options " << options;
+        ASSERT_EQ(packed_.paddedWidth(), direct_.paddedWidth) << "step " << step_;
         ASSERT_EQ(fast_.palette(), direct_.lookup.palette) << "step " << step_;
         ASSERT_EQ(fast_.changedRect(), direct_.changedRect) << "step " << step_;
         ASSERT_EQ(fast_.paddedWidth(), direct_.paddedWidth) << "step " << step_;
@@ -51,11 +55,13 @@ class Pair {
         ASSERT_EQ(fast_.keptImage() != nullptr, direct_.hasKept);
         if (direct_.hasKept) {
             ASSERT_EQ(fast_.keptImage()->indices, direct_.kept.indices) << "step " << step_;
+            ASSERT_EQ(packed_.keptImage()->indices, direct_.kept.indices) << "step " << step_;
         }
     }
 
     void BottomRight() {
         fast_.UseBottomRightKey();
+        packed_.UseBottomRightKey();
         direct_.bottomRightKey = true;
     }
 
@@ -71,6 +77,7 @@ class Pair {
 
   private:
     TGFXLib fast_;
+    TGFXLib packed_;
     reference::Encoder direct_;
     int step_ = 0;
 };
@@ -121,9 +128,13 @@ TEST_P(ReferenceMatch, SameBytesAsTheDirectAlgorithm) {
     } else if (kind == 1) {
         first = screen::MakeScreen({.width = 250, .height = 170, .photo = true, .seed = 6});
         other = Noise(250, 170, 1, 256);
-    } else {
+    } else if (kind == 2) {
         first = Noise(97, 53, 5, 4);  // 64 colours: exact matches and ties
         other = Noise(97, 53, 9, 6);
+    } else {
+        // Rows of a multiple of 32 pixels need no padding.
+        first = screen::MakeScreen({.width = 384, .height = 120, .photo = false, .seed = 3});
+        other = screen::MakeScreen({.width = 384, .height = 120, .photo = true, .seed = 5});
     }
     Pair pair;
     pair.Encode(first, kQuantize | kKeepImage);
@@ -139,6 +150,9 @@ TEST_P(ReferenceMatch, SameBytesAsTheDirectAlgorithm) {
     TKeystrokeHeader header;
     const std::vector<uint8_t> rows = KeystrokeRecord(first, typed, header);
     ASSERT_NO_FATAL_FAILURE(pair.Keystrokes(rows, header));
+    // A change over whole rows, and back.
+    ASSERT_NO_FATAL_FAILURE(pair.Encode(Pasted(typed, other, 0, 7), kDelta | kAlphaTable));
+    ASSERT_NO_FATAL_FAILURE(pair.Encode(typed, kDelta | kAlphaTable));
 
     // Many poorly matched colours in a large region.
     ASSERT_NO_FATAL_FAILURE(pair.Encode(Pasted(typed, other, 10, 10), kDelta | kNoColorTable));
@@ -163,11 +177,12 @@ TEST_P(ReferenceMatch, SameBytesAsTheDirectAlgorithm) {
 }
 
 std::string PictureName(const ::testing::TestParamInfo<int>& info) {
-    static const char* const kNames[] = {"TextScreen", "PhotoScreen", "FewColourNoise"};
+    static const char* const kNames[] = {"TextScreen", "PhotoScreen", "FewColourNoise",
+                                         "UnpaddedTextScreen"};
     return kNames[info.param];
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, ReferenceMatch, ::testing::Values(0, 1, 2), PictureName);
+INSTANTIATE_TEST_SUITE_P(Pictures, ReferenceMatch, ::testing::Values(0, 1, 2, 3), PictureName);
 
 }  // namespace
 }  // namespace vidlomar

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <random>
+#include <span>
 #include <string>
 #include <tuple>
 
@@ -188,6 +189,34 @@ TEST(ZlibCodecTest, StripsEndingAtEveryBitOffsetJoin) {
         ASSERT_EQ(InflateAll(Deflated(data)), data) << data.size() << " bytes";
     }
 }
+
+// Two pieces give the bytes of the whole they make, wherever the cut falls:
+// at either end, inside the first strip, on a strip's edge, in a later strip.
+class TwoPieces : public ::testing::TestWithParam<std::tuple<size_t, size_t>> {};
+
+TEST_P(TwoPieces, GiveTheBytesOfTheirWhole) {
+    const auto [size, cut] = GetParam();
+    const std::vector<uint8_t> data = Filled("mixed", size);
+    const std::span<const uint8_t> all(data);
+    const size_t at = std::min(cut, size);
+    std::vector<uint8_t> packed = {7};
+    AppendDeflated(all.first(at), all.subspan(at), packed);
+    std::vector<uint8_t> expected = {7};
+    AppendDeflated(data, expected);
+    EXPECT_EQ(packed, expected);
+}
+
+constexpr size_t kThreeStrips = 3 * kStrip + 7777;
+
+INSTANTIATE_TEST_SUITE_P(Cuts, TwoPieces,
+                         ::testing::Combine(::testing::Values(100, kThreeStrips),
+                                            ::testing::Values(0, 1, 768, kThreeStrips / 3,
+                                                              kThreeStrips / 3 + 1, 2 * kStrip,
+                                                              kThreeStrips)),
+                         [](const auto& info) {
+                             return std::to_string(std::get<0>(info.param)) + "_at_" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 class ScreenInStrips : public ::testing::TestWithParam<bool> {};
 
