@@ -116,18 +116,35 @@ bool TGFXLib::EncodeDelta(const TBitmap& bitmap, std::vector<uint8_t>& out, bool
     int64_t poor = 0;
 
     const size_t padded = static_cast<size_t>(PaddedWidthOf(box.Width()));
+    const size_t keptWidth = static_cast<size_t>(keptImage_.width);
+    const size_t rows = static_cast<size_t>(box.Height());
     // Whole rows without padding: each delta byte takes the place of its
     // kept index, which is then known only where the index changed.
-    inPlace = inPlace && box.left == 0 && box.Width() == keptImage_.width &&
-              padded == static_cast<size_t>(box.Width());
-    size_t at = out.size();
+    const bool wholeRows = box.left == 0 && box.Width() == keptImage_.width &&
+                           padded == static_cast<size_t>(box.Width());
+    // Narrower rows go packed, after a copy of the table, over the kept
+    // indices, ending each where the box's row starts: no byte is written
+    // before it is read, as each packed row is no longer than a kept row. The
+    // kept rows are looked up again from the bitmap, which covers them, once
+    // the delta is deflated.
+    const size_t table = out.size();
+    const size_t boxAt = static_cast<size_t>(box.top) * keptWidth + static_cast<size_t>(box.left);
+    const bool packed = inPlace && !wholeRows && bitmap.Width == keptImage_.width &&
+                        bitmap.Height == keptImage_.height && table <= boxAt &&
+                        boxAt + padded * rows <= keptImage_.indices.size();
+    inPlace = inPlace && (wholeRows || packed);
+    packedDelta_ = packed;
+    packedAt_ = packed ? boxAt - table : 0;
+    uint8_t* const base = keptImage_.indices.data() + packedAt_;
+    size_t at = packed ? table : out.size();
     if (!inPlace) {
-        out.resize(at + padded * static_cast<size_t>(box.Height()));
+        out.resize(at + padded * rows);
     }
+    const size_t boxWidth = static_cast<size_t>(box.Width());
     for (int y = box.top; y <= box.bottom; ++y, at += padded) {
         const uint8_t* src = bitmap.Row(y);
         uint8_t* kept = keptImage_.Row(y);
-        uint8_t* dst = inPlace ? kept : out.data() + at;
+        uint8_t* dst = packed ? base + at : inPlace ? kept : out.data() + at;
         for (int x = box.left; x <= box.right; ++x) {
             const TPixelKey key = PixelKey(src, x, bitmap.Width);
             if (key != prevKey) {
@@ -139,13 +156,21 @@ bool TGFXLib::EncodeDelta(const TBitmap& bitmap, std::vector<uint8_t>& out, bool
             if (kept[x] == prevIndex) {
                 dst[x - box.left] = 255;
             } else {
-                kept[x] = prevIndex;
+                if (!packed) {
+                    kept[x] = prevIndex;
+                }
                 dst[x - box.left] = prevIndex;
             }
+        }
+        if (packed) {
+            std::memset(dst + boxWidth, 0, padded - boxWidth);
         }
         if (keptColorsValid_) {
             keptColors_.Patch(bitmap, y, box.left, box.right);
         }
+    }
+    if (packed && table > 0) {
+        std::memcpy(base, out.data(), table);
     }
     // More than 5 % of (width − 1) × (height − 1), in integers.
     const int64_t area = static_cast<int64_t>(box.right - box.left) * (box.bottom - box.top);

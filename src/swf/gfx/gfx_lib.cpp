@@ -108,21 +108,36 @@ std::vector<uint8_t> TGFXLib::EncodeBitmap(const TBitmap& bitmap, uint32_t optio
 }
 
 // The delta rows lie in the kept image, 255 where an index stayed; once they
-// are deflated, the kept indices of those rows are looked up again.
+// are deflated, the kept indices they lie over are looked up again.
 std::vector<uint8_t> TGFXLib::DeflateDeltaInPlace(const TBitmap& bitmap,
                                                   const std::vector<uint8_t>& table) {
     const size_t width = static_cast<size_t>(keptImage_.width);
-    const std::span<const uint8_t> rows(
-        keptImage_.indices.data() + static_cast<size_t>(changedRect_.top) * width,
-        static_cast<size_t>(changedRect_.Height()) * width);
+    const size_t padded = static_cast<size_t>(PaddedWidthOf(changedRect_.Width()));
+    const size_t from = packedDelta_ ? packedAt_ : static_cast<size_t>(changedRect_.top) * width;
+    const size_t to = from + (packedDelta_ ? table.size() : 0) +
+                      padded * static_cast<size_t>(changedRect_.Height());
+    const std::span<const uint8_t> rows(keptImage_.indices.data() + from, to - from);
+    // Whole kept rows under the written bytes, then the box below them.
+    const int firstRow = static_cast<int>(from / width);
+    const int lastRow = static_cast<int>((to - 1) / width);
+    const TGfxRect over{0, firstRow, keptImage_.width - 1, lastRow};
+    const TGfxRect below{changedRect_.left, lastRow + 1, changedRect_.right, changedRect_.bottom};
+    auto restore = [&] {
+        KeepIndexRows(bitmap, over, lookup_, keptImage_);
+        KeepIndexRows(bitmap, below, lookup_, keptImage_);
+    };
     std::vector<uint8_t> packed;
     try {
-        AppendDeflated(table, rows, packed);
+        if (packedDelta_) {
+            AppendDeflated(rows, packed);
+        } else {
+            AppendDeflated(table, rows, packed);
+        }
     } catch (...) {
-        KeepIndexRows(bitmap, changedRect_, lookup_, keptImage_);
+        restore();
         throw;
     }
-    KeepIndexRows(bitmap, changedRect_, lookup_, keptImage_);
+    restore();
     paddedWidth_ = PaddedWidthOf(changedRect_.Width());
     return packed;
 }

@@ -84,8 +84,9 @@ class TGFXLib {
   private:
     void EncodeFullColor(const TBitmap& bitmap, std::vector<uint8_t>& out);
     void EncodeWithKey(const TBitmap& bitmap, TPixelKey key, std::vector<uint8_t>& out);
-    // With `inPlace`, rows that span the kept image's whole width may be
-    // written over its indices instead of into `out`; true when they were.
+    // With `inPlace`, the delta rows may be written over the kept indices of
+    // the changed rows instead of into `out`; true when they were. Narrower
+    // rows then lie there packed, after a copy of `out`'s colour table.
     bool EncodeDelta(const TBitmap& bitmap, std::vector<uint8_t>& out, bool inPlace);
     std::vector<uint8_t> DeflateDeltaInPlace(const TBitmap& bitmap,
                                              const std::vector<uint8_t>& table);
@@ -106,6 +107,10 @@ class TGFXLib {
     std::vector<uint8_t> keptRow_;  // a row of them, decoded
 
     int paddedWidth_ = 0;
+    // Delta rows packed into the kept image, from this offset on, after a
+    // copy of the colour table.
+    bool packedDelta_ = false;
+    size_t packedAt_ = 0;
     TGfxRect changedRect_;
     bool transparentKeyUsed_ = false;
     bool poorMatch_ = false;

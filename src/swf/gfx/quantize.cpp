@@ -12,7 +12,56 @@ namespace vidlomar {
 namespace {
 
 constexpr int kLeafDepth = 6;
-constexpr int kCells = 1 << 18;
+
+// Per cell seen, 1 + its rank in order of first appearance. Hashed: a table
+// over all 2^18 cells would be a megabyte, of which a screen touches many
+// pages but few cells.
+class TCellRanks {
+  public:
+    TCellRanks() : slots_(size_t{1} << kFirstBits) {}
+
+    // The cell's rank; `next` is given to a cell not seen before.
+    uint32_t RankOf(uint32_t cell, uint32_t next) {
+        if (2 * (used_ + 1) > slots_.size()) {
+            Grow();
+        }
+        TSlot& slot = Find(cell);
+        if (slot.key == 0) {
+            slot = TSlot{cell + 1, next};
+            ++used_;
+        }
+        return slot.rank;
+    }
+
+  private:
+    struct TSlot {
+        uint32_t key = 0;  // cell + 1, or 0 when free
+        uint32_t rank = 0;
+    };
+    static constexpr int kFirstBits = 12;
+
+    TSlot& Find(uint32_t cell) {
+        const size_t mask = slots_.size() - 1;
+        size_t i = (cell * 0x9E3779B1u) >> 7 & mask;
+        while (slots_[i].key != 0 && slots_[i].key != cell + 1) {
+            i = (i + 1) & mask;
+        }
+        return slots_[i];
+    }
+
+    void Grow() {
+        std::vector<TSlot> old(slots_.size() * 2);
+        old.swap(slots_);
+        for (const TSlot& slot : old) {
+            if (slot.key != 0) {
+                Find(slot.key - 1) = slot;
+            }
+        }
+    }
+
+    std::vector<TSlot> slots_;
+    size_t used_ = 0;
+};
 
 // The octree itself. Nodes live in a pool and refer to each other by index;
 // reduced children go back to a free list.
@@ -157,23 +206,22 @@ int TOctreeQuantizer::Quantize(const TBitmap& bitmap, TPalette& palette) {
     if (bitmap.Empty()) {
         return 0;
     }
-    // Per cell, 1 + its rank in order of first appearance, or 0. A megabyte,
-    // made per call: calls are few (one per full frame), and kept between
-    // them it would add to the memory of every frame of a build.
-    std::vector<uint32_t> ranks(kCells, 0);
     // 32-bit sums hold 2^32 / 255 pixels of one cell at most.
     const uint64_t pixels =
         static_cast<uint64_t>(bitmap.Width) * static_cast<uint64_t>(bitmap.Height);
     if (pixels <= std::numeric_limits<uint32_t>::max() / 255u) {
-        return QuantizeWith(bitmap, ranks, totals32_, palette);
+        return QuantizeWith(bitmap, totals32_, palette);
     }
-    return QuantizeWith(bitmap, ranks, totals64_, palette);
+    return QuantizeWith(bitmap, totals64_, palette);
 }
 
 template <class Sum>
-int TOctreeQuantizer::QuantizeWith(const TBitmap& bitmap, std::vector<uint32_t>& ranks,
-                                   std::vector<Totals<Sum>>& totals, TPalette& palette) {
+int TOctreeQuantizer::QuantizeWith(const TBitmap& bitmap, std::vector<Totals<Sum>>& totals,
+                                   TPalette& palette) {
     totals.clear();
+    // Made per call: calls are few (one per full frame), and kept between
+    // them the table would add to the memory of every frame of a build.
+    TCellRanks ranks;
     const size_t rowBytes = static_cast<size_t>(bitmap.Width) * 3;
     const uint8_t* const bufferEnd = bitmap.Pixels.data() + bitmap.Pixels.size();
     // Memory order of the stored bitmap: bottom row first, left to right.
@@ -185,10 +233,10 @@ int TOctreeQuantizer::QuantizeWith(const TBitmap& bitmap, std::vector<uint32_t>&
             const size_t run = RunLength(p, end);
             p += run * 3;
             const uint32_t cell = CellOf(key);
-            uint32_t& rank = ranks[cell];
-            if (rank == 0) {
+            const uint32_t next = static_cast<uint32_t>(totals.size()) + 1;
+            const uint32_t rank = ranks.RankOf(cell, next);
+            if (rank == next) {
                 totals.push_back(Totals<Sum>{cell, 0, 0, 0, 0});
-                rank = static_cast<uint32_t>(totals.size());
             }
             Totals<Sum>& t = totals[rank - 1];
             const Sum n = static_cast<Sum>(run);

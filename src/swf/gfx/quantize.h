@@ -35,8 +35,7 @@ class TOctreeQuantizer {
         Sum count, red, green, blue;
     };
     template <class Sum>
-    int QuantizeWith(const TBitmap& bitmap, std::vector<uint32_t>& ranks,
-                     std::vector<Totals<Sum>>& totals, TPalette& palette);
+    int QuantizeWith(const TBitmap& bitmap, std::vector<Totals<Sum>>& totals, TPalette& palette);
 
     // The totals of the cells by rank.
     std::vector<Totals<uint32_t>> totals32_;

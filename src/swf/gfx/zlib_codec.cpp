@@ -35,6 +35,7 @@ constexpr int kBestLevel = 9;
 constexpr int kFastLevel = 1;
 // Decompressed data is taken in blocks of this size.
 constexpr size_t kInflateBlock = 90112;
+constexpr size_t kBoundaryScratch = 16384;
 // Level 9 works in strips of at least this size, one more per this size, up
 // to kMaxStrips. A strip starts with no history and its own code tables: on
 // screen pictures strips of 128 KB lose up to 2 % of size, of 32 KB over 10 %.
@@ -57,11 +58,16 @@ struct CompressorDeleter {
 using Compressor = std::unique_ptr<libdeflate_compressor, CompressorDeleter>;
 
 // A compressor holds up to a megabyte of tables; one per level and thread is
-// kept.
+// kept, made when first used.
 libdeflate_compressor* CompressorFor(int level) {
-    thread_local Compressor best(libdeflate_alloc_compressor(kBestLevel));
-    thread_local Compressor fast(libdeflate_alloc_compressor(kFastLevel));
-    libdeflate_compressor* c = level == kBestLevel ? best.get() : fast.get();
+    libdeflate_compressor* c = nullptr;
+    if (level == kBestLevel) {
+        thread_local Compressor best(libdeflate_alloc_compressor(kBestLevel));
+        c = best.get();
+    } else {
+        thread_local Compressor fast(libdeflate_alloc_compressor(kFastLevel));
+        c = fast.get();
+    }
     if (c == nullptr) {
         throw TZlibError("out of memory for the compressor");
     }
@@ -144,7 +150,9 @@ TLastBlock FindLastBlock(std::span<const uint8_t> packed, size_t plainSize) {
     if (inflateInit2(&zs, -MAX_WBITS) != Z_OK) {
         throw TZlibError("out of memory for decompression");
     }
-    std::vector<uint8_t> scratch(kInflateBlock);
+    // Only the block boundaries matter: a small block of output to throw away
+    // keeps the memory of the strip threads low.
+    std::vector<uint8_t> scratch(kBoundaryScratch);
     zs.next_in = const_cast<Bytef*>(packed.data());
     zs.avail_in = static_cast<uInt>(packed.size());
     TLastBlock last;

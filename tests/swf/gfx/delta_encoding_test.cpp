@@ -196,7 +196,8 @@ std::vector<std::pair<int, int>> Run(int count) {
 INSTANTIATE_TEST_SUITE_P(Delta, PoorMatchCases,
                          ::testing::Values(PoorCase{"TwentyIsNotTooMany", Spread(20), false},
                                            PoorCase{"TwentyOneIsTooMany", Spread(21), true},
-                                           PoorCase{"ARunOfEqualColoursCountsEveryPixel", Run(6), true},
+                                           PoorCase{"ARunOfEqualColoursCountsEveryPixel", Run(6),
+                                                    true},
                                            PoorCase{"ARunAtTheLimit", Run(5), false},
                                            // A colour met before the box (the lookup's
                                            // cache) counts as well.
@@ -209,6 +210,59 @@ INSTANTIATE_TEST_SUITE_P(Delta, PoorMatchCases,
                                                     }(),
                                                     true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A compressed delta may be made over the kept indices; it must hold the
+// bytes of the uncompressed one and leave the same kept image behind.
+struct CompressedCase {
+    const char* name;
+    uint32_t table;  // kAlphaTable, or kNoColorTable
+    std::vector<TSegment> painted;
+};
+
+class CompressedDeltaTest : public ::testing::TestWithParam<CompressedCase> {};
+
+TEST_P(CompressedDeltaTest, InflatesToTheUncompressedDelta) {
+    // Wide and tall enough that a 1024-byte table fits before a box lower down.
+    TBitmap base = test::Solid(96, 40, kWhite);
+    for (int x = 0; x < 96; x += 3) {
+        test::SetPixel(base, x, 30, kRed);
+    }
+    TBitmap next = base;
+    for (const TSegment& s : GetParam().painted) {
+        for (int x = s.x; x < s.x + s.length; ++x) {
+            test::SetPixel(next, x, s.y, s.colour);
+        }
+    }
+    TGFXLib plain, packed;
+    plain.EncodeBitmap(base, kQuantize | kKeepImage, false, false);
+    packed.EncodeBitmap(base, kQuantize | kKeepImage, false, true);
+    // Twice: the second delta is made against the kept image the first left.
+    for (const TBitmap* frame : {&next, &base}) {
+        const std::vector<uint8_t> expected =
+            plain.EncodeBitmap(*frame, kDelta | GetParam().table, false, false);
+        std::vector<uint8_t> stream =
+            packed.EncodeBitmap(*frame, kDelta | GetParam().table, false, true);
+        std::vector<uint8_t> inflated;
+        TGFXLib::Inflate(stream, inflated);
+        EXPECT_EQ(inflated, expected);
+        EXPECT_EQ(packed.changedRect(), plain.changedRect());
+        EXPECT_EQ(packed.paddedWidth(), plain.paddedWidth());
+        EXPECT_EQ(packed.keptImage()->indices, plain.keptImage()->indices);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Delta, CompressedDeltaTest,
+    ::testing::Values(
+        CompressedCase{"NarrowBoxLowDown", kAlphaTable, {{10, 20, 30, kBlack}, {12, 27, 5, kRed}}},
+        CompressedCase{"NarrowBoxAtTheTopLeft", kAlphaTable, {{0, 0, 8, kBlack}, {3, 2, 4, kRed}}},
+        CompressedCase{
+            "NarrowBoxAtTheBottomRight", kAlphaTable, {{60, 38, 36, kBlack}, {90, 39, 6, kRed}}},
+        CompressedCase{
+            "NarrowBoxWithoutTable", kNoColorTable, {{1, 0, 3, kBlack}, {2, 5, 7, kRed}}},
+        CompressedCase{"WholeRows", kAlphaTable, {{0, 21, 96, kBlack}, {0, 23, 96, kRed}}},
+        CompressedCase{"WholeFrame", kAlphaTable, {{0, 0, 96, kBlack}, {0, 39, 96, kRed}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DeltaWithoutKeptImageTest, EncodesNothing) {
     TGFXLib gfx;
