@@ -139,30 +139,30 @@ BuilderTest::BuilderTest()
     output = home.Path("vidlomar.swf");
 }
 
-void BuilderTest::AddFrames(const std::vector<FrameSpec>& specs) {
-    for (const FrameSpec& spec : specs) {
+void BuilderTest::AddFrames(const std::vector<TestFrame>& testFrames) {
+    for (const TestFrame& frame : testFrames) {
         const int number = ++engine.Project.Frames;
         frames.Append();
         frames.Field(TFrameField::FrameNumber).SetInteger(number);
         frames.Field(TFrameField::FrameID).SetInteger(number);
         frames.Field(TFrameField::SubFrameID).SetInteger(1);
-        frames.Field(TFrameField::MouseX).SetInteger(spec.mouseX);
-        frames.Field(TFrameField::MouseY).SetInteger(spec.mouseY);
-        frames.Field(TFrameField::MouseActive).SetBoolean(spec.mouseActive);
-        frames.Field(TFrameField::Sounds).SetInteger(spec.sounds);
-        frames.Field(TFrameField::Timing).SetInteger(spec.timing);
-        frames.Field(TFrameField::Format).SetInteger(spec.format);
-        frames.Field(TFrameField::StraightPath).SetBoolean(spec.straightPath);
-        frames.Field(TFrameField::Cursor).SetInteger(spec.cursor);
+        frames.Field(TFrameField::MouseX).SetInteger(frame.mouseX);
+        frames.Field(TFrameField::MouseY).SetInteger(frame.mouseY);
+        frames.Field(TFrameField::MouseActive).SetBoolean(frame.mouseActive);
+        frames.Field(TFrameField::Sounds).SetInteger(frame.sounds);
+        frames.Field(TFrameField::Timing).SetInteger(frame.timing);
+        frames.Field(TFrameField::Format).SetInteger(frame.format);
+        frames.Field(TFrameField::StraightPath).SetBoolean(frame.straightPath);
+        frames.Field(TFrameField::Cursor).SetInteger(frame.cursor);
         frames.Post();
-        WriteFramePictureFile(FramePath(number, kFramePictureExt), spec.picture);
+        WriteFramePictureFile(FramePath(number, kFramePictureExt), frame.picture);
         engine.lastFrameId = number;
     }
 }
 
 void BuilderTest::AddPlainFrames(int count, int width, int height) {
     const TBitmap screen = NoiseScreen(width, height, 1);
-    AddFrames(std::vector<FrameSpec>(static_cast<size_t>(count), FrameSpec{.picture = screen}));
+    AddFrames(std::vector<TestFrame>(static_cast<size_t>(count), TestFrame{.picture = screen}));
 }
 
 void BuilderTest::CopyProgramSounds() {

@@ -63,7 +63,7 @@ TBitmap NoiseScreen(int width, int height, uint32_t seed);
 // A copy with a small block of another colour at `x`, `y`.
 TBitmap WithBlock(TBitmap screen, int x, int y, uint8_t value);
 
-struct FrameSpec {
+struct TestFrame {
     TBitmap picture;
     int mouseX = 0;
     int mouseY = 0;
@@ -106,7 +106,7 @@ class BuilderTest : public ::testing::Test {
     BuilderTest();
 
     // Frames numbered 1.. with FrameID = number.
-    void AddFrames(const std::vector<FrameSpec>& specs);
+    void AddFrames(const std::vector<TestFrame>& testFrames);
     // The same picture for each of `count` frames, pointer at rest, no clicks.
     void AddPlainFrames(int count, int width = 40, int height = 30);
     void CopyProgramSounds();

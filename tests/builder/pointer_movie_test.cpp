@@ -15,7 +15,7 @@ class PointerMovieTest : public BuilderTest {
         screen = NoiseScreen(100, 80, 5);
         env.menu.AdvancedCompression1 = false;  // every screen a full picture
     }
-    FrameSpec At(int x, int y) { return {.picture = screen, .mouseX = x, .mouseY = y}; }
+    TestFrame At(int x, int y) { return {.picture = screen, .mouseX = x, .mouseY = y}; }
     int ClickMarks(const Movie& movie, int lastFrame) {
         int n = 0;
         for (const Placement& p : movie.Placements(lastFrame + 999))
@@ -34,7 +34,7 @@ TEST_F(PointerMovieTest, ClickKindOfTheNextFrameGivesClicksOfFiveFramesEach) {
         SCOPED_TRACE(c.sounds);
         frames.Empty();
         engine.Project.Frames = 0;
-        FrameSpec second = At(10, 10);
+        TestFrame second = At(10, 10);
         second.sounds = c.sounds;
         AddFrames({At(10, 10), second});  // same position: still five steps
         ASSERT_TRUE(Build());
@@ -55,7 +55,7 @@ TEST_F(PointerMovieTest, ClickKindOfTheNextFrameGivesClicksOfFiveFramesEach) {
 }
 
 TEST_F(PointerMovieTest, ClickMarkSitsBesideThePointerAndTheLastFrameNeverClicks) {
-    FrameSpec clicked = At(70, 40);
+    TestFrame clicked = At(70, 40);
     clicked.sounds = 0;
     AddFrames({At(0, 40), clicked, clicked, clicked});
     ASSERT_TRUE(Build(-(2 + 100000)));  // frame 2 alone: the build's last frame
@@ -89,13 +89,13 @@ TEST_F(PointerMovieTest, PointerShowsWhereTheFrameItHeadsForShowsIt) {
     for (const Case& c : cases) {
         frames.Empty();
         engine.Project.Frames = 0;
-        std::vector<FrameSpec> specs;
+        std::vector<TestFrame> testFrames;
         for (bool active : c.active) {
-            FrameSpec spec = At(5, 5);
-            spec.mouseActive = active;
-            specs.push_back(spec);
+            TestFrame frame = At(5, 5);
+            frame.mouseActive = active;
+            testFrames.push_back(frame);
         }
-        AddFrames(specs);
+        AddFrames(testFrames);
         ASSERT_TRUE(Build());
         const Movie movie = Read();
         std::vector<bool> shown;
@@ -123,7 +123,7 @@ TEST_F(PointerMovieTest, ShowMouseOffLeavesNoPointerAndNoClick) {
     CopyProgramSounds();
     env.menu.AdvancedCompression1 = false;
     engine.Project.ShowMouse = false;
-    FrameSpec second = At(50, 50);
+    TestFrame second = At(50, 50);
     second.sounds = 2;
     AddFrames({At(0, 0), second});
     ASSERT_TRUE(Build());
@@ -139,7 +139,7 @@ TEST_F(PointerMovieTest, ShortFrameLastsAsLongAsThePathNeeds) {
     engine.Project.FPS = 1;  // four SWF frames
     CopyProgramSounds();
     preferences.VisualClicks = false;
-    FrameSpec second = At(70, 0);
+    TestFrame second = At(70, 0);
     second.sounds = 0;
     AddFrames({At(0, 0), second});
     ASSERT_TRUE(Build());
@@ -176,7 +176,7 @@ TEST_F(PointerMovieTest, PointerShapesAreDefinedForTheKindsInUse) {
         engine.Project.Frames = 0;
         preferences.VisualClicks = c.visualClicks;
         preferences.DoubleSize = c.doubleSize;
-        FrameSpec second = At(5, 5);
+        TestFrame second = At(5, 5);
         second.cursor = c.secondCursor;
         AddFrames({At(5, 5), second});
         ASSERT_TRUE(Build());

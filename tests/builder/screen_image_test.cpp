@@ -12,12 +12,12 @@ class ScreenImageTest : public BuilderTest {
     // Frames 1..count on one screen, each adding a small block.
     void AddChangingFrames(int count) {
         TBitmap screen = NoiseScreen(160, 120, 7);
-        std::vector<FrameSpec> specs;
+        std::vector<TestFrame> testFrames;
         for (int i = 0; i < count; ++i) {
             screen = WithBlock(screen, 8 + 12 * i, 30, 250);
-            specs.push_back({.picture = screen});
+            testFrames.push_back({.picture = screen});
         }
-        AddFrames(specs);
+        AddFrames(testFrames);
     }
     static std::vector<int> BitmapKinds(const Movie& movie) {
         std::vector<int> kinds;
