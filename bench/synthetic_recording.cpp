@@ -12,21 +12,22 @@ namespace {
 constexpr uint32_t kTypingSeed = 5;
 
 // Frames 4 and 5 of every ten show the menu; typing pauses meanwhile.
-bool MenuOpen(int frame) {
-    return frame % 10 == 4 || frame % 10 == 5;
+// Frame numbers count from 1, as in the project.
+bool MenuOpen(int frameNumber) {
+    return frameNumber % 10 == 4 || frameNumber % 10 == 5;
 }
 
 }  // namespace
 
 std::vector<TRecordedFrame> MakeSyntheticRecording(int frameCount, int widthPx, int heightPx) {
-    // The list window moves left and down by one step every tenth frame; the
-    // screens of each position are drawn once.
+    // The list window moves left and down by one step on every tenth frame
+    // (10, 20, …); the screens of each position are drawn once.
     std::map<int, TBitmap> screens;
     std::vector<TRecordedFrame> frames;
     frames.reserve(static_cast<size_t>(frameCount));
     int typed = 0;
-    for (int i = 0; i < frameCount; ++i) {
-        const int step = i / 10;
+    for (int number = 1; number <= frameCount; ++number) {
+        const int step = number / 10;
         const screen::TScreenOptions options{.width = widthPx,
                                              .height = heightPx,
                                              .listShiftX = -24 * step,
@@ -36,26 +37,26 @@ std::vector<TRecordedFrame> MakeSyntheticRecording(int frameCount, int widthPx, 
             base = screen::MakeScreen(options);
         }
         TRecordedFrame frame{base, 0, 0};
-        if (!MenuOpen(i)) {
-            typed += 1 + i % 2;
+        if (!MenuOpen(number)) {
+            typed += 1 + number % 2;
         }
         // Long lines start again, before the editor's edge at 800 pixels.
         const int shown = 1 + (typed - 1) % 40;
         const screen::TScreenArea text = screen::TypeText(frame.picture, shown, kTypingSeed);
-        if (MenuOpen(i)) {
+        if (MenuOpen(number)) {
             const screen::TScreenArea menu =
                 screen::OpenMenu(frame.picture, 1 + step % 3, static_cast<uint32_t>(step));
-            frame.mouseX = menu.left + 40 + i % 10;
-            frame.mouseY = menu.top + 30 + 20 * (i % 10 - 4);
-        } else if (i % 10 == 0 && i > 0) {
+            frame.mouseX = menu.left + 40 + number % 10;
+            frame.mouseY = menu.top + 30 + 20 * (number % 10 - 4);
+        } else if (number % 10 == 0) {
             // Just dropped the list window by its title bar.
             const screen::TScreenArea list = screen::ListWindowArea(options);
-            frame.mouseX = list.left + 200 + i % 7;
+            frame.mouseX = list.left + 200 + number % 7;
             frame.mouseY = list.top + 14;
         } else {
             // Beside the caret, trembling a little.
-            frame.mouseX = text.right + 30 + i % 5;
-            frame.mouseY = text.bottom + 8 + i % 3;
+            frame.mouseX = text.right + 30 + number % 5;
+            frame.mouseY = text.bottom + 8 + number % 3;
         }
         frames.push_back(std::move(frame));
     }

@@ -1,7 +1,7 @@
 #pragma once
 // A recording of a desktop with small changes from frame to frame: text
 // typed into the editor a character or two at a time, a menu that drops down
-// and closes again, and the list window dragged every tenth frame.
+// and closes again, and the list window dragged on every tenth frame (10, 20, …).
 // Deterministic, so runs compare.
 
 #include <vector>
