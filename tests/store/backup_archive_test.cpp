@@ -130,6 +130,19 @@ TEST(BackupArchive, DamagedOrForeignArchivesRestoreNothing) {
     }
 }
 
+TEST(BackupArchive, ANewArchiveReplacesTheOldOneAndLeavesNoOtherFile) {
+    testing::TempFolder folder;
+    WriteFileAtomically(folder.File("a.vqp"), "first");
+    WriteBackupArchive(folder.File("b.sqz"), {folder.File("a.vqp")});
+    WriteFileAtomically(folder.File("a.vqp"), "second, longer");
+    WriteBackupArchive(folder.File("b.sqz"), {folder.File("a.vqp")});
+    EXPECT_EQ(FolderListing(folder.Path()), (std::vector<std::string>{"a.vqp", "b.sqz"}));
+    fs::create_directories(folder.Path() / "out");
+    RestoreBackupArchive(folder.File("b.sqz"), folder.File("out"),
+                         [](const std::string&) { return std::nullopt; });
+    EXPECT_EQ(ReadFileBytes(folder.File("out/a.vqp")), "second, longer");
+}
+
 TEST(BackupArchive, AMissingSourceFileFailsWithoutAnArchive) {
     testing::TempFolder folder;
     try {

@@ -29,8 +29,6 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes) {
     WriteFileAtomically(path, pieces);
 }
 
-namespace {
-
 bool WriteAll(int fd, std::string_view bytes) {
     size_t written = 0;
     while (written < bytes.size()) {
@@ -44,8 +42,6 @@ bool WriteAll(int fd, std::string_view bytes) {
     }
     return true;
 }
-
-}  // namespace
 
 void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces) {
     const std::string temp = path + ".tmp" + std::to_string(::getpid());

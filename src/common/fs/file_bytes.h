@@ -20,6 +20,10 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes);
 // that a large file need not be joined in memory first.
 void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces);
 
+// Writes all of `bytes` to an open file, retrying short and interrupted
+// writes; false on a write error (errno says which).
+bool WriteAll(int fd, std::string_view bytes);
+
 // Fills `out` from `offset` of an open file, retrying short and interrupted
 // reads; false on a read error or an early end.
 bool ReadFullyAt(int fd, uint64_t offset, std::span<uint8_t> out);

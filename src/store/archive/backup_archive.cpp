@@ -10,6 +10,7 @@
 #include <memory>
 #include <system_error>
 
+#include "archive/zip_output_file.h"
 #include "paths/home_folder.h"
 
 namespace vidlomar {
@@ -90,9 +91,15 @@ void WriteBackupArchive(const std::string& archivePath, const std::vector<std::s
     const std::string temp = archivePath + ".writing";
     std::error_code ignored;
     fs::remove(temp, ignored);
-    int error = 0;
-    TZipHandle archive(zip_open(temp.c_str(), ZIP_CREATE | ZIP_EXCL, &error));
-    if (!archive) throw TArchiveError("Cannot write to archive", archivePath);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* output = NewZipOutputFile(temp, &error);
+    TZipHandle archive(output ? zip_open_from_source(output, ZIP_CREATE, &error) : nullptr);
+    zip_error_fini(&error);
+    if (!archive) {
+        if (output) zip_source_free(output);
+        throw TArchiveError("Cannot write to archive", archivePath);
+    }
     for (const std::string& file : files) {
         std::error_code statError;
         if (!fs::is_regular_file(file, statError)) throw TArchiveError("Cannot read file", file);
