@@ -45,7 +45,7 @@ class TSWFLib {
     int64_t EstimatedFileSize() const { return lowLib_.EstimatedFileSize(); }
     int64_t SoundBytes() const { return lowLib_.soundBytes(); }
     int64_t EstimatedFileSizeWithoutSound() const { return EstimatedFileSize() - SoundBytes(); }
-    const std::vector<uint8_t>& body() const { return lowLib_.body(); }
+    const TSwfBodyBuffer& body() const { return lowLib_.body(); }
     int frameCount() const { return lowLib_.frameCount(); }
 
     // Display list. The matrices written have no scale and no rotation; a

@@ -174,24 +174,14 @@ void TSWFLowLib::EndTag(std::initializer_list<TByteSpan> tail) {
             header[2 + i] = static_cast<uint8_t>(n >> (8 * i));
         headerSize = 6;
     }
-    ReserveBody(headerSize + length);
-    body_.insert(body_.end(), header, header + headerSize);
-    body_.insert(body_.end(), tagBuffer_.begin(), tagBuffer_.end());
+    body_.Reserve(body_.size() + headerSize + length);
+    body_.Append({header, headerSize});
+    body_.Append(tagBuffer_);
     for (const TByteSpan piece : tail)
-        body_.insert(body_.end(), piece.begin(), piece.end());
+        body_.Append(piece);
     if (code == swf_tag::kDefineSound)
         soundBytes_ += static_cast<int64_t>(length);
     tagBuffer_.clear();
-}
-
-// Growth by a quarter, not the vector's doubling: the body is most of a
-// build's memory, and doubling leaves up to as much again unused, plus the
-// old copy while it moves.
-void TSWFLowLib::ReserveBody(size_t more) {
-    const size_t needed = body_.size() + more;
-    if (needed <= body_.capacity())
-        return;
-    body_.reserve(std::max(needed, body_.capacity() + body_.capacity() / 4));
 }
 
 void TSWFLowLib::SetHeader(Twips width, Twips height, int frameRate, uint8_t version) {
@@ -253,8 +243,7 @@ void TSWFLowLib::SaveToFile(const std::string& fileName) {
         throw;
     }
     tagBuffer_.clear();
-    body_.clear();
-    body_.shrink_to_fit();
+    body_.Release();
 }
 
 void TSWFLowLib::MarkSize() {

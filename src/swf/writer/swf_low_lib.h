@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "writer/swf_body_buffer.h"
 #include "writer/swf_types.h"
 
 namespace vidlomar {
@@ -97,7 +98,7 @@ class TSWFLowLib {
     int64_t soundBytesSinceMark() const { return soundBytesSinceMark_; }
 
     // The finished tags; a sprite body's writer hands these to AddSprite.
-    const std::vector<uint8_t>& body() const { return body_; }
+    const TSwfBodyBuffer& body() const { return body_; }
     const std::vector<uint8_t>& tagBuffer() const { return tagBuffer_; }
     int frameCount() const { return frameCount_; }
     // Content bytes of every DefineSound tag so far.
@@ -119,10 +120,9 @@ class TSWFLowLib {
 
   private:
     void WriteHeaderTo();
-    void ReserveBody(size_t more);
 
     std::vector<uint8_t> tagBuffer_;
-    std::vector<uint8_t> body_;
+    TSwfBodyBuffer body_;
     int openTag_ = kNoTag;
     int errorCode_ = 0;
     std::string errorText_;
