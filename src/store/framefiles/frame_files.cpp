@@ -88,17 +88,19 @@ TEncodedPicture TFrameFiles::EncodeFramePicture(int frameNumber, TPictureEncodin
         case TPictureEncoding::Jpeg:
             out.stream = gfx_.EncodeJPEG(picture, engine_.Project.JpegQuality);
             break;
+        // The frame's pixels may go before a long deflate: with them, that
+        // is where a build's memory would peak.
         case TPictureEncoding::NewPalette:
-            out.stream = gfx_.EncodeBitmap(picture, kQuantize | kKeepImage);
+            out.stream = gfx_.EncodeBitmapReleasing(picture_, kQuantize | kKeepImage);
             break;
         case TPictureEncoding::PreviousPalette:
-            out.stream = gfx_.EncodeBitmap(picture, kKeepImage);
+            out.stream = gfx_.EncodeBitmapReleasing(picture_, kKeepImage);
             break;
         case TPictureEncoding::HighQuality:
             out.stream = gfx_.EncodeBitmap(picture, kKeepImage, true);
             break;
         case TPictureEncoding::ChangedRegion:
-            out.stream = gfx_.EncodeBitmap(picture, kDelta | kAlphaTable);
+            out.stream = gfx_.EncodeBitmapReleasing(picture_, kDelta | kAlphaTable);
             out.fallBack = gfx_.poorMatch();
             break;
     }

@@ -42,6 +42,15 @@ TGFXLib::~TGFXLib() = default;
 
 std::vector<uint8_t> TGFXLib::EncodeBitmap(const TBitmap& bitmap, uint32_t options, bool fullColor,
                                            bool compress) {
+    return Encode(bitmap, options, fullColor, compress, nullptr);
+}
+
+std::vector<uint8_t> TGFXLib::EncodeBitmapReleasing(TBitmap& bitmap, uint32_t options) {
+    return Encode(bitmap, options, false, true, &bitmap);
+}
+
+std::vector<uint8_t> TGFXLib::Encode(const TBitmap& bitmap, uint32_t options, bool fullColor,
+                                     bool compress, TBitmap* releasable) {
     using namespace gfx_options;
     CheckBitmap(bitmap);
     const bool bottomRight = bottomRightKey_;
@@ -79,7 +88,11 @@ std::vector<uint8_t> TGFXLib::EncodeBitmap(const TBitmap& bitmap, uint32_t optio
             }
             if ((options & kDelta) != 0) {
                 if (EncodeDelta(bitmap, out, compress)) {
-                    return DeflateDeltaInPlace(bitmap, out);
+                    return DeflateDeltaInPlace(bitmap, out, releasable);
+                }
+                // Apart from the kept indices, the region needs the bitmap no more.
+                if (releasable != nullptr && compress && DeflatesInStrips(out.size())) {
+                    *releasable = TBitmap{};
                 }
             } else if ((options & kKeepImage) != 0) {
                 KeepImage(bitmap);
@@ -88,11 +101,17 @@ std::vector<uint8_t> TGFXLib::EncodeBitmap(const TBitmap& bitmap, uint32_t optio
                     // from there, the frame's rows need no second copy.
                     KeepIndexRows(bitmap, changedRect_, lookup_, keptImage_);
                     paddedWidth_ = bitmap.Width;
+                    if (releasable != nullptr) {
+                        *releasable = TBitmap{};
+                    }
                     std::vector<uint8_t> packed;
                     AppendDeflated(out, keptImage_.indices, packed);
                     return packed;
                 }
                 AppendIndexRows(bitmap, changedRect_, lookup_, out, &keptImage_);
+                if (releasable != nullptr) {
+                    *releasable = TBitmap{};
+                }
             } else {
                 AppendIndexRows(bitmap, changedRect_, lookup_, out, nullptr);
             }
@@ -108,9 +127,12 @@ std::vector<uint8_t> TGFXLib::EncodeBitmap(const TBitmap& bitmap, uint32_t optio
 }
 
 // The delta rows lie in the kept image, 255 where an index stayed; once they
-// are deflated, the kept indices they lie over are looked up again.
+// are deflated, the kept indices they lie over are looked up again: from the
+// bitmap, or, when it may go and the deflating takes several threads (and
+// their compressors' memory), from the kept colours, which are its colours.
 std::vector<uint8_t> TGFXLib::DeflateDeltaInPlace(const TBitmap& bitmap,
-                                                  const std::vector<uint8_t>& table) {
+                                                  const std::vector<uint8_t>& table,
+                                                  TBitmap* releasable) {
     const size_t width = static_cast<size_t>(keptImage_.width);
     const size_t padded = static_cast<size_t>(PaddedWidthOf(changedRect_.Width()));
     const size_t from = packedDelta_ ? packedAt_ : static_cast<size_t>(changedRect_.top) * width;
@@ -122,10 +144,20 @@ std::vector<uint8_t> TGFXLib::DeflateDeltaInPlace(const TBitmap& bitmap,
     const int lastRow = static_cast<int>((to - 1) / width);
     const TGfxRect over{0, firstRow, keptImage_.width - 1, lastRow};
     const TGfxRect below{changedRect_.left, lastRow + 1, changedRect_.right, changedRect_.bottom};
+    const bool fromColors = releasable != nullptr && keptColorsValid_ &&
+                            DeflatesInStrips(rows.size() + (packedDelta_ ? 0 : table.size()));
     auto restore = [&] {
-        KeepIndexRows(bitmap, over, lookup_, keptImage_);
-        KeepIndexRows(bitmap, below, lookup_, keptImage_);
+        if (fromColors) {
+            KeepIndexRows(keptColors_, over, lookup_, keptImage_);
+            KeepIndexRows(keptColors_, below, lookup_, keptImage_);
+        } else {
+            KeepIndexRows(bitmap, over, lookup_, keptImage_);
+            KeepIndexRows(bitmap, below, lookup_, keptImage_);
+        }
     };
+    if (fromColors) {
+        *releasable = TBitmap{};
+    }
     std::vector<uint8_t> packed;
     try {
         if (packedDelta_) {

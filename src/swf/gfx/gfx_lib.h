@@ -38,6 +38,12 @@ class TGFXLib {
     // Throws TBitmapFormatError for other bitmaps.
     std::vector<uint8_t> EncodeBitmap(const TBitmap& bitmap, uint32_t options,
                                       bool fullColor = false, bool compress = true);
+    // The same, compressed, for a bitmap the caller is done with: a full
+    // picture's pixels, or those of a changed region large enough to be
+    // deflated on several threads, are freed (leaving `bitmap` empty) once
+    // the encoding no longer reads them, so that the deflating does not hold
+    // them. Otherwise `bitmap` stays as it is.
+    std::vector<uint8_t> EncodeBitmapReleasing(TBitmap& bitmap, uint32_t options);
 
     // The next EncodeBitmap takes its key pixel at the bottom-right corner
     // instead of the top-left.
@@ -83,13 +89,16 @@ class TGFXLib {
 
   private:
     void EncodeFullColor(const TBitmap& bitmap, std::vector<uint8_t>& out);
+    std::vector<uint8_t> Encode(const TBitmap& bitmap, uint32_t options, bool fullColor,
+                                bool compress, TBitmap* releasable);
     void EncodeWithKey(const TBitmap& bitmap, TPixelKey key, std::vector<uint8_t>& out);
     // With `inPlace`, the delta rows may be written over the kept indices of
     // the changed rows instead of into `out`; true when they were. Narrower
     // rows then lie there packed, after a copy of `out`'s colour table.
     bool EncodeDelta(const TBitmap& bitmap, std::vector<uint8_t>& out, bool inPlace);
     std::vector<uint8_t> DeflateDeltaInPlace(const TBitmap& bitmap,
-                                             const std::vector<uint8_t>& table);
+                                             const std::vector<uint8_t>& table,
+                                             TBitmap* releasable);
     TGfxRect FindChangedBox(const TBitmap& bitmap, int width, int height);
     void KeepImage(const TBitmap& bitmap);
 

@@ -37,20 +37,27 @@ void AppendRgbaTable(const TPalette& palette, int transparentIndex, bool clearTr
 
 namespace {
 
-// Writes the indices of each row of `area` where rowAt(y) points.
-template <typename RowAt>
-void WriteIndexRows(const TBitmap& bitmap, const TGfxRect& area, TColorLookup& lookup,
-                    RowAt rowAt) {
+// A row's pixels from column 0, and the end of the memory readable after them.
+struct TPixelRow {
+    const uint8_t* pixels;
+    const uint8_t* bufferEnd;
+};
+
+// Writes the indices of each row of `area` where rowAt(y) points, the pixels
+// of row y coming from pixelsAt(y).
+template <typename PixelsAt, typename RowAt>
+void WriteIndexRows(PixelsAt pixelsAt, const TGfxRect& area, TColorLookup& lookup, RowAt rowAt) {
     const int width = area.Width();
-    const uint8_t* const bufferEnd = bitmap.Pixels.data() + bitmap.Pixels.size();
-    TPixelKey prevKey = KeyAt(bitmap.Row(area.top) + static_cast<size_t>(area.left) * 3);
+    const size_t left = static_cast<size_t>(area.left) * 3;
+    TPixelKey prevKey = KeyAt(pixelsAt(area.top).pixels + left);
     uint8_t prevIndex = lookup.IndexOf(prevKey);
     for (int y = area.top; y <= area.bottom; ++y) {
-        const uint8_t* p = bitmap.Row(y) + static_cast<size_t>(area.left) * 3;
+        const TPixelRow row = pixelsAt(y);
+        const uint8_t* p = row.pixels + left;
         const uint8_t* const end = p + static_cast<size_t>(width) * 3;
         uint8_t* d = rowAt(y);
         while (p < end) {
-            const TPixelKey key = LoadKey(p, bufferEnd);
+            const TPixelKey key = LoadKey(p, row.bufferEnd);
             const size_t n = RunLength(p, end);
             if (key != prevKey) {
                 prevKey = key;
@@ -65,6 +72,14 @@ void WriteIndexRows(const TBitmap& bitmap, const TGfxRect& area, TColorLookup& l
             p += n * 3;
         }
     }
+}
+
+template <typename RowAt>
+void WriteIndexRows(const TBitmap& bitmap, const TGfxRect& area, TColorLookup& lookup,
+                    RowAt rowAt) {
+    const uint8_t* const bufferEnd = bitmap.Pixels.data() + bitmap.Pixels.size();
+    WriteIndexRows([&](int y) { return TPixelRow{bitmap.Row(y), bufferEnd}; }, area, lookup,
+                   rowAt);
 }
 
 }  // namespace
@@ -97,6 +112,20 @@ void KeepIndexRows(const TBitmap& bitmap, const TGfxRect& area, TColorLookup& lo
         return;
     }
     WriteIndexRows(bitmap, area, lookup, [&](int y) { return keep.Row(y) + area.left; });
+}
+
+void KeepIndexRows(const TKeptColors& colors, const TGfxRect& area, TColorLookup& lookup,
+                   TIndexImage& keep) {
+    if (area.Width() <= 0 || area.Height() <= 0) {
+        return;
+    }
+    std::vector<uint8_t> scratch;
+    WriteIndexRows(
+        [&](int y) {
+            const uint8_t* pixels = colors.Row(y, scratch);
+            return TPixelRow{pixels, pixels + scratch.size()};
+        },
+        area, lookup, [&](int y) { return keep.Row(y) + area.left; });
 }
 
 void AppendFullColorRows(const TBitmap& bitmap, TColorLookup& lookup, std::vector<uint8_t>& out,

@@ -9,6 +9,7 @@
 
 #include "gfx/color_lookup.h"
 #include "gfx/gfx_types.h"
+#include "gfx/kept_colors.h"
 #include "image/bitmap.h"
 
 namespace vidlomar {
@@ -30,6 +31,9 @@ void AppendIndexRows(const TBitmap& bitmap, const TGfxRect& area, TColorLookup& 
 // The indices of `area` straight into the same place of `keep`: for whole
 // rows of a width that is a multiple of 32, the layout of AppendIndexRows.
 void KeepIndexRows(const TBitmap& bitmap, const TGfxRect& area, TColorLookup& lookup,
+                   TIndexImage& keep);
+// The same from kept colours as wide as `keep`, for when the bitmap is gone.
+void KeepIndexRows(const TKeptColors& colors, const TGfxRect& area, TColorLookup& lookup,
                    TIndexImage& keep);
 
 // Appends 32-bit rows (0, red, green, blue per pixel, 4 zero bytes per padding

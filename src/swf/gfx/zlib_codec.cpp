@@ -20,7 +20,6 @@
 #include <exception>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,57 +56,16 @@ struct CompressorDeleter {
 
 using Compressor = std::unique_ptr<libdeflate_compressor, CompressorDeleter>;
 
-// A compressor holds up to a megabyte of tables; one per level and thread is
-// kept, made when first used.
-libdeflate_compressor* CompressorFor(int level) {
-    libdeflate_compressor* c = nullptr;
-    if (level == kBestLevel) {
-        thread_local Compressor best(libdeflate_alloc_compressor(kBestLevel));
-        c = best.get();
-    } else {
-        thread_local Compressor fast(libdeflate_alloc_compressor(kFastLevel));
-        c = fast.get();
-    }
+// A level-9 compressor holds about 650 KB of tables. Each call makes its own
+// and frees them when done: kept between frames they would sit beside the
+// next frame's pixels, where the build's memory peaks; making them costs
+// little beside the compression itself.
+Compressor NewCompressor(int level) {
+    Compressor c(libdeflate_alloc_compressor(level));
     if (c == nullptr) {
         throw TZlibError("out of memory for the compressor");
     }
     return c;
-}
-
-// Strip threads live for one call; their level-9 compressors outlive them
-// here, so that a call does not pay for a megabyte of new tables per thread.
-class TCompressorPool {
-  public:
-    // Null when out of memory.
-    Compressor Take() {
-        {
-            std::lock_guard lock(mutex_);
-            if (!free_.empty()) {
-                Compressor c = std::move(free_.back());
-                free_.pop_back();
-                return c;
-            }
-        }
-        return Compressor(libdeflate_alloc_compressor(kBestLevel));
-    }
-
-    // Out of memory, the compressor is freed instead.
-    void Give(Compressor c) noexcept {
-        try {
-            std::lock_guard lock(mutex_);
-            free_.push_back(std::move(c));
-        } catch (const std::exception&) {
-        }
-    }
-
-  private:
-    std::mutex mutex_;
-    std::vector<Compressor> free_;
-};
-
-TCompressorPool& StripCompressors() {
-    static TCompressorPool pool;
-    return pool;
 }
 
 // Room for the worst case, left untouched: only the pages the compressor
@@ -117,11 +75,11 @@ std::unique_ptr<uint8_t[]> OutputRoom(size_t bytes) {
 }
 
 void AppendCompressed(std::span<const uint8_t> data, int level, std::vector<uint8_t>& target) {
-    libdeflate_compressor* compressor = CompressorFor(level);
-    const size_t bound = libdeflate_zlib_compress_bound(compressor, data.size());
+    const Compressor compressor = NewCompressor(level);
+    const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), data.size());
     const std::unique_ptr<uint8_t[]> room = OutputRoom(bound);
     const size_t written =
-        libdeflate_zlib_compress(compressor, data.data(), data.size(), room.get(), bound);
+        libdeflate_zlib_compress(compressor.get(), data.data(), data.size(), room.get(), bound);
     if (written == 0) {
         throw TZlibError("compression failed");
     }
@@ -276,16 +234,15 @@ void AppendCompressedInStrips(std::span<const uint8_t> head, std::span<const uin
             helpers.reserve(count);
             for (size_t t = 1; t < std::min({count, cores, kMaxStripThreads}); ++t) {
                 helpers.emplace_back([&work] {
-                    Compressor compressor = StripCompressors().Take();
+                    const Compressor compressor(libdeflate_alloc_compressor(kBestLevel));
                     if (compressor != nullptr) {
                         work(compressor.get());
-                        StripCompressors().Give(std::move(compressor));
                     }
                 });
             }
         } catch (const std::exception&) {
         }
-        work(CompressorFor(kBestLevel));
+        work(NewCompressor(kBestLevel).get());
     }
     size_t size = sizeof kZlibHeader + 4;
     uint32_t adler = 1;
@@ -316,15 +273,19 @@ void AppendDeflated(std::span<const uint8_t> data, std::vector<uint8_t>& target)
 void AppendDeflated(std::span<const uint8_t> head, std::span<const uint8_t> rest,
                     std::vector<uint8_t>& target) {
     const size_t total = head.size() + rest.size();
-    const size_t strips = StripCountFor(total);
-    // inflate counts a strip's bytes in 32 bits.
-    if (strips < 2 || total / strips >= std::numeric_limits<uInt>::max() / 2) {
+    if (!DeflatesInStrips(total)) {
         TStrip whole;
         TakePlain(head, rest, 0, total, whole);
         AppendCompressed(whole.plain, kBestLevel, target);
     } else {
-        AppendCompressedInStrips(head, rest, strips, target);
+        AppendCompressedInStrips(head, rest, StripCountFor(total), target);
     }
+}
+
+bool DeflatesInStrips(size_t bytes) {
+    const size_t strips = StripCountFor(bytes);
+    // inflate counts a strip's bytes in 32 bits.
+    return strips >= 2 && bytes / strips < std::numeric_limits<uInt>::max() / 2;
 }
 
 void AppendDeflatedFast(std::span<const uint8_t> data, std::vector<uint8_t>& target) {

@@ -25,6 +25,9 @@ void AppendDeflated(std::span<const uint8_t> data, std::vector<uint8_t>& target)
 // joining them first: a large `rest` is read where it lies.
 void AppendDeflated(std::span<const uint8_t> head, std::span<const uint8_t> rest,
                     std::vector<uint8_t>& target);
+// Whether AppendDeflated compresses this many bytes in strips on several
+// threads, each with a compressor of its own.
+bool DeflatesInStrips(size_t bytes);
 void AppendDeflatedFast(std::span<const uint8_t> data, std::vector<uint8_t>& target);
 
 // Appends the decompressed zlib stream to `target`. Throws TZlibError for
