@@ -1,7 +1,10 @@
 #include "audio/audio_file_names.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "text/text_utils.h"
@@ -16,6 +19,35 @@ bool IsFile(const fs::path& path) {
     return fs::is_regular_file(path, error);
 }
 
+// Extensions with at most this many letters are looked up spelling by
+// spelling; a build asks for every frame, and reading the whole folder each
+// time would grow with the square of the frames.
+constexpr int kMaxSpelledLetters = 6;
+
+// Every spelling of `extension` that differs from it in the case of its
+// letters, or nothing when it has too many letters.
+std::optional<std::vector<std::string>> OtherCaseSpellings(const std::string& extension) {
+    std::vector<size_t> letters;
+    for (size_t i = 0; i < extension.size(); ++i) {
+        if (std::isalpha(static_cast<unsigned char>(extension[i])))
+            letters.push_back(i);
+    }
+    if (letters.size() > kMaxSpelledLetters)
+        return std::nullopt;
+    std::vector<std::string> spellings;
+    for (unsigned mask = 0; mask < (1u << letters.size()); ++mask) {
+        std::string spelled = extension;
+        for (size_t bit = 0; bit < letters.size(); ++bit) {
+            char& c = spelled[letters[bit]];
+            const auto u = static_cast<unsigned char>(c);
+            c = static_cast<char>((mask >> bit) & 1u ? std::toupper(u) : std::tolower(u));
+        }
+        if (spelled != extension)
+            spellings.push_back(std::move(spelled));
+    }
+    return spellings;
+}
+
 // The other files of the folder that `path` names up to the case of its
 // extension, in name order.
 std::vector<fs::path> ExtensionCaseTwins(const fs::path& path) {
@@ -24,6 +56,16 @@ std::vector<fs::path> ExtensionCaseTwins(const fs::path& path) {
     const std::string extension = path.extension().string();
     if (extension.empty())
         return twins;
+    if (const auto spellings = OtherCaseSpellings(extension)) {
+        for (const std::string& spelled : *spellings) {
+            fs::path twin = path;
+            twin.replace_extension(spelled);
+            if (IsFile(twin))
+                twins.push_back(std::move(twin));
+        }
+        std::sort(twins.begin(), twins.end());
+        return twins;
+    }
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {

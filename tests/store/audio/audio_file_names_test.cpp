@@ -27,12 +27,16 @@ TEST(AudioFileNames, FindsAFileWhateverTheCaseOfItsExtension) {
     Touch(folder.File("Frame8.wav"));
     Touch(folder.File("Frame8.Wav"));
     Touch(folder.File("frame9.wav"));
+    Touch(folder.File("Notes.Transcript"));
     std::filesystem::create_directory(folder.File("Frame10.wav"));
     EXPECT_EQ(FindFileIgnoringExtensionCase(folder.File("Frame7.wav")), folder.File("Frame7.WAV"));
     EXPECT_EQ(FindFileIgnoringExtensionCase(folder.File("Frame7.WAV")), folder.File("Frame7.WAV"));
     // The exact name first, else the first in name order.
     EXPECT_EQ(FindFileIgnoringExtensionCase(folder.File("Frame8.wav")), folder.File("Frame8.wav"));
     EXPECT_EQ(FindFileIgnoringExtensionCase(folder.File("Frame8.WAV")), folder.File("Frame8.Wav"));
+    // However long the extension.
+    EXPECT_EQ(FindFileIgnoringExtensionCase(folder.File("Notes.transcripT")),
+              folder.File("Notes.Transcript"));
     // Only the extension may differ, and only files count.
     EXPECT_FALSE(FindFileIgnoringExtensionCase(folder.File("Frame9.wav")));
     EXPECT_FALSE(FindFileIgnoringExtensionCase(folder.File("Frame10.wav")));
