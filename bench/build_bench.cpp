@@ -7,7 +7,9 @@
 //   - ffmpeg -f swf (flv1) on the same 100 frames, piped in as raw BGR.
 // Each build runs in a fresh process of this program ("--build-one"), so that
 // its memory peak is its own: the peak is the growth of the resident set's
-// high-water mark during BuildMovie over the resident set just before it.
+// high-water mark during BuildMovie over the resident set just before it,
+// with the program's code already resident. The automatic backup a
+// project's first build makes is timed apart (backup/frame).
 // Times and bytes are per captured frame; the goals are checked at the end.
 #include <benchmark/benchmark.h>
 
@@ -136,6 +138,7 @@ void SetCounters(benchmark::State& state, const TBuildFigures& f) {
     const double frames = static_cast<double>(std::max<int64_t>(f.frames, 1));
     state.counters["bytes/frame"] = static_cast<double>(f.movieBytes) / frames;
     state.counters["cpu/frame"] = f.cpuSeconds / frames;
+    state.counters["backup/frame"] = f.backupSeconds / frames;
     state.counters["frame1"] = static_cast<double>(f.firstScreenBytes);
     state.counters["later_min"] = static_cast<double>(f.laterScreenMinBytes);
     state.counters["later_med"] = static_cast<double>(f.laterScreenMedianBytes);
@@ -243,7 +246,9 @@ int main(int argc, char** argv) {
     WriteSample(f);
     std::printf(
         "Synthetic recording: %d frames of %d x %d; sample project by %s.\n"
-        "Times and bytes per captured frame; peak = growth of VmHWM during the build;\n"
+        "Times and bytes per captured frame; peak = growth of VmHWM during the build,\n"
+        "the program's code made resident first; backup/frame = the first build's automatic\n"
+        "backup, made before the build and timed apart;\n"
         "budget = 2 x (movie + one 24-bit frame); frame1, later_min / _med / _max = the\n"
         "screen image bytes of frame 1 and of the later frames. The CPU column is this\n"
         "process's alone; cpu/frame is the build's or ffmpeg's, on all their threads.\n\n",

@@ -19,6 +19,7 @@
 #include "movie_builder.h"
 #include "paths/home_folder.h"
 #include "paths/shipped_resources.h"
+#include "projectlist/project_backup.h"
 #include "resident_memory.h"
 
 namespace vidlomar::bench {
@@ -44,6 +45,7 @@ struct TCountField {
 constexpr TSecondsField kSecondsFields[] = {
     {"seconds", &TBuildFigures::seconds},
     {"cpu", &TBuildFigures::cpuSeconds},
+    {"backup", &TBuildFigures::backupSeconds},
 };
 constexpr TCountField kCountFields[] = {
     {"movie", &TBuildFigures::movieBytes},
@@ -109,6 +111,13 @@ int RunOneBuild(const std::string& home, const std::string& projectFile,
         environment.menu.AdvancedCompression1 = changedRegions;
 
         TBuildFigures f;
+        const auto backupStart = std::chrono::steady_clock::now();
+        WriteAutoBackup(engine);
+        f.backupSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - backupStart).count();
+        // The program's code is resident in a running editor; code run for
+        // the first time is not memory the build takes.
+        TouchMappedFiles();
         ResetResidentPeak();
         f.baselineBytes = ResidentBytes();
         const double cpuStart = CpuSeconds();

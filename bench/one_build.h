@@ -23,6 +23,9 @@ struct TBuildFigures {
     int64_t laterScreenMinBytes = 0;
     int64_t laterScreenMedianBytes = 0;
     int64_t laterScreenMaxBytes = 0;
+    // The automatic backup a project's first build makes, timed apart: it is
+    // made once, and later builds go without it.
+    double backupSeconds = 0;
 };
 
 // The project's whole movie with every screen encoded anew (no cached

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace vidlomar::bench {
 
@@ -49,6 +52,31 @@ bool ResetResidentPeak() {
     }
     const bool written = std::fputs("5", file) >= 0;
     return std::fclose(file) == 0 && written;
+}
+
+int64_t TouchMappedFiles() {
+    std::ifstream maps("/proc/self/maps");
+    int64_t touched = 0;
+    std::string line;
+    while (std::getline(maps, line)) {
+        std::istringstream fields(line);
+        std::string range, permissions, offset, device;
+        long long inode = 0;
+        fields >> range >> permissions >> offset >> device >> inode;
+        // Readable, private file mappings; not devices or anonymous memory.
+        if (inode == 0 || permissions.size() < 4 || permissions[0] != 'r' || permissions[3] != 'p') {
+            continue;
+        }
+        const size_t dash = range.find('-');
+        const uintptr_t from = std::stoull(range.substr(0, dash), nullptr, 16);
+        const uintptr_t to = std::stoull(range.substr(dash + 1), nullptr, 16);
+        volatile uint8_t sink = 0;
+        for (uintptr_t page = from; page < to; page += 4096) {
+            sink = sink + *reinterpret_cast<const volatile uint8_t*>(page);
+        }
+        touched += static_cast<int64_t>(to - from);
+    }
+    return touched;
 }
 
 }  // namespace vidlomar::bench
