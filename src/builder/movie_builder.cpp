@@ -19,6 +19,7 @@
 #include "framefiles/frame_files.h"
 #include "frames/frame_codes.h"
 #include "frames/frames.h"
+#include "fs/file_status.h"
 #include "paths/home_folder.h"
 #include "projectlist/project_backup.h"
 #include "strings/string_table.h"
@@ -60,11 +61,6 @@ int HighestFrameNumber(TFrames& frames) {
     return highest;
 }
 
-bool FileExists(const std::string& path) {
-    std::error_code ignored;
-    return std::filesystem::is_regular_file(path, ignored);
-}
-
 TSoundFileAccess StoreSoundAccess() {
     return {.convertWavToMp3 =
                 [](const std::string& name) { return ConvertWavToMp3(name).Mp3FileName; },
@@ -90,7 +86,7 @@ std::unique_ptr<TSWFSound> LoadProgramSound(TBuildContext& context, const std::s
 bool StepButtonPictureExists(const std::string& graphicsFolder, const std::string& style) {
     for (const char* name : {"-forwardButtonup.bmp", "-forwardButtonUp.bmp",
                              "-forwardtransButtonup.bmp", "-forwardtransButtonUp.bmp"}) {
-        if (FileExists(graphicsFolder + style + name))
+        if (IsRegularFile(graphicsFolder + style + name))
             return true;
     }
     return false;
@@ -167,7 +163,7 @@ bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, int start
         return false;
     env.host.ClearSelectedObject();
 
-    if (!FileExists(engine.GraphicsFolder() + project.Playbackstyle + "-preview.bmp"))
+    if (!IsRegularFile(engine.GraphicsFolder() + project.Playbackstyle + "-preview.bmp"))
         project.Playbackcontrolpos = 0;
     if (!project.BackedUp) {
         try {
@@ -288,7 +284,7 @@ bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, int start
     } catch (const TFileError&) {
         saved = false;
     }
-    if (!saved || !FileExists(outputPath)) {
+    if (!saved || !IsRegularFile(outputPath)) {
         saved = false;
         env.host.ShowMessage(BuildText("BuildCannotSave", outputPath));
     }

@@ -6,6 +6,7 @@
 #include "build_texts.h"
 #include "engine/capture_engine.h"
 #include "framefiles/frame_files.h"
+#include "fs/file_status.h"
 #include "writer/swf_shape.h"
 
 namespace vidlomar {
@@ -13,11 +14,6 @@ namespace {
 
 constexpr int kJpegFormat = 1;
 constexpr int kHighQualityFormat = 2;
-
-bool FileExists(const std::string& path) {
-    std::error_code ignored;
-    return std::filesystem::is_regular_file(path, ignored);
-}
 
 TEncodedPicture EncodeFull(TBuildContext& context, int frame, const TFrameRowValues& row) {
     TPictureEncoding encoding = TPictureEncoding::NewPalette;
@@ -42,7 +38,7 @@ TScreenImage MakeScreenImage(TBuildContext& context, int frame, const TFrameRowV
     TFrameFiles& files = context.env.frameFiles;
     TScreenImage image;
     const std::string cachePath = files.CachePath(frame);
-    if (context.quickPreview && !forceFull && !hasKeystrokes && FileExists(cachePath)) {
+    if (context.quickPreview && !forceFull && !hasKeystrokes && IsRegularFile(cachePath)) {
         image.picture = files.LoadCache(frame);
         context.lastFullSize = static_cast<int64_t>(image.picture.stream.size());
         // The encoder did not see this screen; the next frame is encoded

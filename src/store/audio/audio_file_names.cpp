@@ -7,17 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "fs/file_status.h"
 #include "text/text_utils.h"
 
 namespace vidlomar {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool IsFile(const fs::path& path) {
-    std::error_code error;
-    return fs::is_regular_file(path, error);
-}
 
 // Extensions with at most this many letters are looked up spelling by
 // spelling; a build asks for every frame, and reading the whole folder each
@@ -60,7 +56,7 @@ std::vector<fs::path> ExtensionCaseTwins(const fs::path& path) {
         for (const std::string& spelled : *spellings) {
             fs::path twin = path;
             twin.replace_extension(spelled);
-            if (IsFile(twin))
+            if (IsRegularFile(twin))
                 twins.push_back(std::move(twin));
         }
         std::sort(twins.begin(), twins.end());
@@ -71,7 +67,7 @@ std::vector<fs::path> ExtensionCaseTwins(const fs::path& path) {
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const fs::path name = it->path().filename();
         if (name != path.filename() && name.stem().string() == stem &&
-            EqualsIgnoreCase(name.extension().string(), extension) && IsFile(it->path()))
+            EqualsIgnoreCase(name.extension().string(), extension) && IsRegularFile(it->path()))
             twins.push_back(path.has_parent_path() ? folder / name : name);
     }
     std::sort(twins.begin(), twins.end());
@@ -98,7 +94,7 @@ std::optional<std::string> FrameAudioFile(const std::string& base) {
 std::optional<std::string> FindFileIgnoringExtensionCase(const std::string& path) {
     if (path.empty())
         return std::nullopt;
-    if (IsFile(path))
+    if (IsRegularFile(path))
         return path;
     const auto twins = ExtensionCaseTwins(path);
     if (twins.empty())

@@ -4,6 +4,7 @@
 #include <optional>
 #include <system_error>
 
+#include "fs/file_status.h"
 #include "paths/plain_name.h"
 #include "project/data_folder.h"
 #include "project/project_file_error.h"
@@ -110,11 +111,6 @@ const TProjectKey kProjectKeys[] = {
 std::string FileNameOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool IsRegularFile(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
 }
 
 // The entry of `folder` whose name equals `name` without regard to case.

@@ -1,0 +1,15 @@
+#pragma once
+// What is at a path, for callers that only need a yes or no.
+
+#include <filesystem>
+
+namespace vidlomar {
+
+// True when `path` names a regular file (following symbolic links); false for
+// anything else, including a path that cannot be examined.
+inline bool IsRegularFile(const std::filesystem::path& path) {
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(path, ignored);
+}
+
+}  // namespace vidlomar
