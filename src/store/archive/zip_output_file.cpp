@@ -95,6 +95,7 @@ zip_int64_t Callback(void* state, void* data, zip_uint64_t length, zip_source_cm
             out.Discard();
             return 0;
         case ZIP_SOURCE_REMOVE:
+            // Also after a commit: libzip removes an archive left empty.
             out.Discard();
             out.committed = false;
             ::unlink(out.path.c_str());

@@ -35,6 +35,13 @@ void AppendMoved(std::vector<uint8_t>& from, std::vector<uint8_t>& target) {
     }
 }
 
+// Frees the caller's bitmap, where it may go.
+void Release(TBitmap* releasable) {
+    if (releasable != nullptr) {
+        *releasable = TBitmap{};
+    }
+}
+
 }  // namespace
 
 TGFXLib::TGFXLib() : quantizer_(std::make_unique<TOctreeQuantizer>()) {}
@@ -91,8 +98,8 @@ std::vector<uint8_t> TGFXLib::Encode(const TBitmap& bitmap, uint32_t options, bo
                     return DeflateDeltaInPlace(bitmap, out, releasable);
                 }
                 // Apart from the kept indices, the region needs the bitmap no more.
-                if (releasable != nullptr && compress && DeflatesInStrips(out.size())) {
-                    *releasable = TBitmap{};
+                if (compress && DeflatesInStrips(out.size())) {
+                    Release(releasable);
                 }
             } else if ((options & kKeepImage) != 0) {
                 KeepImage(bitmap);
@@ -101,17 +108,13 @@ std::vector<uint8_t> TGFXLib::Encode(const TBitmap& bitmap, uint32_t options, bo
                     // from there, the frame's rows need no second copy.
                     KeepIndexRows(bitmap, changedRect_, lookup_, keptImage_);
                     paddedWidth_ = bitmap.Width;
-                    if (releasable != nullptr) {
-                        *releasable = TBitmap{};
-                    }
+                    Release(releasable);
                     std::vector<uint8_t> packed;
                     AppendDeflated(out, keptImage_.indices, packed);
                     return packed;
                 }
                 AppendIndexRows(bitmap, changedRect_, lookup_, out, &keptImage_);
-                if (releasable != nullptr) {
-                    *releasable = TBitmap{};
-                }
+                Release(releasable);
             } else {
                 AppendIndexRows(bitmap, changedRect_, lookup_, out, nullptr);
             }
@@ -146,17 +149,19 @@ std::vector<uint8_t> TGFXLib::DeflateDeltaInPlace(const TBitmap& bitmap,
     const TGfxRect below{changedRect_.left, lastRow + 1, changedRect_.right, changedRect_.bottom};
     const bool fromColors = releasable != nullptr && keptColorsValid_ &&
                             DeflatesInStrips(rows.size() + (packedDelta_ ? 0 : table.size()));
+    auto restoreFrom = [&](const auto& pixels) {
+        KeepIndexRows(pixels, over, lookup_, keptImage_);
+        KeepIndexRows(pixels, below, lookup_, keptImage_);
+    };
     auto restore = [&] {
         if (fromColors) {
-            KeepIndexRows(keptColors_, over, lookup_, keptImage_);
-            KeepIndexRows(keptColors_, below, lookup_, keptImage_);
+            restoreFrom(keptColors_);
         } else {
-            KeepIndexRows(bitmap, over, lookup_, keptImage_);
-            KeepIndexRows(bitmap, below, lookup_, keptImage_);
+            restoreFrom(bitmap);
         }
     };
     if (fromColors) {
-        *releasable = TBitmap{};
+        Release(releasable);
     }
     std::vector<uint8_t> packed;
     try {
