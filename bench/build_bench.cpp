@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -122,11 +123,28 @@ void WriteSample(TFixture& f) {
     f.sampleSource = "the sample writer";
 }
 
+// With VIDLOMAR_BENCH_MOVIES set to a folder, every built movie is kept there
+// as BENCHMARK-N.swf (N counts the builds of one case), so that a change can
+// be checked to leave the movies' bytes as they were.
+void KeepMovie(const std::string& output, const std::string& benchmark) {
+    const char* folder = std::getenv("VIDLOMAR_BENCH_MOVIES");
+    if (!folder || !*folder || !fs::exists(output)) {
+        return;
+    }
+    static std::map<std::string, int> builds;
+    const int n = ++builds[benchmark];
+    std::error_code error;
+    fs::create_directories(folder, error);
+    fs::copy_file(output, fs::path(folder) / (benchmark + "-" + std::to_string(n) + ".swf"),
+                  fs::copy_options::overwrite_existing, error);
+}
+
 std::optional<TBuildFigures> BuildInChild(const TFixture& f, const TBuildCase& c) {
     const std::string output = f.folder.File("built.swf");
     const bench::TChildRun run = bench::RunChild(
         {ThisProgram(), kBuildOneFlag, c.synthetic ? f.syntheticHome : f.sampleHome,
          c.synthetic ? f.syntheticProject : f.sampleProject, output, c.changedRegions ? "1" : "0"});
+    KeepMovie(output, c.benchmark);
     fs::remove(output);
     if (run.exitCode != 0) {
         return std::nullopt;
