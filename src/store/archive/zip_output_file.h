@@ -1,9 +1,7 @@
 #pragma once
 // A libzip source that writes a new archive straight into one file, which
-// must not exist yet. libzip's own file source writes to a temporary name it
-// draws from the system's cryptographic random source, which loads and sets up
-// a whole cryptography library (megabytes of memory) for one number; our
-// callers already write to a name of their own and rename it when done.
+// must not exist yet; libzip's own file source would draw a temporary name of
+// its own, and the callers already write to one and rename it when done.
 
 #include <zip.h>
 
