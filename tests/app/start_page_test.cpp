@@ -14,16 +14,13 @@
 #include "main_window/main_window.h"
 #include "main_window/project_list_controller.h"
 #include "strings/string_table.h"
+#include "strings/ui_text.h"
 #include "support/temp_folder.h"
 
 namespace vidlomar {
 namespace {
 
 namespace fs = std::filesystem;
-
-QString Text(const char* key) {
-    return QString::fromStdString(Str(key));
-}
 
 class StartPageTest : public ::testing::Test {
   protected:

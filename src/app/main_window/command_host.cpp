@@ -8,20 +8,15 @@
 #include <exception>
 
 #include "archive/backup_archive.h"
-#include "dialogs/std_message.h"
 #include "commands/project_commands.h"
+#include "dialogs/std_message.h"
 #include "main_window/main_window.h"
 #include "main_window/movie_build_controller.h"
 #include "main_window/project_list_controller.h"
 #include "paths/home_folder.h"
-#include "strings/string_table.h"
+#include "strings/ui_text.h"
 
 namespace vidlomar {
-namespace {
-QString Text(const char* key) {
-    return QString::fromStdString(Str(key));
-}
-}  // namespace
 
 bool TMainWindowCommandHost::FileExists(const std::string& path) {
     return QFileInfo(QString::fromStdString(path)).isFile();

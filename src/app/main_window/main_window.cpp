@@ -20,20 +20,16 @@
 #include "framefiles/frame_files.h"
 #include "hooks/ui_hooks.h"
 #include "main_window/command_host.h"
-#include "main_window/project_list_controller.h"
 #include "main_window/movie_build_controller.h"
+#include "main_window/project_list_controller.h"
 #include "main_window/recent_projects_menu.h"
 #include "main_window/startup_controller.h"
 #include "paths/home_folder.h"
 #include "preferences/locale_date_codec.h"
-#include "strings/string_table.h"
+#include "strings/ui_text.h"
 
 namespace vidlomar {
 namespace {
-
-QString Text(const char* key) {
-    return QString::fromStdString(Str(key));
-}
 
 constexpr qint64 kJulianDayOfEpoch = 2415019;  // 30 December 1899
 

@@ -12,14 +12,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "strings/string_table.h"
+#include "strings/ui_text.h"
 
 namespace vidlomar {
 namespace {
-
-QString Text(const char* key) {
-    return QString::fromStdString(Str(key));
-}
 
 QAction* AddItem(QMenu* menu, const char* name, const char* textKey, bool checkable = false) {
     QAction* action = menu->addAction(Text(textKey));

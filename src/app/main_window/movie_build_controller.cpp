@@ -3,19 +3,15 @@
 #include <QApplication>
 #include <exception>
 
+#include "build_console.h"
 #include "dialogs/std_message.h"
 #include "engine/capture_engine.h"
 #include "framefiles/frame_files.h"
 #include "main_window/main_window.h"
-#include "strings/string_table.h"
-#include "build_console.h"
+#include "strings/ui_text.h"
 
 namespace vidlomar {
 namespace {
-
-QString Text(const char* key) {
-    return QString::fromStdString(Str(key));
-}
 
 // What a build shows, through the main window.
 class TWindowBuildHost final : public TBuildHost {

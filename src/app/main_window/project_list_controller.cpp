@@ -15,21 +15,17 @@
 #include "engine/capture_engine.h"
 #include "engine/message_sink.h"
 #include "frames/frames.h"
+#include "projectlist/presentation_import.h"
 #include "projectlist/project_backup.h"
 #include "projectlist/project_cleanup.h"
-#include "projectlist/presentation_import.h"
 #include "projectlist/project_list.h"
 #include "projectlist/project_rename.h"
 #include "projectlist/recover_frames.h"
 #include "records.h"
-#include "strings/string_table.h"
+#include "strings/ui_text.h"
 
 namespace vidlomar {
 namespace {
-
-QString Text(const char* key) {
-    return QString::fromStdString(Str(key));
-}
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);

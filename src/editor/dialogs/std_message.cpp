@@ -9,7 +9,7 @@
 #include <atomic>
 #include <cstdio>
 
-#include "strings/string_table.h"
+#include "strings/ui_text.h"
 
 namespace vidlomar {
 namespace {
@@ -87,9 +87,7 @@ int TstdMessage::Show(QWidget* parent, const QString& title, const QString& head
 }
 
 void TstdMessage::ShowError(QWidget* parent, const QString& text) {
-    Show(parent, QString::fromStdString(Str("ErrorTitle")),
-         QString::fromStdString(Str("ErrorHeading")), text,
-         {QString::fromStdString(Str("ButtonOk"))});
+    Show(parent, Text("ErrorTitle"), Text("ErrorHeading"), text, {Text("ButtonOk")});
 }
 
 void TstdMessage::SetUnattended(bool unattended) {
