@@ -180,13 +180,13 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
 
     startup_ = new TStartupController(
         options_, registry_,
-        {.SavePreferences = [this] { SavePreferences(); },
-         .RunCommandLine =
+        {.savePreferences = [this] { SavePreferences(); },
+         .runCommandLine =
              [this] {
                  commandHost_ = std::make_unique<TMainWindowCommandHost>(*this);
                  commandLine_.Run(*commandHost_);
              },
-         .Today =
+         .today =
              [] {
                  return static_cast<TDateTime>(QDate::currentDate().toJulianDay() -
                                                kJulianDayOfEpoch);
@@ -213,15 +213,19 @@ void TMainWindow::ConnectProjectList() {
     for (QAction* command : {ui_.openItem, ui_.backupItem, ui_.restoreItem})
         command->setEnabled(true);
     TProjectListController* list = projectList_;
-    connect(ui_.openItem, &QAction::triggered, list, &TProjectListController::OpenSelected);
+    connect(ui_.openItem, &QAction::triggered, list, &TProjectListController::openItemTriggered);
     connect(ui_.renameProjectItem, &QAction::triggered, list,
-            &TProjectListController::RenameExecute);
+            &TProjectListController::renameProjectItemTriggered);
     connect(ui_.deleteProjectItem, &QAction::triggered, list,
-            &TProjectListController::DeleteExecute);
-    connect(ui_.backupItem, &QAction::triggered, list, &TProjectListController::BackupExecute);
-    connect(ui_.restoreItem, &QAction::triggered, list, &TProjectListController::RestoreExecute);
-    connect(ui_.cleanUpItem, &QAction::triggered, list, &TProjectListController::CleanUpExecute);
-    connect(ui_.recoverItem, &QAction::triggered, list, &TProjectListController::RecoverExecute);
+            &TProjectListController::deleteProjectItemTriggered);
+    connect(ui_.backupItem, &QAction::triggered, list,
+            &TProjectListController::backupItemTriggered);
+    connect(ui_.restoreItem, &QAction::triggered, list,
+            &TProjectListController::restoreItemTriggered);
+    connect(ui_.cleanUpItem, &QAction::triggered, list,
+            &TProjectListController::cleanUpItemTriggered);
+    connect(ui_.recoverItem, &QAction::triggered, list,
+            &TProjectListController::recoverItemTriggered);
     connect(list, &TProjectListController::OpenProjectRequested, this,
             [this](const QString& file) { OpenProject(file); });
     connect(list, &TProjectListController::ProjectDeleted, this, [this](const QString& caption) {
@@ -235,7 +239,7 @@ void TMainWindow::ConnectProjectList() {
     // The import reports a missing converter tool itself, naming the one the
     // chosen document needs.
     connect(list, &TProjectListController::ImportRequested, list,
-            &TProjectListController::ImportExecute);
+            &TProjectListController::ImportDocument);
     connect(list, &TProjectListController::SaveRequested, this, [this] { commands_->Save(); });
 }
 

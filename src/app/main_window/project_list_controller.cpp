@@ -215,13 +215,13 @@ void TProjectListController::projectsDblClick(QListWidgetItem* item) {
     }
 }
 
-void TProjectListController::OpenSelected() {
+void TProjectListController::openItemTriggered() {
     QListWidgetItem* item = ui_.projects->currentItem();
     if (item && item->isSelected())
         projectsDblClick(item);
 }
 
-void TProjectListController::RenameExecute() {
+void TProjectListController::renameProjectItemTriggered() {
     QListWidgetItem* item = ui_.projects->currentItem();
     if (!IsProject(item))
         item = FirstSelectedProject();
@@ -260,7 +260,7 @@ void TProjectListController::projectsEdited(QListWidgetItem* item) {
     filling_ = false;
 }
 
-void TProjectListController::DeleteExecute() {
+void TProjectListController::deleteProjectItemTriggered() {
     if (!FirstSelectedProject()) {
         ShowMessage(Text("DeleteNoSelection"));
         return;
@@ -287,7 +287,7 @@ void TProjectListController::DeleteExecute() {
     }
 }
 
-void TProjectListController::BackupExecute() {
+void TProjectListController::backupItemTriggered() {
     // The open project, or on the start page the selected one.
     std::string projectFile = engine_.projectFile;
     std::string folder = engine_.Project.Folder;
@@ -330,7 +330,7 @@ void TProjectListController::BackupExecute() {
         savePreferences_();
 }
 
-void TProjectListController::RestoreExecute() {
+void TProjectListController::restoreItemTriggered() {
     const QString archive = QFileDialog::getOpenFileName(
         ui_.window, Text("RestoreDialogTitle"), Q(engine_.ProjectsFolder()), Text("BackupFilter"));
     if (!archive.isEmpty())
@@ -351,7 +351,7 @@ void TProjectListController::RestoreArchive(const QString& archive) {
         ShowMessage(Text("RestoredMessage").replace("%s", Q(restored.Name)));
 }
 
-void TProjectListController::ImportExecute() {
+void TProjectListController::ImportDocument() {
     const QString document = QFileDialog::getOpenFileName(
         ui_.window, Text("ImportDialogTitle"), QDir::homePath(),
         Text("ImportPresentations") +
@@ -395,7 +395,7 @@ void TProjectListController::ImportExecute() {
     emit OpenProjectRequested(Q(imported->projectFile));
 }
 
-void TProjectListController::CleanUpExecute() {
+void TProjectListController::cleanUpItemTriggered() {
     const int answer =
         TstdMessage::Show(ui_.window, Text("CleanUpTitle"), Text("CleanUpHeading"),
                           Text("CleanUpText"), {Text("ButtonYes"), Text("ButtonNo")});
@@ -414,7 +414,7 @@ void TProjectListController::CleanUpExecute() {
     ShowMessage(Q(CleanUpMessage(report)));
 }
 
-void TProjectListController::RecoverExecute() {
+void TProjectListController::recoverItemTriggered() {
     if (engine_.Project.Frames != 1 || !engine_.FramesTable())
         return;
     const int answer =

@@ -47,19 +47,19 @@ class TProjectListController : public QObject {
     // Handlers of the page and its commands.
     void projectsSelectItem();
     void projectsDblClick(QListWidgetItem* item);
-    void OpenSelected();
-    void RenameExecute();
-    void DeleteExecute();
-    void BackupExecute();
-    void RestoreExecute();
+    void openItemTriggered();
+    void renameProjectItemTriggered();
+    void deleteProjectItemTriggered();
+    void backupItemTriggered();
+    void restoreItemTriggered();
     // Asks for a presentation or PDF and imports it as a new project of
     // frames of the capture size; then lists, selects and opens it.
-    void ImportExecute();
+    void ImportDocument();
     // Restores `archive` (also a ".sqz" given on the command line).
     void RestoreArchive(const QString& archive);
-    void CleanUpExecute();
+    void cleanUpItemTriggered();
     // Rebuilds the frame rows of the open project of one frame.
-    void RecoverExecute();
+    void recoverItemTriggered();
     void ShowWelcome();
 
   signals:

@@ -11,20 +11,21 @@ namespace vidlomar {
 TStartupController::TStartupController(TOptions& options, TUserRegistry& registry, Steps steps,
                                        QObject* parent)
     : QObject(parent), options_(options), registry_(registry), steps_(std::move(steps)) {
+    timer_.setObjectName("startupTimer");
     timer_.setSingleShot(true);
     timer_.setInterval(1000);
-    connect(&timer_, &QTimer::timeout, this, &TStartupController::Tick);
+    connect(&timer_, &QTimer::timeout, this, &TStartupController::startupTimerTimeout);
 }
 
 void TStartupController::Arm() {
     timer_.start();
 }
 
-void TStartupController::Tick() {
+void TStartupController::startupTimerTimeout() {
     timer_.stop();
     if (options_.lastUpgrade == 0) {
-        options_.lastUpgrade = steps_.Today();
-        steps_.SavePreferences();
+        options_.lastUpgrade = steps_.today();
+        steps_.savePreferences();
     }
     registry_.WriteString("InstallPath", HomeFolder());
     const QVersionNumber version =
@@ -34,7 +35,7 @@ void TStartupController::Tick() {
                                          .arg(version.minorVersion())
                                          .arg(version.microVersion())
                                          .toStdString());
-    steps_.RunCommandLine();
+    steps_.runCommandLine();
 }
 
 }  // namespace vidlomar

@@ -17,15 +17,15 @@ class TStartupController : public QObject {
     Q_OBJECT
   public:
     struct Steps {
-        std::function<void()> SavePreferences;
-        std::function<void()> RunCommandLine;
-        std::function<TDateTime()> Today;
+        std::function<void()> savePreferences;
+        std::function<void()> runCommandLine;
+        std::function<TDateTime()> today;
     };
     TStartupController(TOptions& options, TUserRegistry& registry, Steps steps,
                        QObject* parent = nullptr);
 
     void Arm();  // 1000 ms, once
-    void Tick();
+    void startupTimerTimeout();
 
   private:
     TOptions& options_;
