@@ -8,6 +8,7 @@
 
 #include "rtf/rich_text.h"
 #include "text/codepage1256.h"
+#include "text/text_utils.h"
 
 namespace vidlomar {
 namespace {
@@ -70,14 +71,6 @@ bool IsAsciiLetter(char c) {
 }
 bool IsAsciiDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-std::string_view TrimSpaces(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
 }
 
 class TRtfReader {
@@ -406,7 +399,7 @@ class TRtfReader {
     // A font entry ends at ";"; an entry group closed without one still counts
     // when it named a font.
     void CommitFont(bool atSemicolon) {
-        const std::string_view name = TrimSpaces(fontName_);
+        const std::string_view name = Trim(fontName_);
         if (atSemicolon || !name.empty())
             fonts_[fontNumber_] = std::string(name);
         fontName_.clear();

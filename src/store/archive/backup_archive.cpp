@@ -1,7 +1,5 @@
 #include "archive/backup_archive.h"
 
-#include <cctype>
-
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -12,6 +10,7 @@
 
 #include "archive/zip_output_file.h"
 #include "paths/home_folder.h"
+#include "text/text_utils.h"
 
 namespace vidlomar {
 namespace {
@@ -77,9 +76,7 @@ void UnpackEntry(zip_t* archive, zip_uint64_t index, const std::string& to, cons
 // Frame pictures and keystroke records are zlib data and clips are MP3:
 // deflating them again takes the longest and saves nothing.
 bool AlreadyCompressed(const std::string& file) {
-    std::string extension = fs::path(file).extension().string();
-    for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string extension = ToLowerAscii(fs::path(file).extension().string());
     return extension == ".vqz" || extension == ".vqx" || extension == ".mp3" ||
            extension == ".jpg" || extension == ".jpeg";
 }

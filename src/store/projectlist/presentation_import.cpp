@@ -20,25 +20,13 @@
 #include "projectlist/converter_process.h"
 #include "projectlist/converter_tools.h"
 #include "projectlist/project_rename.h"
+#include "text/text_utils.h"
 
 namespace vidlomar {
 namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kFallbackName = "Presentation";
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Trim(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 // The last line a failed program wrote, which says what went wrong.
 std::string LastLine(const std::string& text) {
@@ -48,7 +36,7 @@ std::string LastLine(const std::string& text) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
-        const std::string line = Trim(text.substr(start, end - start));
+        const std::string line(Trim(std::string_view(text).substr(start, end - start)));
         if (!line.empty())
             last = line;
         start = end + 1;
@@ -209,7 +197,7 @@ class TImport {
             Fail("The document \"" + source_ + "\" does not exist");
         // Letters and digits only: the extension names the copy LibreOffice reads.
         std::string extension = ".";
-        for (const char c : Lower(fs::path(source_).extension().string())) {
+        for (const char c : ToLowerAscii(fs::path(source_).extension().string())) {
             if (std::isalnum(static_cast<unsigned char>(c)))
                 extension += c;
         }
@@ -370,7 +358,7 @@ class TImport {
 }  // namespace
 
 std::string ImportedProjectName(const std::string& sourcePath) {
-    const std::string name = Trim(CleanProjectName(fs::path(sourcePath).stem().string()).Name);
+    const std::string name(Trim(CleanProjectName(fs::path(sourcePath).stem().string()).Name));
     return name.empty() ? kFallbackName : name;
 }
 

@@ -1,6 +1,5 @@
 #include "projectlist/project_backup.h"
 
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -12,25 +11,15 @@
 #include "project/data_folder.h"
 #include "project/project_file_error.h"
 #include "tablefile/frames_table_file.h"
+#include "text/text_utils.h"
 
 namespace vidlomar {
 namespace {
 namespace fs = std::filesystem;
 
-std::string Upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-bool Contains(const std::string& upperName, const char* part) {
-    return upperName.find(part) != std::string::npos;
-}
-
 // The names that go to the projects folder, not the data folder.
 bool IsProjectsFolderFile(const std::string& fileName) {
-    const std::string upper = Upper(fileName);
-    return Contains(upper, ".DTA") || Contains(upper, ".VQP");
+    return ContainsIgnoreCase(fileName, ".DTA") || ContainsIgnoreCase(fileName, ".VQP");
 }
 
 bool IsRegularFile(const std::string& path) {
@@ -48,8 +37,8 @@ std::vector<std::string> BackupFileList(const std::string& dataFolder,
          it.increment(error)) {
         const std::string name = it->path().filename().string();
         std::error_code typeError;
-        if (!fs::is_regular_file(it->symlink_status(typeError)) || Contains(Upper(name), ".VQQ") ||
-            IsProjectsFolderFile(name)) {
+        if (!fs::is_regular_file(it->symlink_status(typeError)) ||
+            ContainsIgnoreCase(name, ".VQQ") || IsProjectsFolderFile(name)) {
             continue;
         }
         files.push_back(it->path().string());
@@ -105,7 +94,7 @@ TRestoredProject RestoreProjectBackup(TCaptureEngine& engine, const std::string&
                 if (!IsProjectsFolderFile(fileName))
                     return std::nullopt;
                 const std::string path = projects + fileName;
-                if (Contains(Upper(fileName), ".VQP") && restored.ProjectFile.empty())
+                if (ContainsIgnoreCase(fileName, ".VQP") && restored.ProjectFile.empty())
                     restored.ProjectFile = path;
                 return path;
             },

@@ -16,16 +16,11 @@
 #include "projectlist/project_list.h"
 #include "tablefile/frames_table_file.h"
 #include "text/number_format.h"
+#include "text/text_utils.h"
 
 namespace vidlomar {
 namespace {
 namespace fs = std::filesystem;
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 bool AllDigits(const std::string& name) {
     return !name.empty() && std::all_of(name.begin(), name.end(),
@@ -56,11 +51,11 @@ void CollectFrameNames(const std::string& projectFile, TFolderUse& use) {
         return;
     }
     for (table.First(); !table.Eof(); table.Next())
-        use.frameNames.insert("frame" + Lower(table.Field(TFrameField::FrameID).AsString()));
+        use.frameNames.insert("frame" + ToLowerAscii(table.Field(TFrameField::FrameID).AsString()));
 }
 
 bool IsOrphan(const std::string& fileName, const TFolderUse& use) {
-    const std::string lower = Lower(fileName);
+    const std::string lower = ToLowerAscii(fileName);
     if (lower.find("frame") == std::string::npos || lower.find(".bmp") != std::string::npos ||
         lower.find(".jpg") != std::string::npos || lower.size() < 4) {
         return false;
@@ -109,7 +104,7 @@ TCleanUpReport CleanUpProjects(TCaptureEngine& engine, const std::string& openPr
          it.increment(error)) {
         const std::string name = it->path().filename().string();
         std::error_code typeError;
-        if (name.size() < 4 || Lower(name.substr(name.size() - 4)) != ".vqp" ||
+        if (name.size() < 4 || ToLowerAscii(name.substr(name.size() - 4)) != ".vqp" ||
             !it->is_regular_file(typeError)) {
             continue;
         }

@@ -1,7 +1,6 @@
 #include "projectlist/project_list.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -9,22 +8,16 @@
 #include "ini/ini_file.h"
 #include "project/project_keys.h"
 #include "strings/string_table.h"
+#include "text/text_utils.h"
 
 namespace vidlomar {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    // Byte-wise: letters outside ASCII (Arabic has no case) compare as they are.
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
-
 bool IsProjectFileName(const std::string& name) {
-    return name.size() > 4 && Upper(std::string_view(name).substr(name.size() - 4)) == ".VQP";
+    return name.size() > 4 &&
+           EqualsIgnoreCase(std::string_view(name).substr(name.size() - 4), ".VQP");
 }
 
 }  // namespace
@@ -44,8 +37,9 @@ std::vector<TProjectListItem> FillProjectList(TCaptureEngine& engine) {
             continue;
         projects.push_back({TProjectItemKind::Project, ProjectCaption(name), 1, folder + name});
     }
+    // Letters outside ASCII (Arabic has no case) compare as they are.
     std::stable_sort(projects.begin(), projects.end(), [](const auto& a, const auto& b) {
-        return Upper(a.Caption) < Upper(b.Caption);
+        return ToUpperAscii(a.Caption) < ToUpperAscii(b.Caption);
     });
 
     std::vector<TProjectListItem> items;

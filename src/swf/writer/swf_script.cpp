@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "helpers.h"
+#include "text/text_utils.h"
 #include "writer/swf_button.h"
 
 namespace vidlomar {
@@ -20,6 +21,7 @@ namespace {
 // A statement has four argument slots; later arguments are dropped.
 constexpr size_t kArgumentSlots = 4;
 
+// Every control character counts as a blank here, not only the ones Trim drops.
 bool IsBlank(char c) {
     return static_cast<unsigned char>(c) <= ' ';
 }
@@ -32,13 +34,6 @@ std::string Trimmed(std::string_view text) {
     while (end > begin && IsBlank(text[end - 1]))
         --end;
     return std::string(text.substr(begin, end - begin));
-}
-
-std::string LowerAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
 }
 
 struct TSimpleWord {
@@ -146,7 +141,7 @@ void TSWFButton::AddScript(std::string_view text) {
         switch (state) {
             case TState::Word:
                 if (c == '(' || c == ';') {
-                    word = LowerAscii(Trimmed(collected));
+                    word = ToLowerAscii(Trimmed(collected));
                     collected.clear();
                     args.clear();
                     if (c == ';') {

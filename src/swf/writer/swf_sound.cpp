@@ -1,10 +1,10 @@
 #include "writer/swf_sound.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <utility>
 
 #include "fs/file_bytes.h"
+#include "text/text_utils.h"
 #include "writer/swf_tag_codes.h"
 
 namespace vidlomar {
@@ -17,11 +17,8 @@ constexpr uint32_t kMp3SeekSamples = 100;
 // The sample count is estimated from the file size, not decoded.
 constexpr uint32_t kSamplesPerFileByte = 10;
 
-bool NameHasWavExtension(std::string name) {
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    });
-    return name.find(".WAV") != std::string::npos;
+bool NameHasWavExtension(const std::string& name) {
+    return ContainsIgnoreCase(name, ".WAV");
 }
 
 }  // namespace
