@@ -10,7 +10,6 @@
 
 #include "archive/backup_archive.h"
 #include "dialogs/std_message.h"
-#include "main_window/command_host.h"
 #include "main_window/main_window.h"
 #include "main_window/project_list_controller.h"
 #include "strings/string_table.h"
@@ -159,7 +158,7 @@ TEST_F(StartPageTest, PluginArchivesUnpackIntoTheirFolderAndSystemOnesAreRefused
     Write("plugin/skin.bmp", "BM");
     const std::string archive = folder.File("home/skin.sqx");
     WriteBackupArchive(archive, {folder.File("home/plugin/skin.bmp")});
-    TMainWindowCommandHost host(*window);
+    TCommandLineHost& host = window->CommandHost();
     const struct {
         TPluginTarget target;
         const char* written;  // nullptr: nothing may be written

@@ -8,11 +8,7 @@
 #include <exception>
 
 #include "archive/backup_archive.h"
-#include "commands/project_commands.h"
 #include "dialogs/std_message.h"
-#include "main_window/main_window.h"
-#include "main_window/movie_build_controller.h"
-#include "main_window/project_list_controller.h"
 #include "paths/home_folder.h"
 #include "strings/ui_text.h"
 
@@ -27,14 +23,14 @@ void TMainWindowCommandHost::DeleteFile(const std::string& path) {
 }
 
 void TMainWindowCommandHost::RestoreBackup(const std::string& archive) {
-    window_.ProjectList().RestoreArchive(QString::fromStdString(archive));
+    window_.RestoreArchive(QString::fromStdString(archive));
 }
 
 void TMainWindowCommandHost::InstallPlugin(const std::string& archive, TPluginTarget target) {
     // No plug-in writes into the system's folders; such archives were made
     // for another system.
     if (target == TPluginTarget::System) {
-        TstdMessage::ShowError(&window_, Text("PluginSystemRefused"));
+        TstdMessage::ShowError(window_.DialogParent(), Text("PluginSystemRefused"));
         return;
     }
     window_.ShowPanel(Text("PluginInstalling"));
@@ -52,13 +48,13 @@ void TMainWindowCommandHost::InstallPlugin(const std::string& archive, TPluginTa
     } catch (const std::exception& error) {
         QApplication::restoreOverrideCursor();
         window_.ShowPanel(Text("WelcomeHeading").trimmed());
-        TstdMessage::ShowError(&window_, QString::fromUtf8(error.what()));
+        TstdMessage::ShowError(window_.DialogParent(), QString::fromUtf8(error.what()));
         return;
     }
     QApplication::restoreOverrideCursor();
     window_.ShowPanel(Text("PluginInstalled"));
-    TstdMessage::Show(&window_, window_.ProductName(), {}, Text("PluginInstalledMessage"),
-                      {Text("ButtonOk")});
+    TstdMessage::Show(window_.DialogParent(), Text("ProductName"), {},
+                      Text("PluginInstalledMessage"), {Text("ButtonOk")});
 }
 
 void TMainWindowCommandHost::RestrictWindow() {
@@ -66,10 +62,9 @@ void TMainWindowCommandHost::RestrictWindow() {
 }
 
 bool TMainWindowCommandHost::OpenProjectByPrefix(const std::string& prefix) {
-    TProjectListController& list = window_.ProjectList();
-    if (!list.SelectByPrefix(QString::fromStdString(prefix)))
+    if (!window_.SelectProjectByPrefix(QString::fromStdString(prefix)))
         return false;
-    const QStringList files = list.SelectedProjectFiles();
+    const QStringList files = window_.SelectedProjectFiles();
     return !files.isEmpty() && window_.OpenProject(files.first());
 }
 
@@ -78,11 +73,11 @@ void TMainWindowCommandHost::ShowMainWindow() {
 }
 
 void TMainWindowCommandHost::ExportMovieUnattended(const std::string& outputPath) {
-    window_.Builds().ExportUnattended(outputPath);
+    window_.ExportMovieUnattended(outputPath);
 }
 
 void TMainWindowCommandHost::CloseProject() {
-    window_.Commands().Close();
+    window_.CloseProject();
 }
 
 void TMainWindowCommandHost::CloseProgram() {
@@ -114,7 +109,7 @@ bool TMainWindowCommandHost::ProjectHasFile() {
 void TMainWindowCommandHost::SaveProject() {}
 
 void TMainWindowCommandHost::ReportResultFileError(const std::string& message) {
-    TstdMessage::ShowError(&window_, QString::fromStdString(message));
+    TstdMessage::ShowError(window_.DialogParent(), QString::fromStdString(message));
 }
 
 }  // namespace vidlomar

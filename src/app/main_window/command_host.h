@@ -3,15 +3,41 @@
 // not in the program yet behave as when nothing can be done: no project
 // opens, no movie is written, a recording set-up counts as cancelled.
 
+#include <QString>
+#include <QStringList>
+
 #include "command_line/command_line.h"
+
+class QWidget;
 
 namespace vidlomar {
 
-class TMainWindow;
+// What the command line's host does through the main window: its state and
+// side panel, the project list and the open project.
+class TCommandHostWindow {
+  public:
+    virtual ~TCommandHostWindow() = default;
+    // The parent of the message boxes.
+    virtual QWidget* DialogParent() = 0;
+    virtual void ShowPanel(const QString& heading) = 0;
+    virtual void RestrictWindow() = 0;
+    virtual void ShowAtStart() = 0;
+    virtual void CloseProgram() = 0;
+    // Selects the first listed project whose caption begins with `prefix`,
+    // letter case ignored; false when none does.
+    virtual bool SelectProjectByPrefix(const QString& prefix) = 0;
+    // The project files of the selected project items, in list order.
+    virtual QStringList SelectedProjectFiles() = 0;
+    // Opens a project file of the list; false when it was not opened.
+    virtual bool OpenProject(const QString& projectFile) = 0;
+    virtual void CloseProject() = 0;
+    virtual void RestoreArchive(const QString& archive) = 0;
+    virtual void ExportMovieUnattended(const std::string& outputPath) = 0;
+};
 
 class TMainWindowCommandHost : public TCommandLineHost {
   public:
-    explicit TMainWindowCommandHost(TMainWindow& window) : window_(window) {}
+    explicit TMainWindowCommandHost(TCommandHostWindow& window) : window_(window) {}
 
     bool FileExists(const std::string& path) override;
     void DeleteFile(const std::string& path) override;
@@ -33,7 +59,7 @@ class TMainWindowCommandHost : public TCommandLineHost {
     void ReportResultFileError(const std::string& message) override;
 
   private:
-    TMainWindow& window_;
+    TCommandHostWindow& window_;
 };
 
 }  // namespace vidlomar

@@ -107,6 +107,36 @@ class TWindowProjectUi final : public TProjectUi {
     bool busy_ = false;
 };
 
+// The command line's host reaches the window's parts through this side only.
+class TWindowCommandSide final : public TCommandHostWindow {
+  public:
+    explicit TWindowCommandSide(TMainWindow& window) : window_(window) {}
+    QWidget* DialogParent() override { return &window_; }
+    void ShowPanel(const QString& heading) override { window_.ShowPanel(heading); }
+    void RestrictWindow() override { window_.RestrictWindow(); }
+    void ShowAtStart() override { window_.ShowAtStart(); }
+    void CloseProgram() override { window_.CloseProgram(); }
+    bool SelectProjectByPrefix(const QString& prefix) override {
+        return window_.ProjectList().SelectByPrefix(prefix);
+    }
+    QStringList SelectedProjectFiles() override {
+        return window_.ProjectList().SelectedProjectFiles();
+    }
+    bool OpenProject(const QString& projectFile) override {
+        return window_.OpenProject(projectFile);
+    }
+    void CloseProject() override { window_.Commands().Close(); }
+    void RestoreArchive(const QString& archive) override {
+        window_.ProjectList().RestoreArchive(archive);
+    }
+    void ExportMovieUnattended(const std::string& outputPath) override {
+        window_.Builds().ExportUnattended(outputPath);
+    }
+
+  private:
+    TMainWindow& window_;
+};
+
 TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
     : QMainWindow(parent),
       commandLine_(commandLine),
@@ -178,14 +208,12 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
     // No control follows the table: everything reads and writes it by name.
     frames_.DisableControls();
 
+    commandWindow_ = std::make_unique<TWindowCommandSide>(*this);
+    commandHost_ = std::make_unique<TMainWindowCommandHost>(*commandWindow_);
     startup_ = new TStartupController(
         options_, registry_,
         {.savePreferences = [this] { SavePreferences(); },
-         .runCommandLine =
-             [this] {
-                 commandHost_ = std::make_unique<TMainWindowCommandHost>(*this);
-                 commandLine_.Run(*commandHost_);
-             },
+         .runCommandLine = [this] { commandLine_.Run(*commandHost_); },
          .today =
              [] {
                  return static_cast<TDateTime>(QDate::currentDate().toJulianDay() -
@@ -258,6 +286,10 @@ bool TMainWindow::OpenProject(const QString& projectFile) {
 void TMainWindow::ShowProjectPage() {
     ui_.pages->setCurrentWidget(ui_.projectPage);
     projectList_->ShowWelcome();
+}
+
+TCommandLineHost& TMainWindow::CommandHost() {
+    return *commandHost_;
 }
 
 TMainWindow::~TMainWindow() {
@@ -372,12 +404,11 @@ void TMainWindow::CloseProgram() {
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {
-    TMainWindowCommandHost host(*this);
-    if (!commandLine_.CloseQuery(host)) {
+    if (!commandLine_.CloseQuery(*commandHost_)) {
         event->ignore();
         return;
     }
-    commandLine_.Closed(host);
+    commandLine_.Closed(*commandHost_);
     event->accept();
 }
 

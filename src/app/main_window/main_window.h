@@ -25,6 +25,7 @@ class THintHook;
 class TKeyMessageHook;
 class TMainWindowCommandHost;
 class TProjectCommands;
+class TWindowCommandSide;
 class TWindowProjectUi;
 class TProjectListController;
 class TRecentProjectsMenu;
@@ -54,6 +55,8 @@ class TMainWindow : public QMainWindow {
     TProjectCommands& Commands() { return *commands_; }
     TFrameFiles& FrameFiles() { return *frameFiles_; }
     TMovieBuildController& Builds() { return *builds_; }
+    // The window's side of the command line.
+    TCommandLineHost& CommandHost();
     // A host program drives this run from the command line.
     bool CommandLineRun() const { return !commandLine_.Parameters().Mode.empty(); }
     // Opens a project file of the list; false when it was not opened.
@@ -88,6 +91,7 @@ class TMainWindow : public QMainWindow {
     std::unique_ptr<TCaptureEngine> engine_;
     std::unique_ptr<TFrameFiles> frameFiles_;
     std::unique_ptr<TExceptionHook> exceptionHook_;
+    std::unique_ptr<TWindowCommandSide> commandWindow_;
     std::unique_ptr<TMainWindowCommandHost> commandHost_;
     std::unique_ptr<TFrameListView> frameList_;
     std::unique_ptr<TWindowProjectUi> projectUi_;
