@@ -1,37 +1,13 @@
 #include "gfx/jpeg_encoder.h"
 
 #include <algorithm>
-#include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
-// jpeglib.h needs size_t and FILE declared first.
-#include <jpeglib.h>
-
 #include "gfx/gfx_errors.h"
+#include "gfx/jpeg_errors.h"
 
 namespace vidlomar {
-
-namespace {
-
-// libjpeg reports fatal errors through error_exit, which must not return:
-// it jumps back to EncodeJpeg, which then throws.
-struct ErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-void ErrorExit(j_common_ptr cinfo) {
-    auto* errors = reinterpret_cast<ErrorManager*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, errors->message);
-    std::longjmp(errors->jump, 1);
-}
-
-void NoOutput(j_common_ptr) {}
-
-}  // namespace
 
 std::vector<uint8_t> EncodeJpeg(const TBitmap& bitmap, int quality) {
     if (bitmap.BitsPerPixel != 24 ||
@@ -40,12 +16,10 @@ std::vector<uint8_t> EncodeJpeg(const TBitmap& bitmap, int quality) {
     }
     // Nothing with a destructor may live between setjmp and the jump.
     jpeg_compress_struct cinfo{};
-    ErrorManager errors{};
+    TJpegErrorManager errors{};
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
-    cinfo.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = ErrorExit;
-    errors.base.output_message = NoOutput;
+    cinfo.err = UseJpegErrors(errors);
     if (setjmp(errors.jump) != 0) {
         jpeg_destroy_compress(&cinfo);
         std::free(buffer);

@@ -1,40 +1,20 @@
-#include "image/jpeg_reader.h"
-
-#include <csetjmp>
-#include <cstdio>
-// libjpeg's header needs FILE and size_t declared first.
-#include <jpeglib.h>
+#include "gfx/jpeg_reader.h"
 
 #include "errors.h"
 #include "fs/file_bytes.h"
+#include "gfx/jpeg_errors.h"
 
 namespace vidlomar {
 namespace {
 
 constexpr JDIMENSION kMaxSide = 65535;
 
-struct TJpegErrors {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-void OnError(j_common_ptr info) {
-    auto* errors = reinterpret_cast<TJpegErrors*>(info->err);
-    (*info->err->format_message)(info, errors->message);
-    std::longjmp(errors->jump, 1);
-}
-
-void OnMessage(j_common_ptr, int) {}
-
 // The longjmp of libjpeg's error exit lands here; no object with a destructor
 // lives in this frame, and the picture belongs to the caller.
 bool DecodeInto(std::string_view bytes, TBitmap& bitmap, std::string& problem) {
     jpeg_decompress_struct info{};
-    TJpegErrors errors{};
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = OnError;
-    errors.manager.emit_message = OnMessage;
+    TJpegErrorManager errors{};
+    info.err = UseJpegErrors(errors);
     if (setjmp(errors.jump) != 0) {
         jpeg_destroy_decompress(&info);
         problem = errors.message;

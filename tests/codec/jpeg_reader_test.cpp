@@ -1,4 +1,4 @@
-#include "image/jpeg_reader.h"
+#include "gfx/jpeg_reader.h"
 
 #include <gtest/gtest.h>
 
