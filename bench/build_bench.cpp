@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "build_memory.h"
 #include "child_process.h"
 #include "ffmpeg_swf.h"
 #include "multiples_reporter.h"
@@ -254,6 +255,8 @@ int main(int argc, char** argv) {
                          kBuildOneFlag);
             return 2;
         }
+        // As the program sets it at its start; the build's memory peak depends on it.
+        FixMmapThresholdForBuilds();
         return bench::RunOneBuild(argv[2], argv[3], argv[4], std::string(argv[5]) == "1");
     }
     benchmark::Initialize(&argc, argv);

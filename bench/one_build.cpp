@@ -107,8 +107,8 @@ int RunOneBuild(const std::string& home, const std::string& projectFile,
         TFMovieProgress progress;  // shows nothing
         TBuildEnvironment environment{engine, frames,    files, preferences, {},
                                       state,  bandwidth, host,  progress};
-        environment.menu.QuickPreview1 = false;
-        environment.menu.AdvancedCompression1 = changedRegions;
+        environment.menu.reuseCachedScreens = false;
+        environment.menu.changedRegions = changedRegions;
 
         TBuildFigures f;
         const auto backupStart = std::chrono::steady_clock::now();

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <cstdio>
 
+#include "build_memory.h"
 #include "dialogs/std_message.h"
 #include "main_window/main_window.h"
 #include "paths/home_folder.h"
@@ -10,6 +11,8 @@
 #include "vidlomar_application.h"
 
 int main(int argc, char** argv) {
+    // Movie builds give frame-sized buffers back when freed; the setting is process-wide.
+    vidlomar::FixMmapThresholdForBuilds();
     const bool noDisplay = vidlomar::TVidlomarApplication::UseOffscreenWithoutDisplay();
     vidlomar::TVidlomarApplication app(argc, argv);
     app.setApplicationName("Vidlomar");

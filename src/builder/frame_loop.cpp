@@ -113,7 +113,7 @@ bool BuildFrame(TBuildContext& context, int frame) {
 
     // How the screen is encoded.
     context.deltaAllowed =
-        !first && frame % 10 != 0 && env.menu.AdvancedCompression1 && !context.previousWasJpeg;
+        !first && frame % 10 != 0 && env.menu.changedRegions && !context.previousWasJpeg;
     TFrameRowValues row = ReadFrameRow(context, frame);
     bool forceFull = row.format != 0 || (row.found && row.fullColor) || context.previousWasJpeg;
     context.previousWasJpeg = false;

@@ -1,7 +1,5 @@
 #include "movie_builder.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -135,19 +133,10 @@ class TWindowRestore {
     bool done_ = false;
 };
 
-// Frame-sized buffers come and go all through a build. glibc raises its mmap
-// threshold to the largest block freed, and from then on keeps such blocks in
-// the heap: megabytes held for the whole build. A fixed threshold gives them
-// back to the system when they are freed.
-constexpr int kMmapThreshold = 256 * 1024;
-
 }  // namespace
 
 bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, int startCode,
                 BuildTarget target) {
-#ifdef __GLIBC__
-    ::mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
-#endif
     TMovieBuildState& state = env.state;
     TCaptureEngine& engine = env.engine;
     TProjectSettings& project = engine.Project;
@@ -196,7 +185,7 @@ bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, int start
     env.progress.ShowStatus(Str("BuildPleaseWait"));
     env.host.SetBusyCursor(true);
 
-    context.quickPreview = env.menu.QuickPreview1;
+    context.quickPreview = env.menu.reuseCachedScreens;
     if (state.buildInProgress)
         engine.SetCompleteRebuild(true);  // the last build never finished
     state.buildInProgress = true;

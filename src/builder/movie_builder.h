@@ -29,11 +29,11 @@ enum class BuildTarget {
     ProjectorExport = 3,  // self-running projector (also before mailing it)
 };
 
-// Check marks of the Movie menu; not stored with the project.
+// The build options of the Movie menu; not stored with the project.
 struct TBuildMenuOptions {
-    bool QuickPreview1 = true;         // reuse cached screen images
-    bool AdvancedCompression1 = true;  // allow changed-region images
-    bool Use1ColorPalette1 = false;    // later frames reuse the first palette
+    bool reuseCachedScreens = true;  // screens unchanged since the last build come from the cache
+    bool changedRegions = true;      // a screen may be only the region changed since the last one
+    bool reuseFirstPalette = false;  // later screens keep the palette of the first
 };
 
 // The progress window. The build calls it on its own thread; Cancel (from

@@ -19,7 +19,7 @@ TEncodedPicture EncodeFull(TBuildContext& context, int frame, const TFrameRowVal
     TPictureEncoding encoding = TPictureEncoding::NewPalette;
     if (row.format == kHighQualityFormat)
         encoding = TPictureEncoding::HighQuality;
-    else if (context.env.menu.Use1ColorPalette1 && frame != context.firstFrame &&
+    else if (context.env.menu.reuseFirstPalette && frame != context.firstFrame &&
              context.encoderHasPalette)
         encoding = TPictureEncoding::PreviousPalette;
     TEncodedPicture picture = context.env.frameFiles.EncodeFramePicture(frame, encoding);

@@ -135,7 +135,7 @@ BuilderTest::BuilderTest()
     engine.Project.MovieFadeIn = false;
     engine.Project.MovieFadeOut = false;
     engine.Project.BackedUp = true;
-    env.menu.QuickPreview1 = false;
+    env.menu.reuseCachedScreens = false;
     output = home.Path("vidlomar.swf");
 }
 

@@ -13,7 +13,7 @@ class PointerMovieTest : public BuilderTest {
   protected:
     PointerMovieTest() {
         screen = NoiseScreen(100, 80, 5);
-        env.menu.AdvancedCompression1 = false;  // every screen a full picture
+        env.menu.changedRegions = false;  // every screen a full picture
     }
     TestFrame At(int x, int y) { return {.picture = screen, .mouseX = x, .mouseY = y}; }
     int ClickMarks(const Movie& movie, int lastFrame) {
@@ -121,7 +121,7 @@ TEST_F(PointerMovieTest, PointerShowsWhereTheFrameItHeadsForShowsIt) {
 
 TEST_F(PointerMovieTest, ShowMouseOffLeavesNoPointerAndNoClick) {
     CopyProgramSounds();
-    env.menu.AdvancedCompression1 = false;
+    env.menu.changedRegions = false;
     engine.Project.ShowMouse = false;
     TestFrame second = At(50, 50);
     second.sounds = 2;

@@ -44,7 +44,7 @@ constexpr int kFull = tag::kDefineBitsLossless;
 constexpr int kRegion = tag::kDefineBitsLossless2;
 
 TEST_F(ScreenImageTest, ChangedRegionsStackUntilTheTenthFrame) {
-    env.menu.AdvancedCompression1 = true;
+    env.menu.changedRegions = true;
     AddChangingFrames(11);
     ASSERT_TRUE(Build());
     const Movie movie = Read();
@@ -69,15 +69,15 @@ TEST_F(ScreenImageTest, ChangedRegionsStackUntilTheTenthFrame) {
 }
 
 TEST_F(ScreenImageTest, WithoutAdvancedCompressionEveryFrameIsFull) {
-    env.menu.AdvancedCompression1 = false;
+    env.menu.changedRegions = false;
     AddChangingFrames(3);
     ASSERT_TRUE(Build());
     EXPECT_EQ(BitmapKinds(Read()), (std::vector<int>{kFull, kFull, kFull}));
 }
 
 TEST_F(ScreenImageTest, RegionThatSavesTooLittleBecomesAFullPictureWithoutCache) {
-    env.menu.AdvancedCompression1 = true;
-    env.menu.QuickPreview1 = true;
+    env.menu.changedRegions = true;
+    env.menu.reuseCachedScreens = true;
     engine.SetCompleteRebuild(false);
     AddFrames({{.picture = NoiseScreen(160, 120, 1)}, {.picture = NoiseScreen(160, 120, 2)}});
     ASSERT_TRUE(Build());
@@ -89,8 +89,8 @@ TEST_F(ScreenImageTest, RegionThatSavesTooLittleBecomesAFullPictureWithoutCache)
 }
 
 TEST_F(ScreenImageTest, WholeBuildsReuseTheCacheUnlessARebuildIsDue) {
-    env.menu.AdvancedCompression1 = true;
-    env.menu.QuickPreview1 = true;
+    env.menu.changedRegions = true;
+    env.menu.reuseCachedScreens = true;
     AddChangingFrames(3);
     ASSERT_TRUE(Build());  // CompleteRebuild reads true at first: encoded and cached
     EXPECT_FALSE(engine.CompleteRebuild());
@@ -111,8 +111,8 @@ TEST_F(ScreenImageTest, WholeBuildsReuseTheCacheUnlessARebuildIsDue) {
 }
 
 TEST_F(ScreenImageTest, BuildFromALaterFrameEncodesFullAndNeverReadsTheCache) {
-    env.menu.AdvancedCompression1 = true;
-    env.menu.QuickPreview1 = true;
+    env.menu.changedRegions = true;
+    env.menu.reuseCachedScreens = true;
     AddChangingFrames(5);
     ASSERT_TRUE(Build());
     for (int frame = 3; frame <= 5; ++frame)
@@ -123,7 +123,7 @@ TEST_F(ScreenImageTest, BuildFromALaterFrameEncodesFullAndNeverReadsTheCache) {
 }
 
 TEST_F(ScreenImageTest, JpegFrameIsFollowedByAFullPicture) {
-    env.menu.AdvancedCompression1 = true;
+    env.menu.changedRegions = true;
     const TBitmap base = NoiseScreen(160, 120, 7);
     AddFrames({{.picture = base},
                {.picture = WithBlock(base, 10, 10, 250), .format = 1},

@@ -77,7 +77,7 @@ void Build(const std::filesystem::path& folder, const TSampleProject& project, i
                                   .frames = frames,
                                   .frameFiles = frameFiles,
                                   .preferences = preferences,
-                                  .menu = {.QuickPreview1 = false},
+                                  .menu = {.reuseCachedScreens = false},
                                   .state = state,
                                   .bandwidth = bandwidth,
                                   .host = host,
