@@ -54,23 +54,32 @@ class TFrameListWidget final : public TFrameListView {
 
 }  // namespace
 
-// The project commands' questions, asked with the program's message box.
+// The project commands' questions, asked with the program's message box, and
+// what the window shows as a project opens and closes.
 class TWindowProjectUi final : public TProjectUi {
   public:
-    explicit TWindowProjectUi(TMainWindow& window) : window_(window) {}
+    TWindowProjectUi(QMainWindow& window, const TMainWindowUi& ui, QString productName,
+                     TProjectListController& projects, const TCaptureEngine& engine,
+                     std::array<std::string, 5>& recentProjects)
+        : window_(window),
+          ui_(ui),
+          productName_(std::move(productName)),
+          projects_(projects),
+          engine_(engine),
+          recentProjects_(recentProjects) {}
     void ShowMessage(const std::string& text) override {
-        TstdMessage::Show(&window_, window_.ProductName(), {}, QString::fromStdString(text),
+        TstdMessage::Show(&window_, productName_, {}, QString::fromStdString(text),
                           {Text("ButtonOk")});
     }
     // The project dialog comes with the editor; until then a new project
     // cannot be named.
     bool AskProjectDetails(std::string&, std::string&) override { return false; }
     bool Confirm(const std::string& text) override {
-        return TstdMessage::Show(&window_, window_.ProductName(), {}, QString::fromStdString(text),
+        return TstdMessage::Show(&window_, productName_, {}, QString::fromStdString(text),
                                  {Text("ButtonOk"), Text("ButtonCancel")}) == 0;
     }
     TSaveChangesAnswer AskSaveChanges(const std::string& text) override {
-        switch (TstdMessage::Show(&window_, window_.ProductName(), {}, QString::fromStdString(text),
+        switch (TstdMessage::Show(&window_, productName_, {}, QString::fromStdString(text),
                                   {Text("ButtonYes"), Text("ButtonNo"), Text("ButtonCancel")})) {
             case 0:
                 return TSaveChangesAnswer::Yes;
@@ -81,21 +90,26 @@ class TWindowProjectUi final : public TProjectUi {
         }
     }
     void ProjectListChanged(const std::string& projectName) override {
-        window_.ProjectList().FillProjectList();
-        window_.ProjectList().SelectByPrefix(QString::fromStdString(projectName));
+        projects_.FillProjectList();
+        projects_.SelectByPrefix(QString::fromStdString(projectName));
     }
     void ProjectOpening(const std::string& projectName) override {
-        RememberRecentProject(window_.Options().RecentProjects, projectName);
+        RememberRecentProject(recentProjects_, projectName);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         busy_ = true;
     }
     void ProjectOpened() override {
         EndBusy();
-        window_.setWindowTitle(window_.ProductName() + " - " +
-                               QString::fromStdString(window_.Engine().ProjectDisplayName()));
-        window_.Ui().pages->setCurrentWidget(window_.Ui().editorPage);
+        window_.setWindowTitle(productName_ + " - " +
+                               QString::fromStdString(engine_.ProjectDisplayName()));
+        ui_.pages->setCurrentWidget(ui_.editorPage);
     }
-    void ProjectClosed() override { window_.ShowProjectPage(); }
+    void ProjectClosed() override { ShowProjectPage(); }
+    // The start page, its side panel welcoming.
+    void ShowProjectPage() {
+        ui_.pages->setCurrentWidget(ui_.projectPage);
+        projects_.ShowWelcome();
+    }
     void EndBusy() {
         if (busy_)
             QApplication::restoreOverrideCursor();
@@ -103,7 +117,12 @@ class TWindowProjectUi final : public TProjectUi {
     }
 
   private:
-    TMainWindow& window_;
+    QMainWindow& window_;
+    const TMainWindowUi& ui_;
+    const QString productName_;
+    TProjectListController& projects_;
+    const TCaptureEngine& engine_;
+    std::array<std::string, 5>& recentProjects_;
     bool busy_ = false;
 };
 
@@ -188,13 +207,6 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
     frameList_ = std::make_unique<TFrameListWidget>(ui_.frames);
     engine_->SetFrameListView(frameList_.get());
     engine_->SetUserRegistry(&registry_);
-    projectUi_ = std::make_unique<TWindowProjectUi>(*this);
-    engine_->SetMessageSink(projectUi_.get());
-    frameFiles_ = std::make_unique<TFrameFiles>(*engine_);
-    frameFiles_->SetMessageSink(projectUi_.get());
-    builds_ = new TMovieBuildController(*this, *frameFiles_, this);
-    commands_ = std::make_unique<TProjectCommands>(*engine_, frames_, *projectUi_);
-
     projectList_ = new TProjectListController(
         {.window = this,
          .projects = ui_.projects,
@@ -203,6 +215,14 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
          .exportMultipleLink = ui_.exportMultipleLink,
          .progress = ui_.progressBar},
         *engine_, options_, [this] { SavePreferences(); }, this);
+    projectUi_ = std::make_unique<TWindowProjectUi>(*this, ui_, productName_, *projectList_,
+                                                    *engine_, options_.RecentProjects);
+    engine_->SetMessageSink(projectUi_.get());
+    frameFiles_ = std::make_unique<TFrameFiles>(*engine_);
+    frameFiles_->SetMessageSink(projectUi_.get());
+    builds_ = new TMovieBuildController(*this, *frameFiles_, this);
+    commands_ = std::make_unique<TProjectCommands>(*engine_, frames_, *projectUi_);
+
     projectList_->SetDetailView(options_.DetailView);
     projectList_->FillProjectList();
     // No control follows the table: everything reads and writes it by name.
@@ -284,8 +304,7 @@ bool TMainWindow::OpenProject(const QString& projectFile) {
 }
 
 void TMainWindow::ShowProjectPage() {
-    ui_.pages->setCurrentWidget(ui_.projectPage);
-    projectList_->ShowWelcome();
+    projectUi_->ShowProjectPage();
 }
 
 TCommandLineHost& TMainWindow::CommandHost() {
