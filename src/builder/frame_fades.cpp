@@ -23,7 +23,7 @@ void PlaceScreenImage(TBuildContext& context, int frame, int shapeId, bool fade)
         context.swf.PlaceCharacter(shapeId, depth);
         return;
     }
-    if (context.env.engine.Project.FrameEffect == kFastFade) {
+    if (context.env.engine.Settings().Project().FrameEffect == kFastFade) {
         for (int k = 1; k <= 4; ++k)
             FadeStep(context, shapeId, depth, k, 64 * k - 256);
     } else {
@@ -33,7 +33,7 @@ void PlaceScreenImage(TBuildContext& context, int frame, int shapeId, bool fade)
 }
 
 void FadeOutMovie(TBuildContext& context) {
-    const uint32_t back = static_cast<uint32_t>(context.env.engine.Project.BackColor);
+    const uint32_t back = static_cast<uint32_t>(context.env.engine.Settings().Project().BackColor);
     const int id = context.swf.AddRectangle(1, 1, context.movieWidthPx + 1,
                                             context.movieHeightPx + 1, back, back, 1, 0, 0);
     context.swf.PlaceCharacter(id, kEndFadeDepth);

@@ -21,7 +21,7 @@ namespace {
 
 // Labels and the controller at the start of a frame.
 void LabelsAndController(TBuildContext& context, int frame) {
-    const TProjectSettings& project = context.env.engine.Project;
+    const TProjectSettings& project = context.env.engine.Settings().Project();
     const bool first = frame == context.firstFrame;
     if (context.gotoUsed || context.buttonsStyle || context.stepButtons)
         context.swf.LowLib().WriteFrameLabel(std::to_string(frame));
@@ -45,8 +45,8 @@ void FrameAudio(TBuildContext& context, int frame, const TFrameRowValues& row) {
     if (row.mp3Time == -1)
         return;
     TCaptureEngine& engine = context.env.engine;
-    const std::optional<std::string> file = FrameAudioFile(
-        FrameAudioBase(engine.ProjectFolder(), row.frameId, frame, engine.Project.Version));
+    const std::optional<std::string> file = FrameAudioFile(FrameAudioBase(
+        engine.ProjectFolder(), row.frameId, frame, engine.Settings().Project().Version));
     if (!file)
         return;
     TSWFSound sound(context.swf.LowLib(), context.soundAccess);
@@ -93,7 +93,7 @@ int FrameDurationOf(int fps, int timingPercent) {
 
 bool BuildFrame(TBuildContext& context, int frame) {
     TBuildEnvironment& env = context.env;
-    TProjectSettings& project = env.engine.Project;
+    TProjectSettings& project = env.engine.Settings().Project();
     TSWFLib& swf = context.swf;
     const bool first = frame == context.firstFrame;
     context.currentFrame = frame;

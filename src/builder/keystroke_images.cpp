@@ -8,7 +8,7 @@ namespace vidlomar {
 void PlayKeystrokes(TBuildContext& context, int frame) {
     if (context.keystrokeCount <= 0)
         return;
-    TProjectSettings& project = context.env.engine.Project;
+    TProjectSettings& project = context.env.engine.Settings().Project();
     if (project.KeySpeed == 0)
         project.KeySpeed = 10;
     TFrameFiles& files = context.env.frameFiles;

@@ -139,7 +139,7 @@ bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, int start
                 BuildTarget target) {
     TMovieBuildState& state = env.state;
     TCaptureEngine& engine = env.engine;
-    TProjectSettings& project = engine.Project;
+    TProjectSettings& project = engine.Settings().Project();
 
     state.linkedMovies.clear();
     state.scoringUsed = false;
@@ -187,9 +187,9 @@ bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, int start
 
     context.quickPreview = env.menu.reuseCachedScreens;
     if (state.buildInProgress)
-        engine.SetCompleteRebuild(true);  // the last build never finished
+        engine.UserFlags().SetCompleteRebuild(true);  // the last build never finished
     state.buildInProgress = true;
-    if (engine.CompleteRebuild())
+    if (engine.UserFlags().CompleteRebuild())
         context.quickPreview = false;
     if (!context.quickPreview)
         env.progress.SetCaption(Str("BuildCaption"));
@@ -250,7 +250,8 @@ bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, int start
         }
     }
 
-    engine.SetCompleteRebuild(!(context.firstFrame == 1 && context.lastFrame == frameCount));
+    engine.UserFlags().SetCompleteRebuild(
+        !(context.firstFrame == 1 && context.lastFrame == frameCount));
     swf.WriteEnd();
     state.buildInProgress = false;
     if (context.lastFrame > 2 && !engine.projectFile.empty()) {

@@ -27,7 +27,8 @@ void DefinePointerShapes(TBuildContext& context) {
         const int id = shape.SetCursorBounds(0, 0, kClickMarkWidthPx, kClickMarkHeightPx,
                                              preferences.DoubleSize);
         shape.WriteHeader();
-        shape.DrawClickMark(id, static_cast<uint32_t>(context.env.engine.Project.ClickColor));
+        shape.DrawClickMark(
+            id, static_cast<uint32_t>(context.env.engine.Settings().Project().ClickColor));
         shape.Finish();
         context.clickMarkShape = id;
     }

@@ -47,7 +47,7 @@ void Click(TBuildContext& context, int frame) {
 }  // namespace
 
 void StartPointer(TBuildContext& context, int frame) {
-    const TProjectSettings& project = context.env.engine.Project;
+    const TProjectSettings& project = context.env.engine.Settings().Project();
     const TFrameRowValues row = ReadFrameRow(context, frame);
     const bool endOfProject = frame >= context.projectFrames;
     TFrameRowValues next;

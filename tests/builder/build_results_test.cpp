@@ -13,12 +13,12 @@ namespace {
 class BuildResultsTest : public BuilderTest {};
 
 TEST_F(BuildResultsTest, MovieStartsWithItsInformationTagsAndEndsWithEnd) {
-    engine.Project.ProjectBuildNumber = 7;
-    engine.Project.Name = "Demo";
-    engine.Project.BackColor = 0x332211;
+    engine.Settings().Project().ProjectBuildNumber = 7;
+    engine.Settings().Project().Name = "Demo";
+    engine.Settings().Project().BackColor = 0x332211;
     AddPlainFrames(2, 64, 48);
     ASSERT_TRUE(Build());
-    EXPECT_EQ(engine.Project.ProjectBuildNumber, 8);
+    EXPECT_EQ(engine.Settings().Project().ProjectBuildNumber, 8);
     const Movie movie = Read();
     EXPECT_EQ(movie.header.version, 4);
     EXPECT_EQ(movie.header.frameRate88, 20u << 8);
@@ -42,14 +42,14 @@ TEST_F(BuildResultsTest, BuildLeavesItsFiguresBackupAndRebuildFlag) {
     engine.projectFile = home.Path("Projects/demo.vqp");
     home.WriteFile("Projects/demo.vqp", "[Main]\r\n");
     SaveFramesTable(frames, engine.projectFile);
-    engine.Project.BackedUp = false;
+    engine.Settings().Project().BackedUp = false;
     AddPlainFrames(3);
     ASSERT_TRUE(Build());
 
-    EXPECT_TRUE(engine.Project.BackedUp);
+    EXPECT_TRUE(engine.Settings().Project().BackedUp);
     EXPECT_TRUE(home.Exists("Projects/autobackup.sqz"));
     EXPECT_TRUE(std::filesystem::exists(FramesBackupPath(engine.projectFile)));
-    EXPECT_FALSE(engine.CompleteRebuild());
+    EXPECT_FALSE(engine.UserFlags().CompleteRebuild());
     EXPECT_FALSE(state.buildInProgress);
 
     ASSERT_EQ(state.frameStartMap.size(), 4u);
@@ -63,12 +63,12 @@ TEST_F(BuildResultsTest, BuildLeavesItsFiguresBackupAndRebuildFlag) {
     EXPECT_EQ(state.MovieStats.FrameCount, FramesOf(1) + FramesOf(2) + FramesOf(3) + 1);
 
     EXPECT_EQ(host.heading, Str("MovieInfoHeading"));
-    EXPECT_EQ(host.info, engine.Project.Info);
+    EXPECT_EQ(host.info, engine.Settings().Project().Info);
     EXPECT_EQ(std::count(host.info.begin(), host.info.end(), '\r'), 5);
     EXPECT_NE(host.info.find(Str("InfoTime") + ": 00:06 (121)"), std::string::npos);
 
     ASSERT_TRUE(Build(2));
-    EXPECT_TRUE(engine.CompleteRebuild());  // a partial build
+    EXPECT_TRUE(engine.UserFlags().CompleteRebuild());  // a partial build
 }
 
 TEST_F(BuildResultsTest, CancelledBuildStillSavesAFinishedFile) {
@@ -101,7 +101,7 @@ TEST_F(BuildResultsTest, FrameNarrationStopsOtherSoundsThenStarts) {
     CopyProgramSounds();
     preferences.RecordClicks = false;
     preferences.PlayKeyClicks = false;
-    engine.Project.ShowMouse = false;
+    engine.Settings().Project().ShowMouse = false;
     AddPlainFrames(1);
     std::filesystem::copy_file(home.Path("mouse.mp3"), engine.ProjectFolder() + "Frame1.mp3");
     ASSERT_TRUE(Build());
@@ -183,16 +183,17 @@ TEST_F(BuildResultsTest, LastFrameClosesTheWindowByTargetAndOpensTheEndUrl) {
         {BuildTarget::BrowserPreview, false, "javascript:window.close();"},
         {BuildTarget::WebExport, true, "javascript:window.close();window.opener.close();"},
     };
-    engine.Project.CloseBrowser = true;
-    engine.Project.GoToURL = true;
-    engine.Project.EndURL = "http://example.org/next";
+    engine.Settings().Project().CloseBrowser = true;
+    engine.Settings().Project().GoToURL = true;
+    engine.Settings().Project().EndURL = "http://example.org/next";
     AddPlainFrames(2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.close);
         state.fullScreenExport = c.fullScreen;
         ASSERT_TRUE(BuildMovie(env, output, 0, c.target));
         EXPECT_FALSE(state.fullScreenExport);
-        EXPECT_EQ(Urls(Read()), (std::vector<std::string>{c.close, engine.Project.EndURL}));
+        EXPECT_EQ(Urls(Read()),
+                  (std::vector<std::string>{c.close, engine.Settings().Project().EndURL}));
     }
 }
 
@@ -211,11 +212,11 @@ TEST_F(BuildResultsTest, ControllerStylesLabelEveryFrame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.stepPicture << c.stopButtons << c.gotoBox);
         std::filesystem::remove_all(home.Path("graphics"));
-        engine.Project.Playbackstyle = "Round";
+        engine.Settings().Project().Playbackstyle = "Round";
         if (c.stepPicture)
             home.WriteFile("graphics/Round-forwardButtonup.bmp", "BM");
-        engine.Project.StopButtons = c.stopButtons;
-        engine.Project.Playbackcontrolpos = 3;
+        engine.Settings().Project().StopButtons = c.stopButtons;
+        engine.Settings().Project().Playbackcontrolpos = 3;
         if (c.gotoBox) {
             frames.Append();
             frames.Field(TFrameField::FrameNumber).SetInteger(1);
@@ -232,7 +233,8 @@ TEST_F(BuildResultsTest, ControllerStylesLabelEveryFrame) {
         for (const auto& t : movie.tags)
             plays += t.code == tag::kDoAction && t.content[0] == 0x06;
         EXPECT_EQ(plays, c.plays);
-        EXPECT_EQ(engine.Project.Playbackcontrolpos, 0);  // no preview picture: no controller
+        EXPECT_EQ(engine.Settings().Project().Playbackcontrolpos,
+                  0);  // no preview picture: no controller
     }
 }
 

@@ -131,17 +131,17 @@ BuilderTest::BuilderTest()
     engine.SetUserRegistry(&registry);
     frames.Open();
     engine.SetFramesTable(&frames);
-    engine.Project.MouseSpeed = 100;
-    engine.Project.MovieFadeIn = false;
-    engine.Project.MovieFadeOut = false;
-    engine.Project.BackedUp = true;
+    engine.Settings().Project().MouseSpeed = 100;
+    engine.Settings().Project().MovieFadeIn = false;
+    engine.Settings().Project().MovieFadeOut = false;
+    engine.Settings().Project().BackedUp = true;
     env.menu.reuseCachedScreens = false;
     output = home.Path("vidlomar.swf");
 }
 
 void BuilderTest::AddFrames(const std::vector<TestFrame>& testFrames) {
     for (const TestFrame& frame : testFrames) {
-        const int number = ++engine.Project.Frames;
+        const int number = ++engine.Settings().Project().Frames;
         frames.Append();
         frames.Field(TFrameField::FrameNumber).SetInteger(number);
         frames.Field(TFrameField::FrameID).SetInteger(number);
@@ -156,7 +156,7 @@ void BuilderTest::AddFrames(const std::vector<TestFrame>& testFrames) {
         frames.Field(TFrameField::Cursor).SetInteger(frame.cursor);
         frames.Post();
         WriteFramePictureFile(FramePath(number, kFramePictureExt), frame.picture);
-        engine.lastFrameId = number;
+        engine.Capture().SetLastFrameId(number);
     }
 }
 

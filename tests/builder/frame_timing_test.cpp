@@ -35,10 +35,10 @@ TEST_F(FrameTimingTest, StartCodeChoosesTheFramesAndQuietness) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.startCode);
         frames.Empty();
-        engine.Project.Frames = 0;
+        engine.Settings().Project().Frames = 0;
         AddPlainFrames(c.frameCount);
-        engine.Project.MovieFadeIn = true;
-        engine.Project.MovieFadeOut = true;
+        engine.Settings().Project().MovieFadeIn = true;
+        engine.Settings().Project().MovieFadeOut = true;
         progress.shown = 0;
         EXPECT_TRUE(Build(c.startCode));
         EXPECT_EQ(BuiltFrames(bandwidth), c.built);
@@ -62,12 +62,12 @@ TEST_F(FrameTimingTest, FrameDurationComesFromFpsAndTiming) {
     const Case cases[] = {
         {10, 0, 40}, {10, 150, 60}, {0, 0, 1}, {10, 2, 1}, {1, 100, 4}, {10, -50, 1},
     };
-    engine.Project.ShowMouse = false;  // no pointer to wait for
+    engine.Settings().Project().ShowMouse = false;  // no pointer to wait for
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.fps << " fps, timing " << c.timing);
         frames.Empty();
-        engine.Project.Frames = 0;
-        engine.Project.FPS = c.fps;
+        engine.Settings().Project().Frames = 0;
+        engine.Settings().Project().FPS = c.fps;
         AddFrames({{.picture = NoiseScreen(20, 10, 1), .timing = c.timing}});
         ASSERT_TRUE(Build());
         EXPECT_EQ(FramesOf(1), c.swfFrames);
@@ -87,8 +87,8 @@ TEST_F(FrameTimingTest, NineStepFadePlacesTheCharacterAtTheSecondStep) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.effect);
         frames.Empty();
-        engine.Project.Frames = 0;
-        engine.Project.FrameEffect = c.effect;
+        engine.Settings().Project().Frames = 0;
+        engine.Settings().Project().FrameEffect = c.effect;
         AddPlainFrames(2);
         ASSERT_TRUE(Build());
         const Movie movie = Read();
@@ -105,7 +105,7 @@ TEST_F(FrameTimingTest, NineStepFadePlacesTheCharacterAtTheSecondStep) {
 }
 
 TEST_F(FrameTimingTest, EndFadeCoversTheStageInTheBackgroundColour) {
-    engine.Project.MovieFadeOut = true;
+    engine.Settings().Project().MovieFadeOut = true;
     AddPlainFrames(1);
     ASSERT_TRUE(Build());
     const Movie movie = Read();
@@ -124,7 +124,7 @@ TEST_F(FrameTimingTest, EndFadeCoversTheStageInTheBackgroundColour) {
 }
 
 TEST_F(FrameTimingTest, MovieOverTheFrameLimitIsWrittenThenWarnedAbout) {
-    engine.Project.ShowMouse = false;
+    engine.Settings().Project().ShowMouse = false;
     AddFrames({{.picture = NoiseScreen(20, 10, 1), .timing = 40100}});  // 16040 SWF frames
     ASSERT_TRUE(Build());
     EXPECT_EQ(host.frameLimitWarnings, 1);
@@ -133,7 +133,7 @@ TEST_F(FrameTimingTest, MovieOverTheFrameLimitIsWrittenThenWarnedAbout) {
 
     host.frameLimitWarnings = 0;
     frames.Empty();
-    engine.Project.Frames = 0;
+    engine.Settings().Project().Frames = 0;
     AddFrames({{.picture = NoiseScreen(20, 10, 1), .timing = 39900}});
     ASSERT_TRUE(Build());
     EXPECT_EQ(host.frameLimitWarnings, 0);

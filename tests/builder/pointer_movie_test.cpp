@@ -33,7 +33,7 @@ TEST_F(PointerMovieTest, ClickKindOfTheNextFrameGivesClicksOfFiveFramesEach) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sounds);
         frames.Empty();
-        engine.Project.Frames = 0;
+        engine.Settings().Project().Frames = 0;
         TestFrame second = At(10, 10);
         second.sounds = c.sounds;
         AddFrames({At(10, 10), second});  // same position: still five steps
@@ -88,7 +88,7 @@ TEST_F(PointerMovieTest, PointerShowsWhereTheFrameItHeadsForShowsIt) {
     };
     for (const Case& c : cases) {
         frames.Empty();
-        engine.Project.Frames = 0;
+        engine.Settings().Project().Frames = 0;
         std::vector<TestFrame> testFrames;
         for (bool active : c.active) {
             TestFrame frame = At(5, 5);
@@ -122,7 +122,7 @@ TEST_F(PointerMovieTest, PointerShowsWhereTheFrameItHeadsForShowsIt) {
 TEST_F(PointerMovieTest, ShowMouseOffLeavesNoPointerAndNoClick) {
     CopyProgramSounds();
     env.menu.changedRegions = false;
-    engine.Project.ShowMouse = false;
+    engine.Settings().Project().ShowMouse = false;
     TestFrame second = At(50, 50);
     second.sounds = 2;
     AddFrames({At(0, 0), second});
@@ -136,7 +136,7 @@ TEST_F(PointerMovieTest, ShowMouseOffLeavesNoPointerAndNoClick) {
 }
 
 TEST_F(PointerMovieTest, ShortFrameLastsAsLongAsThePathNeeds) {
-    engine.Project.FPS = 1;  // four SWF frames
+    engine.Settings().Project().FPS = 1;  // four SWF frames
     CopyProgramSounds();
     preferences.VisualClicks = false;
     TestFrame second = At(70, 0);
@@ -173,7 +173,7 @@ TEST_F(PointerMovieTest, PointerShapesAreDefinedForTheKindsInUse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.secondCursor);
         frames.Empty();
-        engine.Project.Frames = 0;
+        engine.Settings().Project().Frames = 0;
         preferences.VisualClicks = c.visualClicks;
         preferences.DoubleSize = c.doubleSize;
         TestFrame second = At(5, 5);

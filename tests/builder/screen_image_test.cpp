@@ -78,7 +78,7 @@ TEST_F(ScreenImageTest, WithoutAdvancedCompressionEveryFrameIsFull) {
 TEST_F(ScreenImageTest, RegionThatSavesTooLittleBecomesAFullPictureWithoutCache) {
     env.menu.changedRegions = true;
     env.menu.reuseCachedScreens = true;
-    engine.SetCompleteRebuild(false);
+    engine.UserFlags().SetCompleteRebuild(false);
     AddFrames({{.picture = NoiseScreen(160, 120, 1)}, {.picture = NoiseScreen(160, 120, 2)}});
     ASSERT_TRUE(Build());
     const Movie movie = Read();
@@ -93,7 +93,7 @@ TEST_F(ScreenImageTest, WholeBuildsReuseTheCacheUnlessARebuildIsDue) {
     env.menu.reuseCachedScreens = true;
     AddChangingFrames(3);
     ASSERT_TRUE(Build());  // CompleteRebuild reads true at first: encoded and cached
-    EXPECT_FALSE(engine.CompleteRebuild());
+    EXPECT_FALSE(engine.UserFlags().CompleteRebuild());
     const std::vector<int> kinds = BitmapKinds(Read());
     for (int frame = 1; frame <= 3; ++frame)
         EXPECT_TRUE(CacheExists(frame));
@@ -107,7 +107,7 @@ TEST_F(ScreenImageTest, WholeBuildsReuseTheCacheUnlessARebuildIsDue) {
     // rebuilds everything.
     state.buildInProgress = true;
     EXPECT_THROW(Build(), TFileError);
-    EXPECT_TRUE(engine.CompleteRebuild());
+    EXPECT_TRUE(engine.UserFlags().CompleteRebuild());
 }
 
 TEST_F(ScreenImageTest, BuildFromALaterFrameEncodesFullAndNeverReadsTheCache) {
@@ -119,7 +119,7 @@ TEST_F(ScreenImageTest, BuildFromALaterFrameEncodesFullAndNeverReadsTheCache) {
         WriteFileAtomically(FramePath(frame, kCacheExt), "bad");  // unreadable as a cache
     ASSERT_TRUE(Build(3));
     EXPECT_EQ(BitmapKinds(Read()), (std::vector<int>{kFull, kFull, kFull}));
-    EXPECT_TRUE(engine.CompleteRebuild());  // a partial build
+    EXPECT_TRUE(engine.UserFlags().CompleteRebuild());  // a partial build
 }
 
 TEST_F(ScreenImageTest, JpegFrameIsFollowedByAFullPicture) {
@@ -136,8 +136,8 @@ TEST_F(ScreenImageTest, JpegFrameIsFollowedByAFullPicture) {
 
 TEST_F(ScreenImageTest, KeystrokeImagesStackAtTheirDepthsWithTheKeySound) {
     CopyProgramSounds();
-    engine.Project.KeySpeed = 0;
-    engine.Project.ShowMouse = false;
+    engine.Settings().Project().KeySpeed = 0;
+    engine.Settings().Project().ShowMouse = false;
     TBitmap last = NoiseScreen(40, 30, 3);
     AddFrames({{.picture = last}});
     TKeystrokeStream stream;
@@ -149,7 +149,7 @@ TEST_F(ScreenImageTest, KeystrokeImagesStackAtTheirDepthsWithTheKeySound) {
     files.WriteKeystrokes(1, stream);
 
     ASSERT_TRUE(Build());
-    EXPECT_EQ(engine.Project.KeySpeed, 10);
+    EXPECT_EQ(engine.Settings().Project().KeySpeed, 10);
     const Movie movie = Read();
     EXPECT_EQ(BitmapKinds(movie), (std::vector<int>{kFull, kRegion, kRegion}));
     ASSERT_EQ(movie.Placements(901).size(), 1u);

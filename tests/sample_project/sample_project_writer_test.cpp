@@ -111,15 +111,15 @@ TEST(SampleProjectWriterTest, ProjectLoadsBackWithItsFramesFilesAndSettings) {
     TCaptureEngine engine;
     TFrameFiles files(engine);
     ASSERT_TRUE(engine.LoadProject(file, table));
-    EXPECT_EQ(engine.Project.Name, "Sample");
-    EXPECT_EQ(engine.Project.Frames, 3);
-    EXPECT_EQ(engine.Project.FPS, 15);
-    EXPECT_EQ(engine.Project.MouseSpeed, 80);
-    EXPECT_TRUE(engine.Project.MovieFadeIn);
-    EXPECT_FALSE(engine.Project.MovieFadeOut);
-    EXPECT_EQ(engine.Project.FrameEffect, 2);
-    EXPECT_TRUE(engine.Project.ShowMouse);
-    EXPECT_EQ(engine.Project.Version, kVersionRecorded);
+    EXPECT_EQ(engine.Settings().Project().Name, "Sample");
+    EXPECT_EQ(engine.Settings().Project().Frames, 3);
+    EXPECT_EQ(engine.Settings().Project().FPS, 15);
+    EXPECT_EQ(engine.Settings().Project().MouseSpeed, 80);
+    EXPECT_TRUE(engine.Settings().Project().MovieFadeIn);
+    EXPECT_FALSE(engine.Settings().Project().MovieFadeOut);
+    EXPECT_EQ(engine.Settings().Project().FrameEffect, 2);
+    EXPECT_TRUE(engine.Settings().Project().ShowMouse);
+    EXPECT_EQ(engine.Settings().Project().Version, kVersionRecorded);
 
     const std::vector<ExpectedRow> expected = {
         {10, 12, 0, 1, 0, 0, true, false, false},

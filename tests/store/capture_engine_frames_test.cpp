@@ -132,8 +132,8 @@ TEST_F(EngineFramesTest, CountFramesAndScanHighest) {
     Add({{1, 4, 1}, {1, 4, 2}, {2, 9, 1}, {3, 7, 1}});
     EXPECT_EQ(engine.CountFrames(), 3);
     engine.ScanHighest();
-    EXPECT_EQ(engine.lastFrameId, 9);
-    EXPECT_EQ(engine.Project.Frames, 3);
+    EXPECT_EQ(engine.Capture().LastFrameId(), 9);
+    EXPECT_EQ(engine.Settings().Project().Frames, 3);
 }
 
 TEST_F(EngineFramesTest, RenumberByFrameIDNumbersRunsOfEqualIds) {
@@ -171,29 +171,29 @@ TEST_F(EngineFramesTest, RepairSubFrameIDsGivesADuplicateTheNextNumber) {
 
 TEST_F(EngineFramesTest, DeleteFrameRemovesItsRowsAndClosesTheGap) {
     Add({{1, 1, 1}, {1, 1, 2}, {2, 2, 1}, {2, 2, 2}, {2, 2, 3}, {3, 3, 1}, {3, 3, 2}});
-    engine.Project.Frames = 3;
-    engine.lastFrameId = 3;
+    engine.Settings().Project().Frames = 3;
+    engine.Capture().SetLastFrameId(3);
     FakeListView list(2);  // the caller has removed the frame's item already
     engine.SetFrameListView(&list);
     ASSERT_TRUE(engine.LocateFrame(2));
     engine.DeleteFrame();
     frames.SetIndexFieldNames("");
     EXPECT_EQ(Walk(), (Rows{{1, 1, 1}, {1, 1, 2}, {2, 3, 1}, {2, 3, 2}}));
-    EXPECT_EQ(engine.Project.Frames, 2);
-    EXPECT_EQ(engine.lastFrameId, 3);  // id 3 is still in use
+    EXPECT_EQ(engine.Settings().Project().Frames, 2);
+    EXPECT_EQ(engine.Capture().LastFrameId(), 3);  // id 3 is still in use
     EXPECT_EQ(list.captions, (std::vector<std::string>{"Frame 1", "Frame 2"}));
 }
 
 TEST_F(EngineFramesTest, DeleteFrameNeverGivesBackAnIdStillInUse) {
     Add({{1, 1, 1}, {2, 2, 1}, {3, 3, 1}});
-    engine.Project.Frames = 3;
-    engine.lastFrameId = 3;
+    engine.Settings().Project().Frames = 3;
+    engine.Capture().SetLastFrameId(3);
     ASSERT_TRUE(engine.LocateFrame(1));
     engine.DeleteFrame();
-    EXPECT_EQ(engine.lastFrameId, 3);  // frame id 3 still has its files
+    EXPECT_EQ(engine.Capture().LastFrameId(), 3);  // frame id 3 still has its files
     ASSERT_TRUE(engine.LocateFrame(2));
     engine.DeleteFrame();
-    EXPECT_EQ(engine.lastFrameId, 2);  // the newest frame's id is free again
+    EXPECT_EQ(engine.Capture().LastFrameId(), 2);  // the newest frame's id is free again
 }
 
 TEST_F(EngineFramesTest, CopyObjectFromJoinsTheFrameWithTheSameNumber) {
@@ -224,8 +224,8 @@ TEST_F(EngineFramesTest, CopyObjectFromJoinsTheFrameWithTheSameNumber) {
 
 TEST_F(EngineFramesTest, CopyRowFromAppendsNewFramesAfterTheLast) {
     Add({{1, 5, 1}, {2, 3, 1}});
-    engine.lastFrameId = 5;
-    engine.Project.Frames = 2;
+    engine.Capture().SetLastFrameId(5);
+    engine.Settings().Project().Frames = 2;
     FakeCopier copier;
     engine.SetFrameFileCopier(&copier);
     TFrames other(CountingIds());
@@ -240,8 +240,8 @@ TEST_F(EngineFramesTest, CopyRowFromAppendsNewFramesAfterTheLast) {
     for (other.First(); !other.Eof(); other.Next())
         engine.CopyRowFrom(other, "/src");
     EXPECT_EQ(Walk(), (Rows{{1, 5, 1}, {2, 3, 1}, {3, 6, 1}, {3, 6, 2}, {4, 7, 1}}));
-    EXPECT_EQ(engine.Project.Frames, 4);
-    EXPECT_EQ(engine.lastFrameId, 7);
+    EXPECT_EQ(engine.Settings().Project().Frames, 4);
+    EXPECT_EQ(engine.Capture().LastFrameId(), 7);
     EXPECT_EQ(copier.calls, (std::vector<std::string>{"frame /src 1->6", "image /src over.bmp",
                                                       "frame /src 2->7"}));
 }

@@ -90,7 +90,7 @@ class ProjectCommandsTest : public ::testing::Test {
     void Record() {
         engine.StartNewProject();
         engine.ApplyNewRecordingDefaults(640);
-        home.WriteFile(engine.Project.Folder + "/frame1.vqz", "picture");
+        home.WriteFile(engine.Settings().Project().Folder + "/frame1.vqz", "picture");
         for (int n = 1; n <= 2; ++n) {
             frames.Append();
             frames.Field(TFrameField::FrameNumber).SetInteger(n);
@@ -100,7 +100,7 @@ class ProjectCommandsTest : public ::testing::Test {
             frames.Field(TFrameField::MouseY).SetInteger(n == 1 ? -3 : 10);
             frames.Post();
         }
-        engine.Project.Frames = 2;
+        engine.Settings().Project().Frames = 2;
         commands.MarkModified();
     }
     // Recorded and saved as Projects/<name>.vqp.
@@ -133,8 +133,8 @@ TEST_F(ProjectCommandsTest, FirstSaveAsksAgainWhileTheNameIsTaken) {
     EXPECT_EQ(ui.events,
               (std::vector<std::string>{"details untitled", "details Taken", "list Fresh"}));
     EXPECT_EQ(engine.projectFile, ProjectFile("Fresh"));
-    EXPECT_EQ(engine.Project.Name, "Fresh");
-    EXPECT_EQ(engine.Project.Description, "d2");
+    EXPECT_EQ(engine.Settings().Project().Name, "Fresh");
+    EXPECT_EQ(engine.Settings().Project().Description, "d2");
     EXPECT_FALSE(commands.Modified());
     EXPECT_TRUE(commands.SavedDuringRun());
     EXPECT_EQ(home.ReadFile("Projects/Taken.vqp"), "[Project]\r\nFolder=99999\r\n");
@@ -159,7 +159,7 @@ TEST_F(ProjectCommandsTest, CancelledNamesEndTheSave) {
     EXPECT_FALSE(commands.Save());
     EXPECT_EQ(ui.messages.back(), "The name \"../Escape\" cannot be used as a project file name");
     EXPECT_TRUE(engine.projectFile.empty());
-    EXPECT_EQ(engine.Project.Name, "untitled");
+    EXPECT_EQ(engine.Settings().Project().Name, "untitled");
     EXPECT_TRUE(commands.Modified());
     EXPECT_FALSE(home.Exists("Escape.vqp"));
 }
@@ -177,22 +177,23 @@ TEST_F(ProjectCommandsTest, SaveClampsThePointerToTheFirstPicture) {
 
 TEST_F(ProjectCommandsTest, SaveAsUnderItsOwnNameRewritesItWithANewFolder) {
     RecordAndSave("Demo");
-    const std::string oldFolder = engine.Project.Folder;
+    const std::string oldFolder = engine.Settings().Project().Folder;
     ui.details = {ScriptedUi::Details{"Demo", "again"}};
     ASSERT_TRUE(commands.SaveAs());
     EXPECT_TRUE(ui.messages.empty());  // no overwrite question
-    EXPECT_NE(engine.Project.Folder, oldFolder);
-    EXPECT_EQ(home.ReadFile(engine.Project.Folder + "/frame1.vqz"), "picture");
+    EXPECT_NE(engine.Settings().Project().Folder, oldFolder);
+    EXPECT_EQ(home.ReadFile(engine.Settings().Project().Folder + "/frame1.vqz"), "picture");
     EXPECT_TRUE(home.Exists(oldFolder + "/frame1.vqz"));
-    EXPECT_NE(home.ReadFile("Projects/Demo.vqp").find("Folder=" + engine.Project.Folder),
-              std::string::npos);
+    EXPECT_NE(
+        home.ReadFile("Projects/Demo.vqp").find("Folder=" + engine.Settings().Project().Folder),
+        std::string::npos);
 }
 
 TEST_F(ProjectCommandsTest, SaveAsOverAnotherProject) {
     home.WriteFile("Projects/Other.vqp", "[Project]\r\nFolder=99999\r\nCustom=theirs\r\n");
     home.WriteFile("99999/frame1.vqz", "their picture");
     RecordAndSave("Demo");
-    const std::string ourFolder = engine.Project.Folder;
+    const std::string ourFolder = engine.Settings().Project().Folder;
 
     ui.details = {ScriptedUi::Details{"Other", ""}};
     ui.confirms = {false};
@@ -209,7 +210,7 @@ TEST_F(ProjectCommandsTest, SaveAsOverAnotherProject) {
     EXPECT_EQ(engine.projectFile, ProjectFile("Other"));
     EXPECT_FALSE(home.Exists("99999"));
     const std::string other = home.ReadFile("Projects/Other.vqp");
-    EXPECT_NE(other.find("Folder=" + engine.Project.Folder), std::string::npos);
+    EXPECT_NE(other.find("Folder=" + engine.Settings().Project().Folder), std::string::npos);
     EXPECT_EQ(other.find("Custom"), std::string::npos);
     // The old project keeps its file and its folder.
     EXPECT_TRUE(home.Exists("Projects/Demo.vqp"));
@@ -218,7 +219,7 @@ TEST_F(ProjectCommandsTest, SaveAsOverAnotherProject) {
 
 TEST_F(ProjectCommandsTest, SaveAsOverAProjectSharingOurFolderKeepsIt) {
     RecordAndSave("Demo");
-    const std::string ourFolder = engine.Project.Folder;
+    const std::string ourFolder = engine.Settings().Project().Folder;
     home.WriteFile("Projects/Copy.vqp", "[Project]\r\nFolder=" + ourFolder + "\r\n");
     ui.details = {ScriptedUi::Details{"Copy", ""}};
     ui.confirms = {true};
@@ -257,11 +258,11 @@ TEST_F(ProjectCommandsTest, SaveChangesQuestion) {
             Record();
         }
         ui.saveChanges = c.answer;
-        const std::string folder = engine.Project.Folder;
+        const std::string folder = engine.Settings().Project().Folder;
         EXPECT_EQ(commands.AskToSaveChanges(), c.goesOn);
         EXPECT_EQ(home.Exists(folder), c.folderKept);
-        EXPECT_EQ(engine.WasClosedUnsaved("Demo.vqp"), c.marked);
-        engine.ClearClosedUnsaved("Demo.vqp");
+        EXPECT_EQ(engine.UserFlags().WasClosedUnsaved("Demo.vqp"), c.marked);
+        engine.UserFlags().ClearClosedUnsaved("Demo.vqp");
     }
     EXPECT_EQ(ui.messages.back(), " Demo  هل تريد حفظ تغيير نمط المشروع ؟");
     // Nothing to ask while unchanged.
@@ -276,20 +277,20 @@ TEST_F(ProjectCommandsTest, OpeningAProjectClosedUnsavedRebuildsItsThumbnails) {
     ui.saveChanges = TSaveChangesAnswer::No;
     ASSERT_TRUE(commands.Close());
     EXPECT_EQ(frames.RecordCount(), 0);
-    EXPECT_TRUE(engine.WasClosedUnsaved("Demo.vqp"));
+    EXPECT_TRUE(engine.UserFlags().WasClosedUnsaved("Demo.vqp"));
 
-    engine.SetCompleteRebuild(false);
+    engine.UserFlags().SetCompleteRebuild(false);
     ASSERT_TRUE(commands.Open(ProjectFile("Demo")));
     EXPECT_EQ(frames.RecordCount(), 2);
-    EXPECT_TRUE(engine.CompleteRebuild());
+    EXPECT_TRUE(engine.UserFlags().CompleteRebuild());
     EXPECT_EQ(ui.events, (std::vector<std::string>{"closed", "rebuild 2"}));
-    EXPECT_FALSE(engine.WasClosedUnsaved("Demo.vqp"));
+    EXPECT_FALSE(engine.UserFlags().WasClosedUnsaved("Demo.vqp"));
 }
 
 TEST_F(ProjectCommandsTest, OpenThatFailsAfterNoClosesTheDiscardedProject) {
     home.WriteFile("Projects/Bad.vqp", "[Project]\r\nFolder=../out\r\n");
     Record();
-    const std::string folder = engine.Project.Folder;
+    const std::string folder = engine.Settings().Project().Folder;
     ui.saveChanges = TSaveChangesAnswer::No;
     EXPECT_THROW(commands.Open(ProjectFile("Bad")), TFileError);
     EXPECT_FALSE(home.Exists(folder));

@@ -78,14 +78,14 @@ class ProjectFileTest : public ::testing::Test {
 
     // A recorded project of two frames with a caption, saved as Projects/Demo.vqp.
     std::string SaveDemo(Session& s) {
-        s.engine.SetMovieDefaults({40, 90, "Tahoma", 10, "Callout"});
+        s.engine.Settings().SetMovieDefaults({40, 90, "Tahoma", 10, "Callout"});
         s.engine.StartNewProject("Demo");
         s.engine.ApplyNewRecordingDefaults(320);
-        s.engine.Project.Folder = "00042";
-        s.engine.Project.Frames = 2;
-        s.engine.Project.Author = "Ann";
-        s.engine.Project.Description = "First\rsecond";
-        s.engine.Project.Info = "a\rb";
+        s.engine.Settings().Project().Folder = "00042";
+        s.engine.Settings().Project().Frames = 2;
+        s.engine.Settings().Project().Author = "Ann";
+        s.engine.Settings().Project().Description = "First\rsecond";
+        s.engine.Settings().Project().Info = "a\rb";
         s.engine.ProjectFolder();
         s.Row(1, 1, 1);
         s.Row(2, 2, 1);
@@ -124,10 +124,10 @@ TEST_F(ProjectFileTest, SavedProjectOpensAsTheSameTableAndSettings) {
 
     Session opened;
     ASSERT_TRUE(opened.Load(file));
-    EXPECT_EQ(opened.engine.Project, saved.engine.Project);
+    EXPECT_EQ(opened.engine.Settings().Project(), saved.engine.Settings().Project());
     EXPECT_EQ(Cells(opened.frames), Cells(saved.frames));
     EXPECT_EQ(opened.engine.projectFile, file);
-    EXPECT_EQ(opened.engine.lastFrameId, 2);
+    EXPECT_EQ(opened.engine.Capture().LastFrameId(), 2);
     EXPECT_EQ(opened.list.captions, (std::vector<std::string>{"Frame 1", "Frame 2"}));
     EXPECT_EQ(opened.frames.IndexFieldNames(), "FrameNumber;FrameID");
 }
@@ -140,7 +140,7 @@ TEST_F(ProjectFileTest, FileIsUpdatedKeyByKey) {
     const std::string file = home.Path("Projects/Demo.vqp");
     home.MakeFolder("Untitled");
     ASSERT_TRUE(s.Load(file));
-    EXPECT_EQ(s.engine.Project.Info, "one\rtwo");
+    EXPECT_EQ(s.engine.Settings().Project().Info, "one\rtwo");
     s.engine.SaveProject(file, s.frames);
     const std::string text = home.ReadFile("Projects/Demo.vqp");
     EXPECT_EQ(text.rfind("; by hand\r\n[Plugin]\r\nOwner=someone\r\n[Project]\r\nVersion=3\r\n"
@@ -174,7 +174,7 @@ TEST_F(ProjectFileTest, LineBreaksOfMultiLineKeys) {
 TEST_F(ProjectFileTest, RefusedNamesLeaveTheOpenProjectUntouched) {
     Session s;
     const std::string demo = SaveDemo(s);
-    const TProjectSettings before = s.engine.Project;
+    const TProjectSettings before = s.engine.Settings().Project();
     const auto rowsBefore = Cells(s.frames);
 
     const struct {
@@ -201,7 +201,7 @@ TEST_F(ProjectFileTest, RefusedNamesLeaveTheOpenProjectUntouched) {
             EXPECT_EQ(error.key(), c.key);
             EXPECT_NE(std::string(error.what()).find(c.key), std::string::npos);
         }
-        EXPECT_EQ(s.engine.Project, before);
+        EXPECT_EQ(s.engine.Settings().Project(), before);
         EXPECT_EQ(s.engine.projectFile, demo);
         EXPECT_EQ(Cells(s.frames), rowsBefore);
     }
@@ -210,7 +210,7 @@ TEST_F(ProjectFileTest, RefusedNamesLeaveTheOpenProjectUntouched) {
 TEST_F(ProjectFileTest, LoadFailingHalfwayLeavesTheOpenProjectUntouched) {
     Session s;
     const std::string demo = SaveDemo(s);
-    const TProjectSettings before = s.engine.Project;
+    const TProjectSettings before = s.engine.Settings().Project();
     const auto rowsBefore = Cells(s.frames);
     s.list.captions = {"Frame 1", "Frame 2"};
 
@@ -224,7 +224,7 @@ TEST_F(ProjectFileTest, LoadFailingHalfwayLeavesTheOpenProjectUntouched) {
         EXPECT_EQ(error.row(), 3);
         EXPECT_EQ(error.column(), 2);
     }
-    EXPECT_EQ(s.engine.Project, before);
+    EXPECT_EQ(s.engine.Settings().Project(), before);
     EXPECT_EQ(s.engine.projectFile, demo);
     EXPECT_EQ(Cells(s.frames), rowsBefore);
     EXPECT_EQ(s.list.captions.size(), 2u);
@@ -253,10 +253,10 @@ TEST_F(ProjectFileTest, FrameCountFollowsTheTableWhenTheKeyClaimsMore) {
     home.MakeFolder("5f");
     Session s;
     ASSERT_TRUE(s.Load(home.Path("Projects/Five.vqp")));
-    EXPECT_EQ(s.engine.Project.Frames, 5);
+    EXPECT_EQ(s.engine.Settings().Project().Frames, 5);
     EXPECT_EQ(s.list.captions.size(), 5u);
     // The ids run above the count: the next recorded frame must not reuse one.
-    EXPECT_EQ(s.engine.lastFrameId, 15);
+    EXPECT_EQ(s.engine.Capture().LastFrameId(), 15);
 }
 
 TEST_F(ProjectFileTest, InterruptedSaveLeavesAProjectThatOpens) {
@@ -265,10 +265,10 @@ TEST_F(ProjectFileTest, InterruptedSaveLeavesAProjectThatOpens) {
     for (const TSaveStep failAt : steps) {
         Session s;
         const std::string file = SaveDemo(s);
-        const TProjectSettings oldSettings = s.engine.Project;
+        const TProjectSettings oldSettings = s.engine.Settings().Project();
         const auto oldRows = Cells(s.frames);
 
-        s.engine.Project.Author = "Changed";
+        s.engine.Settings().Project().Author = "Changed";
         s.Row(3, 3, 1);
         const auto newRows = Cells(s.frames);
         s.engine.SetSaveStepHook([failAt](TSaveStep step) {
@@ -279,7 +279,7 @@ TEST_F(ProjectFileTest, InterruptedSaveLeavesAProjectThatOpens) {
 
         Session reopened;
         ASSERT_TRUE(reopened.Load(file)) << static_cast<int>(failAt);
-        EXPECT_EQ(reopened.engine.Project.Author, "Ann");
+        EXPECT_EQ(reopened.engine.Settings().Project().Author, "Ann");
         EXPECT_EQ(Cells(reopened.frames), failAt == TSaveStep::TableReplaced ? newRows : oldRows);
         // Nothing is left beside the project's own files.
         std::vector<std::string> names;
@@ -293,7 +293,7 @@ TEST_F(ProjectFileTest, InterruptedSaveLeavesAProjectThatOpens) {
 TEST_F(ProjectFileTest, LostCharactersAreReportedByField) {
     Session s;
     const std::string file = SaveDemo(s);
-    s.engine.Project.Author = "漢";
+    s.engine.Settings().Project().Author = "漢";
     s.frames.First();
     s.frames.Edit();
     s.frames.Field(TFrameField::Transition).SetString("→");
@@ -312,9 +312,9 @@ TEST_F(ProjectFileTest, LegacyGenerationTwoProjectOpensConverted) {
     Session s;
     const std::string file = home.Path("Projects/Legacy.vqp");
     ASSERT_TRUE(s.Load(file));
-    EXPECT_EQ(s.engine.Project.Version, kVersionConverted);
-    EXPECT_EQ(s.engine.Project.Name, "Legacy Demo");
-    EXPECT_EQ(s.engine.Project.Background, home.Path("images/Callout.bmp"));
+    EXPECT_EQ(s.engine.Settings().Project().Version, kVersionConverted);
+    EXPECT_EQ(s.engine.Settings().Project().Name, "Legacy Demo");
+    EXPECT_EQ(s.engine.Settings().Project().Background, home.Path("images/Callout.bmp"));
     EXPECT_EQ(s.frames.RecordCount(), 4);
 
     s.frames.SetIndexFieldNames("FrameNumber;SubFrameID");
@@ -350,7 +350,7 @@ TEST_F(ProjectFileTest, LegacyGenerationTwoProjectOpensConverted) {
               std::string::npos);
     Session again;
     ASSERT_TRUE(again.Load(file));
-    EXPECT_EQ(again.engine.Project.Version, kVersionConverted);
+    EXPECT_EQ(again.engine.Settings().Project().Version, kVersionConverted);
     again.frames.SetIndexFieldNames("FrameNumber;SubFrameID");
     s.frames.SetIndexFieldNames("FrameNumber;SubFrameID");
     EXPECT_EQ(Cells(again.frames), Cells(s.frames));
@@ -389,7 +389,7 @@ TEST_F(ProjectFileTest, ProjectWithoutTableFileOpensFromItsFrameSections) {
         EXPECT_EQ(s.frames.Field(TFrameField::Timing).Value(), e.timing);
         EXPECT_EQ(s.frames.Field(TFrameField::Name).AsString(), "Frame " + std::to_string(n));
     }
-    EXPECT_EQ(s.engine.lastFrameId, 7);
+    EXPECT_EQ(s.engine.Capture().LastFrameId(), 7);
 
     // Saved, it has its table file and opens from it as the same table.
     home.MakeFolder("OldShots");
@@ -421,13 +421,13 @@ TEST_F(ProjectFileTest, DamagedFrameSectionsAreRefused) {
 TEST_F(ProjectFileTest, SavingRefusesADataFolderNameThatLeadsOut) {
     Session s;
     s.Row(1, 1, 1);
-    s.engine.Project.Folder = "../out";
+    s.engine.Settings().Project().Folder = "../out";
     const std::string file = s.engine.ProjectsFolder() + "X.vqp";
     EXPECT_THROW(s.engine.SaveProject(file, s.frames), TProjectFileError);
     EXPECT_FALSE(home.Exists("Projects/X.vqp"));
     // An empty folder name is saved as the project's name.
-    s.engine.Project.Folder.clear();
-    s.engine.Project.Name = "Named";
+    s.engine.Settings().Project().Folder.clear();
+    s.engine.Settings().Project().Name = "Named";
     s.engine.SaveProject(file, s.frames);
     EXPECT_NE(home.ReadFile("Projects/X.vqp").find("Folder=Named\r\n"), std::string::npos);
 }

@@ -50,11 +50,11 @@ TEST_F(ProjectFoldersTest, FoldersLieInTheProgramFolder) {
     EXPECT_EQ(engine.ProjectsFolder(), home.Path("Projects/"));
     EXPECT_EQ(engine.ImagesFolder(), home.Path("images/"));
     EXPECT_EQ(engine.GraphicsFolder(), home.Path("graphics/"));
-    engine.Project.Folder = "12345";
+    engine.Settings().Project().Folder = "12345";
     EXPECT_EQ(engine.ProjectFolder(), home.Path("12345/"));
     EXPECT_TRUE(fs::is_directory(home.Path("12345")));
     for (const char* bad : {"", "..", "../x", "images"}) {
-        engine.Project.Folder = bad;
+        engine.Settings().Project().Folder = bad;
         EXPECT_THROW(engine.ProjectFolder(), TProjectFileError) << bad;
     }
 }
@@ -66,11 +66,11 @@ TEST_F(ProjectFoldersTest, NewFolderNameSkipsNamesInUse) {
     size_t next = 0;
     engine.SetFolderNumberSource([&] { return numbers[next++]; });
     engine.NewFolderName();
-    EXPECT_EQ(engine.Project.Folder, "123456");
+    EXPECT_EQ(engine.Settings().Project().Folder, "123456");
     next = 0;
     fs::remove_all(home.Path("00007"));
     engine.NewFolderName();
-    EXPECT_EQ(engine.Project.Folder, "00007");
+    EXPECT_EQ(engine.Settings().Project().Folder, "00007");
 }
 
 TEST_F(ProjectFoldersTest, DisplayAndExportNames) {
@@ -88,11 +88,11 @@ TEST_F(ProjectFoldersTest, DisplayAndExportNames) {
         {"untitled", "", "", "", "untitled"},
     };
     for (const auto& c : cases) {
-        engine.Project.Name = c.name;
+        engine.Settings().Project().Name = c.name;
         engine.projectFile = c.file;
-        engine.Project.ExportFileName = c.exportFile;
+        engine.Settings().Project().ExportFileName = c.exportFile;
         EXPECT_EQ(engine.ProjectDisplayName(), c.display) << c.name << " " << c.file;
-        EXPECT_EQ(engine.ExportName(), c.exportName) << c.name;
+        EXPECT_EQ(engine.Settings().ExportName(), c.exportName) << c.name;
     }
 }
 
@@ -137,7 +137,7 @@ TEST_F(ProjectFoldersTest, DeleteProjectRefusesWhatLiesOutsideItsDataFolder) {
 TEST_F(ProjectFoldersTest, DeleteProjectKeepsAFolderTheOpenProjectUses) {
     // A copied project file names the open project's folder.
     engine.projectFile = Project("Open", "44444");
-    engine.Project.Folder = "44444";
+    engine.Settings().Project().Folder = "44444";
     const std::string copy = Project("Copy", "44444");
     EXPECT_TRUE(engine.DeleteProject(copy));
     EXPECT_FALSE(home.Exists("Projects/Copy.vqp"));
@@ -148,51 +148,51 @@ TEST_F(ProjectFoldersTest, DeleteProjectKeepsAFolderTheOpenProjectUses) {
 }
 
 TEST_F(ProjectFoldersTest, ClearProjectFolderNeverReachesTheProgramFolder) {
-    engine.Project.Folder = "";
+    engine.Settings().Project().Folder = "";
     EXPECT_FALSE(engine.ClearProjectFolder());
-    engine.Project.Folder = "..";
+    engine.Settings().Project().Folder = "..";
     EXPECT_THROW(engine.ClearProjectFolder(), TProjectFileError);
-    engine.Project.Folder = "55555";
+    engine.Settings().Project().Folder = "55555";
     EXPECT_FALSE(engine.ClearProjectFolder());  // not there: nothing to do
     EXPECT_FALSE(home.Exists("55555"));
     home.WriteFile("55555/frame1.vqz", "x");
     EXPECT_TRUE(engine.ClearProjectFolder());
     EXPECT_FALSE(home.Exists("55555"));
-    engine.Project.Folder = "99999";
+    engine.Settings().Project().Folder = "99999";
     EXPECT_FALSE(engine.RemoveDataFolder("99999"));  // the open project's own
     EXPECT_THROW(engine.RemoveDataFolder("../99999"), TFileError);
     ExpectOthersUntouched();
 }
 
 TEST_F(ProjectFoldersTest, PerUserValues) {
-    EXPECT_TRUE(engine.CompleteRebuild());  // no registry: rebuild
+    EXPECT_TRUE(engine.UserFlags().CompleteRebuild());  // no registry: rebuild
     const std::string path = home.Path("config/Vidlomar.conf");
     {
         TUserRegistry registry(path);
         engine.SetUserRegistry(&registry);
         registry.WriteInteger("LastAlignment", 2);
-        EXPECT_TRUE(engine.CompleteRebuild());
-        engine.SetCompleteRebuild(false);
+        EXPECT_TRUE(engine.UserFlags().CompleteRebuild());
+        engine.UserFlags().SetCompleteRebuild(false);
         // Names that mean something in an INI line.
         for (const char* name : {"[x].vqp", "a=b.vqp", "50%;#.vqp", " padded.vqp"})
-            engine.MarkClosedUnsaved(home.Path("Projects/") + name);
-        engine.MarkClosedUnsaved("Plain.vqp");
-        engine.ClearClosedUnsaved("Plain.vqp");
+            engine.UserFlags().MarkClosedUnsaved(home.Path("Projects/") + name);
+        engine.UserFlags().MarkClosedUnsaved("Plain.vqp");
+        engine.UserFlags().ClearClosedUnsaved("Plain.vqp");
     }
     TUserRegistry reread(path);
     engine.SetUserRegistry(&reread);
-    EXPECT_FALSE(engine.CompleteRebuild());
+    EXPECT_FALSE(engine.UserFlags().CompleteRebuild());
     EXPECT_EQ(reread.ReadInteger("LastAlignment"), 2);
     for (const char* name : {"[x].vqp", "a=b.vqp", "50%;#.vqp", " padded.vqp"})
-        EXPECT_TRUE(engine.WasClosedUnsaved(name)) << name;
-    EXPECT_FALSE(engine.WasClosedUnsaved("Plain.vqp"));
-    EXPECT_FALSE(engine.WasClosedUnsaved("x].vqp"));
+        EXPECT_TRUE(engine.UserFlags().WasClosedUnsaved(name)) << name;
+    EXPECT_FALSE(engine.UserFlags().WasClosedUnsaved("Plain.vqp"));
+    EXPECT_FALSE(engine.UserFlags().WasClosedUnsaved("x].vqp"));
     engine.SetUserRegistry(nullptr);
 }
 
 TEST_F(ProjectFoldersTest, FontColorNamesAndValues) {
-    EXPECT_EQ(engine.FontColorName(), "clBlack");
-    EXPECT_EQ(engine.Project.FontColor, "clBlack");
+    EXPECT_EQ(engine.Settings().FontColorName(), "clBlack");
+    EXPECT_EQ(engine.Settings().Project().FontColor, "clBlack");
     const std::pair<const char*, std::optional<uint32_t>> cases[] = {
         {"clRed", 0x0000FF},         {"CLNAVY", 0x800000},
         {"$00FF00", 0x00FF00},       {"$000000", 0},
@@ -203,52 +203,53 @@ TEST_F(ProjectFoldersTest, FontColorNamesAndValues) {
     for (const auto& [text, color] : cases)
         EXPECT_EQ(ParseColorText(text), color) << text;
     EXPECT_EQ(ColorText(0x0000FF), "$0000FF");
-    engine.Project.FontColor = "clNoSuchColour";
-    EXPECT_EQ(engine.FontColorValue(), 0u);
+    engine.Settings().Project().FontColor = "clNoSuchColour";
+    EXPECT_EQ(engine.Settings().FontColorValue(), 0u);
 }
 
 TEST_F(ProjectFoldersTest, NewRecordingKeepsWhatTheOpenProjectSet) {
-    engine.SetMovieDefaults({40, 90, "Tahoma", 12, "Callout"});
-    EXPECT_EQ(engine.Project.Font, "Tahoma");
-    EXPECT_EQ(engine.Project.FontSize, 12);
-    engine.Project.Author = "Kept";
-    engine.Project.BackColor = 0x123456;
-    engine.Project.ShowMouse = false;
-    engine.Project.FPS = 7;
-    engine.Project.Version = 3;
-    engine.Project.Frames = 9;
-    engine.Project.Font = "Other";
+    engine.Settings().SetMovieDefaults({40, 90, "Tahoma", 12, "Callout"});
+    EXPECT_EQ(engine.Settings().Project().Font, "Tahoma");
+    EXPECT_EQ(engine.Settings().Project().FontSize, 12);
+    engine.Settings().Project().Author = "Kept";
+    engine.Settings().Project().BackColor = 0x123456;
+    engine.Settings().Project().ShowMouse = false;
+    engine.Settings().Project().FPS = 7;
+    engine.Settings().Project().Version = 3;
+    engine.Settings().Project().Frames = 9;
+    engine.Settings().Project().Font = "Other";
     engine.projectFile = "/somewhere/Old.vqp";
-    engine.Project.Description = "old";
+    engine.Settings().Project().Description = "old";
 
     engine.StartNewProject();
     engine.ApplyNewRecordingDefaults(374);
-    EXPECT_EQ(engine.Project.Name, "untitled");
-    EXPECT_GE(engine.Project.Folder.size(), 5u);
-    EXPECT_EQ(engine.Project.Folder.find_first_not_of("0123456789"), std::string::npos);
+    EXPECT_EQ(engine.Settings().Project().Name, "untitled");
+    EXPECT_GE(engine.Settings().Project().Folder.size(), 5u);
+    EXPECT_EQ(engine.Settings().Project().Folder.find_first_not_of("0123456789"),
+              std::string::npos);
     EXPECT_TRUE(engine.projectFile.empty());
-    EXPECT_TRUE(engine.Project.Description.empty());
-    EXPECT_EQ(engine.Project.Author, "Kept");
-    EXPECT_EQ(engine.Project.BackColor, 0x123456);
-    EXPECT_FALSE(engine.Project.ShowMouse);
-    EXPECT_EQ(engine.Project.FPS, 7);
-    EXPECT_EQ(engine.Project.Frames, 0);
-    EXPECT_EQ(engine.Project.Font, "Tahoma");
-    EXPECT_EQ(engine.Project.MouseSpeed, 90);
-    EXPECT_EQ(engine.Project.CaptionSpeed, 40);
-    EXPECT_EQ(engine.Project.Version, kVersionRecorded);
-    EXPECT_EQ(engine.Project.Playbackstyle, "blue");
-    EXPECT_EQ(engine.insertAt, -1);
-    EXPECT_EQ(engine.nextFrameNumber, 1);
+    EXPECT_TRUE(engine.Settings().Project().Description.empty());
+    EXPECT_EQ(engine.Settings().Project().Author, "Kept");
+    EXPECT_EQ(engine.Settings().Project().BackColor, 0x123456);
+    EXPECT_FALSE(engine.Settings().Project().ShowMouse);
+    EXPECT_EQ(engine.Settings().Project().FPS, 7);
+    EXPECT_EQ(engine.Settings().Project().Frames, 0);
+    EXPECT_EQ(engine.Settings().Project().Font, "Tahoma");
+    EXPECT_EQ(engine.Settings().Project().MouseSpeed, 90);
+    EXPECT_EQ(engine.Settings().Project().CaptionSpeed, 40);
+    EXPECT_EQ(engine.Settings().Project().Version, kVersionRecorded);
+    EXPECT_EQ(engine.Settings().Project().Playbackstyle, "blue");
+    EXPECT_EQ(engine.Capture().InsertAt(), -1);
+    EXPECT_EQ(engine.Capture().NextFrameNumber(), 1);
     engine.ApplyNewRecordingDefaults(375);
-    EXPECT_EQ(engine.Project.Playbackstyle, "steel");
+    EXPECT_EQ(engine.Settings().Project().Playbackstyle, "steel");
 
     engine.StartNewProject("FromCommandLine");
-    EXPECT_EQ(engine.Project.Name, "FromCommandLine");
+    EXPECT_EQ(engine.Settings().Project().Name, "FromCommandLine");
 }
 
 TEST_F(ProjectFoldersTest, ProgramStartValues) {
-    const TProjectSettings& p = engine.Project;
+    const TProjectSettings& p = engine.Settings().Project();
     EXPECT_TRUE(p.MovieFadeIn && p.MovieFadeOut && p.DisplayScore && p.ShowMouse);
     EXPECT_FALSE(p.LoadingScreen || p.CloseBrowser || p.LoopMovie || p.GoToURL);
     EXPECT_EQ(p.BackColor, 0xFFFFFF);

@@ -89,8 +89,8 @@ void WriteKeystrokeScreens(TFrameFiles& files, int frameId, const TSampleFrame& 
 // The WAV stays beside its clip, as after a narration was recorded. Returns
 // the clip's length in seconds.
 double WriteNarration(TCaptureEngine& engine, int frameId, const std::string& wavPath) {
-    const std::string base =
-        FrameAudioBase(engine.ProjectFolder(), frameId, frameId, engine.Project.Version);
+    const std::string base = FrameAudioBase(engine.ProjectFolder(), frameId, frameId,
+                                            engine.Settings().Project().Version);
     std::error_code error;
     fs::copy_file(wavPath, base + ".wav", fs::copy_options::overwrite_existing, error);
     if (error)
@@ -152,12 +152,12 @@ std::string WriteSampleProject(const std::string& homeFolder, const TSampleProje
     const int width = project.frames.empty() ? 0 : project.frames.front().picture.Width;
     engine.StartNewProject(project.name);
     engine.ApplyNewRecordingDefaults(width);
-    engine.Project.FPS = project.fps;
-    engine.Project.MouseSpeed = project.mouseSpeed;
-    engine.Project.MovieFadeIn = project.movieFadeIn;
-    engine.Project.MovieFadeOut = project.movieFadeOut;
-    engine.Project.FrameEffect = project.frameEffect;
-    engine.Project.ShowMouse = true;
+    engine.Settings().Project().FPS = project.fps;
+    engine.Settings().Project().MouseSpeed = project.mouseSpeed;
+    engine.Settings().Project().MovieFadeIn = project.movieFadeIn;
+    engine.Settings().Project().MovieFadeOut = project.movieFadeOut;
+    engine.Settings().Project().FrameEffect = project.frameEffect;
+    engine.Settings().Project().ShowMouse = true;
 
     int frameId = 0;
     for (const TSampleFrame& frame : project.frames) {
@@ -169,9 +169,9 @@ std::string WriteSampleProject(const std::string& homeFolder, const TSampleProje
             mp3Seconds = WriteNarration(engine, frameId, *frame.narrationWav);
         AppendFrameRow(table, frameId, frame, mp3Seconds);
     }
-    engine.Project.Frames = frameId;
-    engine.lastFrameId = frameId;
-    engine.nextFrameNumber = frameId + 1;
+    engine.Settings().Project().Frames = frameId;
+    engine.Capture().SetLastFrameId(frameId);
+    engine.Capture().SetNextFrameNumber(frameId + 1);
     engine.SaveProject(projectFile, table, TProjectFileMode::Replace);
     return projectFile;
 }

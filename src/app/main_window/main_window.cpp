@@ -319,7 +319,7 @@ TMainWindow::~TMainWindow() {
 
 void TMainWindow::LoadPreferences() {
     options_ = vidlomar::LoadPreferences(PreferencesPath(), secrets_, dates_);
-    engine_->movieDefaults = options_.MovieDefaults;
+    engine_->Settings().KeepMovieDefaults(options_.MovieDefaults);
     ApplyPreferences();
 }
 
@@ -333,7 +333,7 @@ bool TMainWindow::SavePreferences(bool report) {
                 this, Text("PreferencesNotSaved") + "\n" + QString::fromUtf8(error.what()));
         return false;
     }
-    engine_->SetMovieDefaults(options_.MovieDefaults);
+    engine_->Settings().SetMovieDefaults(options_.MovieDefaults);
     return true;
 }
 

@@ -90,8 +90,8 @@ void TMovieBuildController::ExportUnattended(const std::string& outputPath) {
         window_.HandleException(error.what());
         return;
     }
-    engine.Project.LastExport = outputPath;
-    engine.Project.ExportFileName = ExportNameOf(outputPath);
+    engine.Settings().Project().LastExport = outputPath;
+    engine.Settings().Project().ExportFileName = ExportNameOf(outputPath);
 }
 
 }  // namespace vidlomar

@@ -290,7 +290,7 @@ void TProjectListController::deleteProjectItemTriggered() {
 void TProjectListController::backupItemTriggered() {
     // The open project, or on the start page the selected one.
     std::string projectFile = engine_.projectFile;
-    std::string folder = engine_.Project.Folder;
+    std::string folder = engine_.Settings().Project().Folder;
     if (projectFile.empty()) {
         if (QListWidgetItem* item = FirstSelectedProject()) {
             projectFile = item->data(kFileRole).toString().toStdString();
@@ -366,7 +366,7 @@ void TProjectListController::ImportDocument() {
     progress.setAutoClose(false);
     progress.setAutoReset(false);
     TImportOptions options;
-    options.movieDefaults = engine_.movieDefaults;
+    options.movieDefaults = engine_.Settings().MovieDefaults();
     options.progress = [&progress](const TImportProgress& step) {
         if (step.stage == TImportStage::Frames) {
             progress.setMaximum(step.total);
@@ -406,7 +406,8 @@ void TProjectListController::cleanUpItemTriggered() {
         TBusyCursor busy;
         // A recording or an open project may have frames not saved yet.
         const bool projectOpen = engine_.FramesTable() && engine_.FramesTable()->Active();
-        report = CleanUpProjects(engine_, projectOpen ? engine_.Project.Folder : std::string());
+        report = CleanUpProjects(engine_,
+                                 projectOpen ? engine_.Settings().Project().Folder : std::string());
     } catch (const std::exception& error) {
         TstdMessage::ShowError(ui_.window, QString::fromUtf8(error.what()));
         return;
@@ -415,7 +416,7 @@ void TProjectListController::cleanUpItemTriggered() {
 }
 
 void TProjectListController::recoverItemTriggered() {
-    if (engine_.Project.Frames != 1 || !engine_.FramesTable())
+    if (engine_.Settings().Project().Frames != 1 || !engine_.FramesTable())
         return;
     const int answer =
         TstdMessage::Show(ui_.window, Text("RecoverTitle"), Text("RecoverHeading"),

@@ -60,7 +60,7 @@ TProjectCommands::TChangesAnswer TProjectCommands::AskAboutChanges() {
                 engine_.ClearProjectFolder();
             } else {
                 // Its files on disk are newer than its saved table.
-                engine_.MarkClosedUnsaved(engine_.projectFile);
+                engine_.UserFlags().MarkClosedUnsaved(engine_.projectFile);
             }
             return TChangesAnswer::Discarded;
         case TSaveChangesAnswer::Cancel:
@@ -107,12 +107,13 @@ bool TProjectCommands::Open(const std::string& projectFile) {
             DiscardProject();
         return false;
     }
-    engine_.SetCompleteRebuild(true);
+    engine_.UserFlags().SetCompleteRebuild(true);
     modified_ = false;
     ui_.ProjectOpened();
-    if (engine_.WasClosedUnsaved(projectFile) || engine_.Project.Frames == 0) {
-        ui_.RebuildThumbnails(engine_.Project.Frames);
-        engine_.ClearClosedUnsaved(projectFile);
+    if (engine_.UserFlags().WasClosedUnsaved(projectFile) ||
+        engine_.Settings().Project().Frames == 0) {
+        ui_.RebuildThumbnails(engine_.Settings().Project().Frames);
+        engine_.UserFlags().ClearClosedUnsaved(projectFile);
     }
     return true;
 }
@@ -127,8 +128,8 @@ bool TProjectCommands::SaveProjectCommand(bool saveAs) {
 
     const bool neverSaved = engine_.projectFile.empty();
     std::string target = engine_.projectFile;
-    std::string name = engine_.Project.Name;
-    std::string description = engine_.Project.Description;
+    std::string name = engine_.Settings().Project().Name;
+    std::string description = engine_.Settings().Project().Description;
     // Saving over another project: its data folder goes once this one is saved.
     std::optional<std::string> overwrittenFolder;
     TProjectFileMode mode = TProjectFileMode::Update;
@@ -167,10 +168,10 @@ bool TProjectCommands::SaveProjectCommand(bool saveAs) {
         }
     }
 
-    const TProjectSettings before = engine_.Project;
+    const TProjectSettings before = engine_.Settings().Project();
     const std::string fileBefore = engine_.projectFile;
-    engine_.Project.Name = name;
-    engine_.Project.Description = description;
+    engine_.Settings().Project().Name = name;
+    engine_.Settings().Project().Description = description;
     if (const auto size = engine_.FramePictureSize(1))
         engine_.ClampMousePositions(size->Width, size->Height);
 
@@ -189,7 +190,7 @@ bool TProjectCommands::SaveProjectCommand(bool saveAs) {
     } catch (...) {
         if (!newFolder.empty())
             RemoveQuietly(newFolder);
-        engine_.Project = before;
+        engine_.Settings().Project() = before;
         engine_.projectFile = fileBefore;
         throw;
     }

@@ -1,16 +1,17 @@
 #pragma once
 // The capture and project engine: the one object that holds the open project's
-// settings and state and does the work on its frames table and files. The main
-// window creates it at start-up and frees it at exit.
+// parts together. The main window creates it at start-up and frees it at exit.
+// The parts: the settings (engine_settings.h), the capture state
+// (capture_state.h) and the per-user flags (user_flags.h); callers that need
+// one part take that part.
 //
 // It is handed, and does not own, the frames table, the frame list view, the
 // frame pictures, the file copier, the per-user registry and the message sink;
 // each must outlive its use. Single-threaded, like the table.
 //
-// The work is split by subject over files of their own: the frames table
-// operations in capture_engine_frames.cpp, the project file in
-// capture_engine_project.cpp, the folders in project_folders.cpp, the per-user
-// values in capture_engine_registry.cpp.
+// The work still done here is split by subject over files of their own: the
+// frames table operations in capture_engine_frames.cpp, the project file in
+// capture_engine_project.cpp, the folders in project_folders.cpp.
 
 #include <cstdint>
 #include <functional>
@@ -19,11 +20,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/capture_state.h"
+#include "engine/engine_settings.h"
 #include "engine/frame_file_copier.h"
 #include "engine/frame_list_view.h"
 #include "engine/frame_pictures.h"
 #include "engine/frame_selector.h"
 #include "engine/message_sink.h"
+#include "engine/user_flags.h"
 #include "project/project_settings.h"
 #include "records.h"
 
@@ -50,9 +54,7 @@ struct TSaveReport {
 
 class TCaptureEngine {
   public:
-    // The project settings start as the program's start values; the
-    // background is the images folder's default picture.
-    TCaptureEngine();
+    TCaptureEngine() = default;
     TCaptureEngine(const TCaptureEngine&) = delete;
     TCaptureEngine& operator=(const TCaptureEngine&) = delete;
 
@@ -68,41 +70,30 @@ class TCaptureEngine {
         pictures_ = pictures ? pictures : &noPictures_;
     }
     // Without one, CompleteRebuild reads true and the per-user values are not kept.
-    void SetUserRegistry(TUserRegistry* registry) { registry_ = registry; }
+    void SetUserRegistry(TUserRegistry* registry) { userFlags_.SetUserRegistry(registry); }
     // Without one, messages are dropped (the operations still return their result).
     void SetMessageSink(TMessageSink* sink) { messages_ = sink; }
 
-    // --- Project settings (keys of the project file) ------------------------
-    TProjectSettings Project;
-    // `Project.FontColor`; when empty it becomes, and reads as, "clBlack".
-    const std::string& FontColorName();
-    // The caption colour as 0x00BBGGRR; black for a name that has no value.
-    uint32_t FontColorValue();
+    // --- The parts --------------------------------------------------------------
+    TEngineSettings& Settings() { return settings_; }
+    const TEngineSettings& Settings() const { return settings_; }
+    TCaptureState& Capture() { return capture_; }
+    const TCaptureState& Capture() const { return capture_; }
+    TUserFlags& UserFlags() { return userFlags_; }
+    const TUserFlags& UserFlags() const { return userFlags_; }
 
     // --- Project state --------------------------------------------------------
     std::string projectFile;  // full path of the ".vqp"; empty while never saved
-    int lastFrameId = 0;      // highest FrameID in use; the id of the frame being recorded
-    int nextFrameNumber = 1;  // frame number of the next recorded frame
-    // -1: new movie, recorded frames are appended; -2: frames recorded into the
-    // open project are appended; 0 and up: they go after the current frame.
-    int insertAt = -1;
-    // The preferences' defaults for new projects and movies, refreshed
-    // whenever the preferences are loaded or saved.
-    TMovieDefaults movieDefaults;
-    int64_t encodeMilliseconds = 0;  // time spent encoding pictures, summed
 
     // `Name`, unless it is empty or "untitled": then the project file's name
     // without its extension.
     std::string ProjectDisplayName() const;
-    // `ExportFileName`, or `Name` when that is empty.
-    std::string ExportName() const;
-    // Copies the preferences' defaults; the caption font and size follow them.
-    void SetMovieDefaults(const TMovieDefaults& defaults);
     // A new, never-saved project: a new data folder name, the given name
     // ("untitled" when empty), no description, no project file.
     void StartNewProject(std::string_view name = {});
     // At the start of a new recording: the settings a new recording starts
-    // with; the others keep the values of the project open before.
+    // with (the others keep the values of the project open before), and no
+    // frame ids in use.
     void ApplyNewRecordingDefaults(int pictureWidthPx);
 
     // --- Folders (all inside the program folder, HomeFolder()) --------------
@@ -137,8 +128,8 @@ class TCaptureEngine {
     // Reads the project file, then its frames table file, or for the oldest
     // projects the frame sections of the project file, into a table of its
     // own; converts rows of old generations. Only when all of that succeeded
-    // does it replace the rows of `table`, the settings, `projectFile`,
-    // `lastFrameId` and the frame list. Returns false, with the message, when
+    // does it replace the rows of `table`, the settings, `projectFile`, the
+    // last frame id and the frame list. Returns false, with the message, when
     // the data folder is missing. Throws TFileError (TProjectFileError for a
     // refused value) and TTableFileError; the open project is then untouched.
     bool LoadProject(const std::string& projectFile, TFrames& table);
@@ -161,15 +152,6 @@ class TCaptureEngine {
     void AddThumbnailItem(int frameNumber);
     // Empties the frame list and the thumbnails.
     void ClearFrameList();
-
-    // --- Per-user values (the registry) --------------------------------------
-    void SetCompleteRebuild(bool rebuild);
-    bool CompleteRebuild() const;  // true when never written
-    // The project (a file name or path; its file name names the value) was
-    // closed without saving: its thumbnails are stale.
-    void MarkClosedUnsaved(const std::string& projectFile);
-    void ClearClosedUnsaved(const std::string& projectFile);
-    bool WasClosedUnsaved(const std::string& projectFile) const;
 
     // --- Frames table operations ----------------------------------------------
     // These throw TTableError when no frames table was handed in. Lookups set
@@ -198,7 +180,7 @@ class TCaptureEngine {
     // 1 plus the number of changes of FrameNumber along the walk, counting from
     // frame 1: the frame count when the walk starts at frame 1 (1 when empty).
     int CountFrames();
-    // lastFrameId := highest FrameID, Project.Frames := highest FrameNumber.
+    // The last frame id := highest FrameID, Project().Frames := highest FrameNumber.
     void ScanHighest();
     // Numbers the walk from 1, one up at every row whose FrameID differs from
     // the previous row's or whose SubFrameID is lower.
@@ -206,8 +188,8 @@ class TCaptureEngine {
     // Numbers each run of equal FrameIDs along the walk, from 1.
     void RenumberByFrameID();
     // Deletes the current row's frame n with all its rows, renames the list
-    // items, numbers the frames above n one lower, and lowers Project.Frames and
-    // lastFrameId by one.
+    // items, numbers the frames above n one lower, and lowers Project().Frames
+    // and the last frame id by one.
     void DeleteFrame();
     // With the index "FrameNumber;FrameID": a row whose FrameNumber and
     // SubFrameID (as text) equal the previous row's gets that SubFrameID + 1.
@@ -217,7 +199,7 @@ class TCaptureEngine {
     // picture is copied from `sourceFolder`. False when there is no such frame.
     bool CopyObjectFrom(TFrames& source, const std::string& sourceFolder);
     // Appends a copy of the current row of `source`. A frame row becomes a new
-    // last frame (new FrameID, FrameNumber = Project.Frames + 1, image files copied
+    // last frame (new FrameID, FrameNumber = Project().Frames + 1, image files copied
     // from `sourceFolder`); object rows join the newest frame.
     void CopyRowFrom(TFrames& source, const std::string& sourceFolder);
     // Captions the list items "Frame 1", "Frame 2", ...
@@ -230,13 +212,15 @@ class TCaptureEngine {
     // Copies the picture of an image or rollover image row of `source`.
     void CopyObjectPicture(TFrames& source, const std::string& sourceFolder);
 
+    TEngineSettings settings_;
+    TCaptureState capture_;
+    TUserFlags userFlags_;
     TFrames* frames_ = nullptr;
     TFrameListView* listView_ = nullptr;
     TNoFrameFileCopier noCopier_;
     TFrameFileCopier* copier_ = &noCopier_;
     TNoFramePictures noPictures_;
     TFramePictures* pictures_ = &noPictures_;
-    TUserRegistry* registry_ = nullptr;
     TMessageSink* messages_ = nullptr;
     std::function<int()> folderNumbers_;
     std::function<void(TSaveStep)> saveStepHook_;

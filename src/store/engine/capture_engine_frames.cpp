@@ -168,8 +168,8 @@ void TCaptureEngine::ScanHighest() {
         highestId = std::max(highestId, table.Field(TFrameField::FrameID).AsInteger());
         highestNumber = std::max(highestNumber, table.Field(TFrameField::FrameNumber).AsInteger());
     }
-    lastFrameId = highestId;
-    Project.Frames = highestNumber;
+    capture_.SetLastFrameId(highestId);
+    settings_.Project().Frames = highestNumber;
 }
 
 void TCaptureEngine::RenumberByFrame() {
@@ -225,10 +225,11 @@ void TCaptureEngine::DeleteFrame() {
         if (row.frameNumber != deleted)
             highestRemaining = std::max(highestRemaining, row.frameId);
     }
-    --Project.Frames;
+    --settings_.Project().Frames;
     // Lowering the id gives it back only when no remaining frame uses it: a
     // reused id would write the next frame over another frame's files.
-    lastFrameId = std::max(lastFrameId - 1, static_cast<int>(highestRemaining));
+    capture_.SetLastFrameId(
+        std::max(capture_.LastFrameId() - 1, static_cast<int>(highestRemaining)));
 }
 
 void TCaptureEngine::RepairSubFrameIDs() {
@@ -284,16 +285,16 @@ void TCaptureEngine::CopyRowFrom(TFrames& source, const std::string& sourceFolde
         return;
     if (source.Field(TFrameField::SubFrameID).AsInteger() == kFrameRowSubFrameID) {
         copier_->CopyFrameFiles(sourceFolder, source.Field(TFrameField::FrameID).AsInteger(),
-                                lastFrameId + 1);
-        ++lastFrameId;
-        ++Project.Frames;
+                                capture_.LastFrameId() + 1);
+        capture_.SetLastFrameId(capture_.LastFrameId() + 1);
+        ++settings_.Project().Frames;
     } else {
         CopyObjectPicture(source, sourceFolder);
     }
     table.Append();
     CopyFieldsByName(source, table);
-    table.Field(TFrameField::FrameID).SetInteger(lastFrameId);
-    table.Field(TFrameField::FrameNumber).SetInteger(Project.Frames);
+    table.Field(TFrameField::FrameID).SetInteger(capture_.LastFrameId());
+    table.Field(TFrameField::FrameNumber).SetInteger(settings_.Project().Frames);
     table.Post();
 }
 

@@ -100,68 +100,28 @@ class TLoadTableScope {
     TFrameListView* listView_;
 };
 
-TCaptureEngine::TCaptureEngine() {
-    Project.Background = ImagesFolder() + "DefaultBackground.bmp";
-}
-
 void TCaptureEngine::ShowMessage(const std::string& text) {
     if (messages_)
         messages_->ShowMessage(text);
 }
 
-const std::string& TCaptureEngine::FontColorName() {
-    if (Project.FontColor.empty())
-        Project.FontColor = "clBlack";
-    return Project.FontColor;
-}
-
-uint32_t TCaptureEngine::FontColorValue() {
-    return ParseColorText(FontColorName()).value_or(0);
-}
-
 std::string TCaptureEngine::ProjectDisplayName() const {
-    if (!Project.Name.empty() && !EqualsIgnoreCase(Project.Name, "untitled"))
-        return Project.Name;
+    const TProjectSettings& project = settings_.Project();
+    if (!project.Name.empty() && !EqualsIgnoreCase(project.Name, "untitled"))
+        return project.Name;
     const std::string file = FileNameOf(projectFile);
     return file.size() >= 4 ? file.substr(0, file.size() - 4) : std::string();
 }
 
-std::string TCaptureEngine::ExportName() const {
-    return Project.ExportFileName.empty() ? Project.Name : Project.ExportFileName;
-}
-
-void TCaptureEngine::SetMovieDefaults(const TMovieDefaults& defaults) {
-    movieDefaults = defaults;
-    Project.Font = defaults.FontName;
-    Project.FontSize = defaults.FontSize;
-}
-
 void TCaptureEngine::StartNewProject(std::string_view name) {
     NewFolderName();
-    Project.Name = name.empty() ? "untitled" : std::string(name);
-    Project.Description.clear();
+    settings_.NameNewProject(name);
     projectFile.clear();
 }
 
 void TCaptureEngine::ApplyNewRecordingDefaults(int pictureWidthPx) {
-    // The settings not named here keep the values of the project open before.
-    Project.Frames = 0;
-    Project.Font = movieDefaults.FontName;
-    Project.FontSize = movieDefaults.FontSize;
-    Project.KeySpeed = 5;
-    Project.MouseSpeed = movieDefaults.MouseSpeed;
-    Project.CaptionSpeed = movieDefaults.CaptionSpeed;
-    Project.AntialiasText = 1;
-    Project.StopButtons = false;
-    Project.ShowProgressBar = true;
-    Project.Playbackcontrolpos = 6;
-    // The steel controller does not fit a small movie.
-    Project.Playbackstyle = pictureWidthPx < 375 ? "blue" : "steel";
-    Project.Version = kVersionRecorded;
-    Project.BackedUp = false;
-    lastFrameId = 0;
-    insertAt = -1;
-    nextFrameNumber = 1;
+    settings_.ApplyNewRecordingDefaults(pictureWidthPx);
+    capture_.StartNewRecording();
 }
 
 bool TCaptureEngine::LoadProject(const std::string& file, TFrames& table) {
@@ -211,31 +171,32 @@ bool TCaptureEngine::LoadProject(const std::string& file, TFrames& table) {
     const TListUpdate listUpdate(listView_);
     ClearFrameList();
     ReplaceRows(loaded, table, sorted);
-    Project = std::move(settings);
+    settings_.Project() = std::move(settings);
     projectFile = file;
     // A frame id below one in use would let the next recorded frame write
     // over that frame's files.
-    lastFrameId = std::max(Project.Frames, HighestFrameId(table));
-    for (int n = 1; n <= Project.Frames; ++n)
+    capture_.SetLastFrameId(std::max(settings_.Project().Frames, HighestFrameId(table)));
+    for (int n = 1; n <= settings_.Project().Frames; ++n)
         AddThumbnailItem(n);
     return true;
 }
 
 TSaveReport TCaptureEngine::SaveProject(const std::string& file, TFrames& table,
                                         TProjectFileMode mode) {
-    const std::string folder = Project.Folder.empty() ? Project.Name : Project.Folder;
+    const std::string folder =
+        settings_.Project().Folder.empty() ? settings_.Project().Name : settings_.Project().Folder;
     if (!IsDataFolderName(folder)) {
         throw TProjectFileError(file, "Folder",
                                 "The project's data folder name \"" + folder +
                                     "\" is not a plain name inside the program folder");
     }
-    FontColorName();  // an empty colour is saved as the black it reads as
+    settings_.FontColorName();  // an empty colour is saved as the black it reads as
 
     TIniFile ini;
     if (mode == TProjectFileMode::Update)
         ini = LoadIniFile(file);
     TSaveReport report;
-    report.lostCharacterFields = WriteProjectSettings(Project, ini);
+    report.lostCharacterFields = WriteProjectSettings(settings_.Project(), ini);
     std::vector<std::string> lostColumns;
     const std::string tableBytes = FramesTableBytes(table, &lostColumns);
     report.lostCharacterFields.insert(report.lostCharacterFields.end(), lostColumns.begin(),

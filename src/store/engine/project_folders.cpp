@@ -35,12 +35,12 @@ std::string TCaptureEngine::ProjectsFolder() {
 }
 
 std::string TCaptureEngine::ProjectFolder() {
-    if (!IsDataFolderName(Project.Folder)) {
+    if (!IsDataFolderName(settings_.Project().Folder)) {
         throw TProjectFileError(projectFile, "Folder",
-                                "The project's data folder name \"" + Project.Folder +
+                                "The project's data folder name \"" + settings_.Project().Folder +
                                     "\" is not a plain name inside the program folder");
     }
-    return CreatedFolder(HomeFolder() + Project.Folder + "/");
+    return CreatedFolder(HomeFolder() + settings_.Project().Folder + "/");
 }
 
 std::string TCaptureEngine::ImagesFolder() const {
@@ -68,7 +68,7 @@ void TCaptureEngine::NewFolderName() {
         std::snprintf(name, sizeof name, "%05d", folderNumbers_());
         std::error_code error;
         if (!std::filesystem::exists(std::filesystem::symlink_status(home + name, error))) {
-            Project.Folder = name;
+            settings_.Project().Folder = name;
             return;
         }
     }
@@ -94,7 +94,8 @@ bool TCaptureEngine::DeleteProject(const std::string& file) {
         return false;
     // Two project files can name one data folder (a copied file); the open
     // project's pictures stay while another file is deleted.
-    const bool sharedWithOpenProject = *folder == Project.Folder && !IsSamePath(file, projectFile);
+    const bool sharedWithOpenProject =
+        *folder == settings_.Project().Folder && !IsSamePath(file, projectFile);
     if (!sharedWithOpenProject)
         RemoveFolderWithFiles(HomeFolder() + *folder);
     std::error_code error;
@@ -104,19 +105,19 @@ bool TCaptureEngine::DeleteProject(const std::string& file) {
 }
 
 bool TCaptureEngine::ClearProjectFolder() {
-    if (Project.Folder.empty())
+    if (settings_.Project().Folder.empty())
         return false;
-    if (!IsDataFolderName(Project.Folder)) {
+    if (!IsDataFolderName(settings_.Project().Folder)) {
         throw TProjectFileError(projectFile, "Folder",
-                                "The project's data folder name \"" + Project.Folder +
+                                "The project's data folder name \"" + settings_.Project().Folder +
                                     "\" is not a plain name inside the program folder");
     }
     // Without a final "/", so that a link in the folder's place is not followed.
-    return RemoveFolderWithFiles(HomeFolder() + Project.Folder);
+    return RemoveFolderWithFiles(HomeFolder() + settings_.Project().Folder);
 }
 
 bool TCaptureEngine::RemoveDataFolder(const std::string& folderName) {
-    if (folderName.empty() || folderName == Project.Folder)
+    if (folderName.empty() || folderName == settings_.Project().Folder)
         return false;
     if (!IsDataFolderName(folderName))
         throw TFileError(folderName, "Not the name of a data folder");

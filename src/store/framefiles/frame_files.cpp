@@ -86,7 +86,7 @@ TEncodedPicture TFrameFiles::EncodeFramePicture(int frameNumber, TPictureEncodin
     TEncodedPicture out;
     switch (encoding) {
         case TPictureEncoding::Jpeg:
-            out.stream = gfx_.EncodeJPEG(picture, engine_.Project.JpegQuality);
+            out.stream = gfx_.EncodeJPEG(picture, engine_.Settings().Project().JpegQuality);
             break;
         // The frame's pixels may go before a long deflate: with them, that
         // is where a build's memory would peak.
@@ -113,9 +113,9 @@ TEncodedPicture TFrameFiles::EncodeFramePicture(int frameNumber, TPictureEncodin
     }
     out.width = out.region.Width();
     out.height = out.region.Height();
-    engine_.encodeMilliseconds += std::chrono::duration_cast<std::chrono::milliseconds>(
-                                      std::chrono::steady_clock::now() - started)
-                                      .count();
+    engine_.Capture().AddEncodeMilliseconds(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                std::chrono::steady_clock::now() - started)
+                                                .count());
     return out;
 }
 

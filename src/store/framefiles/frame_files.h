@@ -89,7 +89,7 @@ class TFrameFiles final : public TFramePictures, public TFrameFileCopier {
     TPointerPath LoadFramePicture(int frameNumber, TBitmap& image);
     std::optional<TBitmapSize> FramePictureSize(int frameNumber) override;
     // Throws TFileError for a missing or unreadable ".vqz", TGfxError when the
-    // encoder fails. Adds the time taken to the engine's encodeMilliseconds.
+    // encoder fails. Adds the time taken to the capture state's encode time.
     TEncodedPicture EncodeFramePicture(int frameNumber, TPictureEncoding encoding);
     void SaveCache(const TEncodedPicture& picture, int frameNumber);
     // Throws TFileError.

@@ -73,7 +73,7 @@ void TFrameFiles::RebuildThumbnailList() {
     // The engine passes the thumbnail work back to this object as its frame
     // pictures, and keeps the list items beside it.
     engine_.ClearFrameList();
-    for (int n = 1; n <= engine_.Project.Frames; ++n)
+    for (int n = 1; n <= engine_.Settings().Project().Frames; ++n)
         engine_.AddThumbnailItem(n);
 }
 
@@ -118,7 +118,7 @@ void TFrameFiles::InsertFramePicture(const TBitmap& picture, bool fullColor, int
     const TBitmap thumbnail = LaterThumbnail(picture);
     if (thumbnails_)
         thumbnails_->Add(thumbnail);
-    ++engine_.Project.Frames;
+    ++engine_.Settings().Project().Frames;
 
     table->Insert();
     table->Field(TFrameField::Name).SetString("Frame " + std::to_string(insertionId));
@@ -164,8 +164,10 @@ void TFrameFiles::InsertFramePicture(const TBitmap& picture, bool fullColor, int
 }
 
 int TFrameFiles::CopyFrameFiles(int sourceFrameId) {
-    const int newId = ++engine_.lastFrameId;
-    ++engine_.nextFrameNumber;
+    TCaptureState& capture = engine_.Capture();
+    const int newId = capture.LastFrameId() + 1;
+    capture.SetLastFrameId(newId);
+    capture.SetNextFrameNumber(capture.NextFrameNumber() + 1);
     CopyFrameFiles(engine_.ProjectFolder(), sourceFrameId, newId);
     return newId;
 }

@@ -319,7 +319,7 @@ class TImport {
         table.Open();
         TCaptureEngine engine;
         engine.SetFramesTable(&table);
-        engine.SetMovieDefaults(options_.movieDefaults);
+        engine.Settings().SetMovieDefaults(options_.movieDefaults);
         TFrameFiles files(engine);
 
         const std::string name =
@@ -327,7 +327,7 @@ class TImport {
         const std::string projectFile = engine.ProjectsFolder() + name + ".vqp";
         engine.StartNewProject(name);
         engine.ApplyNewRecordingDefaults(widthPx_);
-        engine.Project.Version = kVersionConverted;
+        engine.Settings().Project().Version = kVersionConverted;
         TNewProjectGuard guard(engine, projectFile);
 
         const int total = static_cast<int>(pages.size());
@@ -340,9 +340,9 @@ class TImport {
                                     heightPx_));
             AppendFrameRow(table, frameId);
         }
-        engine.Project.Frames = total;
-        engine.lastFrameId = total;
-        engine.nextFrameNumber = total + 1;
+        engine.Settings().Project().Frames = total;
+        engine.Capture().SetLastFrameId(total);
+        engine.Capture().SetNextFrameNumber(total + 1);
         engine.SaveProject(projectFile, table, TProjectFileMode::Replace);
         guard.Commit();
         Report(TImportStage::Frames, total, total);

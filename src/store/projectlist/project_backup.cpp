@@ -66,12 +66,12 @@ void WriteProjectBackup(const std::string& projectFile, const std::string& dataF
 }
 
 bool WriteAutoBackup(TCaptureEngine& engine, const TArchiveProgress& progress) {
-    if (engine.Project.BackedUp || engine.projectFile.empty())
+    if (engine.Settings().Project().BackedUp || engine.projectFile.empty())
         return false;
-    engine.Project.BackedUp = true;
+    engine.Settings().Project().BackedUp = true;
     if (TFrames* table = engine.FramesTable())
         table->CancelRange();
-    WriteProjectBackup(engine.projectFile, engine.Project.Folder,
+    WriteProjectBackup(engine.projectFile, engine.Settings().Project().Folder,
                        engine.ProjectsFolder() + kAutoBackupName, progress);
     return true;
 }
@@ -79,10 +79,10 @@ bool WriteAutoBackup(TCaptureEngine& engine, const TArchiveProgress& progress) {
 TRestoredProject RestoreProjectBackup(TCaptureEngine& engine, const std::string& archivePath,
                                       const TArchiveProgress& progress) {
     const std::string projects = engine.ProjectsFolder();
-    const std::string openFolder = engine.Project.Folder;
+    const std::string openFolder = engine.Settings().Project().Folder;
     engine.NewFolderName();
-    TRestoredProject restored{engine.Project.Folder, {}, {}};
-    engine.Project.Folder = openFolder;
+    TRestoredProject restored{engine.Settings().Project().Folder, {}, {}};
+    engine.Settings().Project().Folder = openFolder;
 
     const std::string folder = HomeFolder() + restored.Folder;
     if (!EnsureFolder(folder))

@@ -18,7 +18,7 @@ std::string RecoveredFramePicturePath(TCaptureEngine& engine, int frameId) {
 }
 
 int RecoverFrames(TCaptureEngine& engine) {
-    if (engine.Project.Frames != 1)
+    if (engine.Settings().Project().Frames != 1)
         return 0;
     TFrames& table = *engine.FramesTable();
     table.CancelRange();
@@ -47,16 +47,16 @@ int RecoverFrames(TCaptureEngine& engine) {
         table.Field(TFrameField::SubFrameID).SetInteger(1);
         table.Post();
         ids.insert(id);
-        engine.lastFrameId = std::max(engine.lastFrameId, id);
+        engine.Capture().SetLastFrameId(std::max(engine.Capture().LastFrameId(), id));
         ++added;
     }
     if (added == 0)
         return 0;
-    engine.Project.Frames = highestNumber;
-    engine.nextFrameNumber = highestNumber + 1;
+    engine.Settings().Project().Frames = highestNumber;
+    engine.Capture().SetNextFrameNumber(highestNumber + 1);
     table.SortOn("FrameNumber;SubFrameID");
     engine.ClearFrameList();
-    for (int n = 1; n <= engine.Project.Frames; ++n)
+    for (int n = 1; n <= engine.Settings().Project().Frames; ++n)
         engine.AddThumbnailItem(n);
     return added;
 }

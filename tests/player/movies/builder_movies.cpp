@@ -66,7 +66,7 @@ void Build(const std::filesystem::path& folder, const TSampleProject& project, i
     TFrameFiles frameFiles(engine);
     if (!engine.LoadProject(projectFile, frames))
         throw std::runtime_error("the project did not open: " + projectFile);
-    engine.Project.ClickColor = clickColor;
+    engine.Settings().Project().ClickColor = clickColor;
 
     TOptions preferences;
     TMovieBuildState state;

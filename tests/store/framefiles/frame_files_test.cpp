@@ -82,7 +82,8 @@ class FrameFilesTest : public ::testing::Test {
             frames.Field(TFrameField::MouseY).SetInteger(r.mouseY);
             frames.Post();
             if (r.subFrameId == 1)
-                engine.Project.Frames = std::max(engine.Project.Frames, r.frameNumber);
+                engine.Settings().Project().Frames =
+                    std::max(engine.Settings().Project().Frames, r.frameNumber);
         }
     }
     std::string Folder() { return engine.ProjectFolder(); }
@@ -309,7 +310,7 @@ TEST_F(FrameFilesTest, InsertingAFramePlacesItBeforeTheCurrentFrameAndRenumbers)
     EXPECT_TRUE(frames.Field(TFrameField::FullColor).AsBoolean());
     EXPECT_EQ(frames.Field(TFrameField::Format).AsInteger(), 2);
     EXPECT_EQ(frames.Field(TFrameField::Name).AsString(), "Frame 3");
-    EXPECT_EQ(engine.Project.Frames, 3);
+    EXPECT_EQ(engine.Settings().Project().Frames, 3);
     EXPECT_TRUE(Exists(3, ".vqz"));
     EXPECT_EQ(thumbnails.images.size(), 3u);
     EXPECT_EQ(list.captions.size(), 3u);
@@ -325,13 +326,13 @@ TEST_F(FrameFilesTest, StoringReplacesPictureAndThumbnail) {
 }
 
 TEST_F(FrameFilesTest, CopyingFrameFilesCopiesThoseThatExist) {
-    engine.lastFrameId = 6;
-    engine.nextFrameNumber = 7;
+    engine.Capture().SetLastFrameId(6);
+    engine.Capture().SetNextFrameNumber(7);
     WriteFramePictureFile(File(2, ".vqz"), Screen());
     SaveBmpFile(File(2, ".vqy"), Screen(68, 60));
     EXPECT_EQ(files.CopyFrameFiles(2), 7);
-    EXPECT_EQ(engine.lastFrameId, 7);
-    EXPECT_EQ(engine.nextFrameNumber, 8);
+    EXPECT_EQ(engine.Capture().LastFrameId(), 7);
+    EXPECT_EQ(engine.Capture().NextFrameNumber(), 8);
     EXPECT_TRUE(Exists(7, ".vqz"));
     EXPECT_TRUE(Exists(7, ".vqy"));
     EXPECT_FALSE(Exists(7, ".vqx"));

@@ -129,8 +129,8 @@ TEST_F(PresentationImportTest, EveryPageBecomesAFrameFittedOnWhite) {
     engine.SetFramesTable(&table);
     TFrameFiles files(engine);
     ASSERT_TRUE(engine.LoadProject(imported->projectFile, table));
-    ASSERT_EQ(engine.Project.Frames, 2);
-    EXPECT_EQ(engine.Project.Name, "Quarter Results");
+    ASSERT_EQ(engine.Settings().Project().Frames, 2);
+    EXPECT_EQ(engine.Settings().Project().Name, "Quarter Results");
 
     const std::vector<std::vector<TPixel>> expected = {
         {{80, 60, 0, 0, 255}, {80, 5, 255, 255, 255}, {80, 114, 255, 255, 255}, {3, 60, 0, 0, 255}},

@@ -78,10 +78,10 @@ TEST_F(BackupTest, RestoresIdenticalFilesUnderANewFolder) {
     fs::remove_all(home.Path("12345"));
     fs::remove(home.Path("Projects/Demo.dta"));
 
-    engine.Project.Folder = "77777";  // the open project keeps its folder
+    engine.Settings().Project().Folder = "77777";  // the open project keeps its folder
     engine.SetFolderNumberSource([] { return 4242; });
     const TRestoredProject restored = RestoreProjectBackup(engine, archive);
-    EXPECT_EQ(engine.Project.Folder, "77777");
+    EXPECT_EQ(engine.Settings().Project().Folder, "77777");
     EXPECT_EQ(restored.Folder, "04242");
     EXPECT_EQ(restored.ProjectFile, home.Path("Projects/Demo.vqp"));
     EXPECT_EQ(restored.Name, "Demo");
@@ -137,9 +137,9 @@ TEST_F(BackupTest, AutoBackupOnlyOnceAndKeepsTheTableCopy) {
     table.Open();
     engine.SetFramesTable(&table);
     engine.projectFile = home.Path("Projects/Demo.vqp");
-    engine.Project.Folder = "12345";
+    engine.Settings().Project().Folder = "12345";
     EXPECT_TRUE(WriteAutoBackup(engine));
-    EXPECT_TRUE(engine.Project.BackedUp);
+    EXPECT_TRUE(engine.Settings().Project().BackedUp);
     EXPECT_TRUE(home.Exists("Projects/autobackup.sqz"));
     EXPECT_EQ(home.ReadFile("Projects/Demo.bak"), "table");
     fs::remove(home.Path("Projects/autobackup.sqz"));

@@ -20,10 +20,10 @@ class RecoverFramesTest : public ::testing::Test {
     RecoverFramesTest() {
         table.Open();
         engine.SetFramesTable(&table);
-        engine.Project.Folder = "12345";
+        engine.Settings().Project().Folder = "12345";
         AddRow(1, 1);
-        engine.Project.Frames = 1;
-        engine.lastFrameId = 1;
+        engine.Settings().Project().Frames = 1;
+        engine.Capture().SetLastFrameId(1);
     }
     void AddRow(int id, int number) {
         table.Append();
@@ -58,9 +58,9 @@ TEST_F(RecoverFramesTest, AddsARowPerPictureUntilTheEleventhMiss) {
     Pictures({1, 2, 13, 25});
     EXPECT_EQ(RecoverFrames(engine), 2);
     EXPECT_EQ(Rows(), (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}, {3, 13}}));
-    EXPECT_EQ(engine.Project.Frames, 3);
-    EXPECT_EQ(engine.lastFrameId, 13);
-    EXPECT_EQ(engine.nextFrameNumber, 4);
+    EXPECT_EQ(engine.Settings().Project().Frames, 3);
+    EXPECT_EQ(engine.Capture().LastFrameId(), 13);
+    EXPECT_EQ(engine.Capture().NextFrameNumber(), 4);
 }
 
 TEST_F(RecoverFramesTest, MissesCountOverTheWholeRun) {
@@ -73,7 +73,7 @@ TEST_F(RecoverFramesTest, MissesCountOverTheWholeRun) {
 TEST_F(RecoverFramesTest, OnlyAProjectOfOneFrame) {
     Pictures({1, 2, 3});
     AddRow(2, 2);
-    engine.Project.Frames = 2;
+    engine.Settings().Project().Frames = 2;
     EXPECT_EQ(RecoverFrames(engine), 0);
     EXPECT_EQ(Rows().size(), 2u);
 }

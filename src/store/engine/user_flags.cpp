@@ -1,5 +1,6 @@
-// The engine's per-user values: the rebuild flag and the closed-unsaved marks.
-#include "engine/capture_engine.h"
+// The per-user values: the rebuild flag and the closed-unsaved marks.
+#include "engine/user_flags.h"
+
 #include "settings/user_registry.h"
 
 namespace vidlomar {
@@ -31,26 +32,26 @@ std::string ClosedUnsavedValueName(const std::string& projectFile) {
 
 }  // namespace
 
-void TCaptureEngine::SetCompleteRebuild(bool rebuild) {
+void TUserFlags::SetCompleteRebuild(bool rebuild) {
     if (registry_)
         registry_->SetCompleteRebuild(rebuild);
 }
 
-bool TCaptureEngine::CompleteRebuild() const {
+bool TUserFlags::CompleteRebuild() const {
     return registry_ ? registry_->CompleteRebuild() : true;
 }
 
-void TCaptureEngine::MarkClosedUnsaved(const std::string& file) {
+void TUserFlags::MarkClosedUnsaved(const std::string& file) {
     if (registry_)
         registry_->WriteBool(ClosedUnsavedValueName(file), true);
 }
 
-void TCaptureEngine::ClearClosedUnsaved(const std::string& file) {
+void TUserFlags::ClearClosedUnsaved(const std::string& file) {
     if (registry_)
         registry_->DeleteValue(ClosedUnsavedValueName(file));
 }
 
-bool TCaptureEngine::WasClosedUnsaved(const std::string& file) const {
+bool TUserFlags::WasClosedUnsaved(const std::string& file) const {
     return registry_ && registry_->ReadBool(ClosedUnsavedValueName(file), false);
 }
 
