@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QTimer>
 #include <QToolBar>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +16,8 @@
 #include "fs/file_bytes.h"
 #include "main_window/recent_projects_menu.h"
 #include "main_window/startup_controller.h"
+#include "paths/home_folder.h"
+#include "settings/user_registry.h"
 #include "support/temp_folder.h"
 
 namespace vidlomar {
@@ -74,6 +79,44 @@ TEST_F(MainWindowTest, RestrictedWindowHidesNewAndRenamesClose) {
     EXPECT_FALSE(window.Ui().saveAsItem->isEnabled());
     EXPECT_FALSE(window.Ui().exportItem->isEnabled());
     EXPECT_EQ(window.Ui().closeItem->text(), QString::fromUtf8("&إنهاء"));
+}
+
+TEST_F(MainWindowTest, StartupTimerStampsTheFirstRunWritesTheRegistryThenRunsTheCommandLine) {
+    const struct {
+        TDateTime lastUpgrade;
+        TDateTime expected;
+        int saves;
+    } cases[] = {
+        {0, 46000, 1},      // the first run is stamped with today and saved
+        {45000, 45000, 0},  // a later run keeps its stamp
+    };
+    const QString programVersion = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion("7.2.1");
+    for (const auto& c : cases) {
+        TOptions options;
+        options.lastUpgrade = c.lastUpgrade;
+        TUserRegistry registry(folder.File("registry.ini"));
+        int saves = 0;
+        int runs = 0;
+        QEventLoop loop;
+        TStartupController startup(options, registry,
+                                   {.savePreferences = [&] { ++saves; },
+                                    .runCommandLine =
+                                        [&] {
+                                            ++runs;
+                                            loop.quit();
+                                        },
+                                    .today = [] { return TDateTime(46000); }});
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);  // the deadline
+        startup.Arm();
+        loop.exec();
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(options.lastUpgrade, c.expected);
+        EXPECT_EQ(saves, c.saves);
+        EXPECT_EQ(registry.ReadString("InstallPath"), HomeFolder());
+        EXPECT_EQ(registry.ReadString("Version"), "7.2.1");
+    }
+    QCoreApplication::setApplicationVersion(programVersion);
 }
 
 TEST(RecentProjects, NewestFirstWithoutCopiesAndAtMostFive) {
