@@ -129,31 +129,32 @@ class TWindowProjectUi final : public TProjectUi {
 // The command line's host reaches the window's parts through this side only.
 class TWindowCommandSide final : public TCommandHostWindow {
   public:
-    explicit TWindowCommandSide(TMainWindow& window) : window_(window) {}
+    TWindowCommandSide(TMainWindow& window, TProjectListController& projects,
+                       TProjectCommands& commands, TMovieBuildController& builds)
+        : window_(window), projects_(projects), commands_(commands), builds_(builds) {}
     QWidget* DialogParent() override { return &window_; }
     void ShowPanel(const QString& heading) override { window_.ShowPanel(heading); }
     void RestrictWindow() override { window_.RestrictWindow(); }
     void ShowAtStart() override { window_.ShowAtStart(); }
     void CloseProgram() override { window_.CloseProgram(); }
     bool SelectProjectByPrefix(const QString& prefix) override {
-        return window_.ProjectList().SelectByPrefix(prefix);
+        return projects_.SelectByPrefix(prefix);
     }
-    QStringList SelectedProjectFiles() override {
-        return window_.ProjectList().SelectedProjectFiles();
-    }
+    QStringList SelectedProjectFiles() override { return projects_.SelectedProjectFiles(); }
     bool OpenProject(const QString& projectFile) override {
         return window_.OpenProject(projectFile);
     }
-    void CloseProject() override { window_.Commands().Close(); }
-    void RestoreArchive(const QString& archive) override {
-        window_.ProjectList().RestoreArchive(archive);
-    }
+    void CloseProject() override { commands_.Close(); }
+    void RestoreArchive(const QString& archive) override { projects_.RestoreArchive(archive); }
     void ExportMovieUnattended(const std::string& outputPath) override {
-        window_.Builds().ExportUnattended(outputPath);
+        builds_.ExportUnattended(outputPath);
     }
 
   private:
     TMainWindow& window_;
+    TProjectListController& projects_;
+    TProjectCommands& commands_;
+    TMovieBuildController& builds_;
 };
 
 TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
@@ -228,7 +229,8 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
     // No control follows the table: everything reads and writes it by name.
     frames_.DisableControls();
 
-    commandWindow_ = std::make_unique<TWindowCommandSide>(*this);
+    commandWindow_ =
+        std::make_unique<TWindowCommandSide>(*this, *projectList_, *commands_, *builds_);
     commandHost_ = std::make_unique<TMainWindowCommandHost>(*commandWindow_);
     startup_ = new TStartupController(
         options_, registry_,
