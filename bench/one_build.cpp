@@ -122,7 +122,8 @@ int RunOneBuild(const std::string& home, const std::string& projectFile,
         f.baselineBytes = ResidentBytes();
         const double cpuStart = CpuSeconds();
         const auto start = std::chrono::steady_clock::now();
-        const bool built = BuildMovie(environment, outputPath, 0, BuildTarget::InternalPreview);
+        const bool built = BuildMovie(environment, outputPath, TFrameRange::WholeMovie(),
+                                      BuildTarget::InternalPreview);
         f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         f.cpuSeconds = CpuSeconds() - cpuStart;
         f.peakGrowthBytes = ResidentPeakBytes() - f.baselineBytes;

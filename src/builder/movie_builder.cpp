@@ -28,26 +28,7 @@
 namespace vidlomar {
 namespace {
 
-constexpr int kQuietOffset = 100000;
 constexpr int kFrameLimit = 16000;
-
-struct TFrameRange {
-    int first = 1;
-    int last = 1;
-    bool quiet = false;
-};
-
-TFrameRange RangeOf(int startCode, int frameCount) {
-    if (startCode == 0)
-        startCode = 1;
-    if (startCode > 0)
-        return {startCode, frameCount, false};
-    const int n = -startCode;
-    if (n <= kQuietOffset)
-        return {n, std::min(n + 4, frameCount), false};
-    // A frame past the end builds nothing rather than a frame without a picture.
-    return {n - kQuietOffset, std::min(n - kQuietOffset, frameCount), true};
-}
 
 // The number of frames: frame rows are numbered 1 to N.
 int HighestFrameNumber(TFrames& frames) {
@@ -111,20 +92,26 @@ bool ResetRowsAndFindGoto(TFrames& frames) {
     return gotoUsed;
 }
 
-// The main window comes back, also when the build fails on the way.
-class TWindowRestore {
+// The progress and the host's build state: shown at the start, and taken
+// back at the end, also when the build fails on the way.
+class TBuildShown {
   public:
-    TWindowRestore(TBuildEnvironment& env, bool quiet) : env_(env), quiet_(quiet) {}
-    ~TWindowRestore() { Restore(); }
-    void Restore() {
+    TBuildShown(TBuildEnvironment& env, bool quiet) : env_(env), quiet_(quiet) {
+        if (!quiet_)
+            env_.progress.Show();
+        env_.progress.ShowStatus(Str("BuildPleaseWait"));
+        env_.host.BuildStarted(quiet_);
+    }
+    ~TBuildShown() { Finish(); }
+    TBuildShown(const TBuildShown&) = delete;
+    TBuildShown& operator=(const TBuildShown&) = delete;
+    void Finish() {
         if (done_)
             return;
         done_ = true;
-        env_.host.SetBusyCursor(false);
-        if (!quiet_) {
+        env_.host.BuildFinished(quiet_);
+        if (!quiet_)
             env_.progress.Hide();
-            env_.host.SetMainWindowEnabled(true);
-        }
     }
 
   private:
@@ -135,7 +122,7 @@ class TWindowRestore {
 
 }  // namespace
 
-bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, int startCode,
+bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, TFrameRange range,
                 BuildTarget target) {
     TMovieBuildState& state = env.state;
     TCaptureEngine& engine = env.engine;
@@ -150,7 +137,6 @@ bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, int start
     const int frameCount = HighestFrameNumber(env.frames);
     if (frameCount < 1)
         return false;
-    env.host.ClearSelectedObject();
 
     if (!IsRegularFile(engine.GraphicsFolder() + project.Playbackstyle + "-preview.bmp"))
         project.Playbackcontrolpos = 0;
@@ -172,18 +158,11 @@ bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, int start
     context.outputPath = outputPath;
     context.target = target;
     context.projectFrames = frameCount;
-    const TFrameRange range = RangeOf(startCode, frameCount);
-    context.firstFrame = range.first;
-    context.lastFrame = range.last;
-    context.quietBuild = range.quiet;
+    context.firstFrame = range.First();
+    context.lastFrame = range.LastOf(frameCount);
+    context.quietBuild = range.Quiet();
 
-    TWindowRestore restore(env, range.quiet);
-    if (!range.quiet) {
-        env.progress.Show();
-        env.host.SetMainWindowEnabled(false);
-    }
-    env.progress.ShowStatus(Str("BuildPleaseWait"));
-    env.host.SetBusyCursor(true);
+    TBuildShown shown(env, range.Quiet());
 
     context.quickPreview = env.menu.reuseCachedScreens;
     if (state.buildInProgress)
@@ -222,7 +201,7 @@ bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, int start
         context.clickSound = LoadProgramSound(context, "mouse.mp3");
     if (env.preferences.PlayKeyClicks)
         context.keySound = LoadProgramSound(context, "keyClick.mp3");
-    if (!range.quiet && project.LoadingScreen)
+    if (!range.Quiet() && project.LoadingScreen)
         context.controllerSteps.LoadingScreen(context);
 
     const std::string style = ToUpperAscii(project.Playbackstyle);
@@ -279,7 +258,7 @@ bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, int start
         env.host.ShowMessage(BuildText("BuildCannotSave", outputPath));
     }
 
-    restore.Restore();
+    shown.Finish();
     if (figures.swfFrames > kFrameLimit)
         env.host.ShowFrameLimitWarning();
 

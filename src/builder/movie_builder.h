@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "frame_range.h"
 #include "records.h"
 
 namespace vidlomar {
@@ -56,11 +57,13 @@ class TFMovieProgress {
 class TBuildHost {
   public:
     virtual ~TBuildHost() = default;
-    // The main window is disabled during a build that is not quiet.
-    virtual void SetMainWindowEnabled(bool /*enabled*/) {}
-    virtual void SetBusyCursor(bool /*busy*/) {}
-    // The editor's selected object becomes none.
-    virtual void ClearSelectedObject() {}
+    // The build has started (after the automatic backup and the progress's
+    // first status); the project is not to change until it finishes. A
+    // quiet build shows no progress.
+    virtual void BuildStarted(bool /*quiet*/) {}
+    // The build has finished, also when it failed on the way; called before
+    // the progress is hidden and before the messages about the movie.
+    virtual void BuildFinished(bool /*quiet*/) {}
     // A message box with one text (the file that could not be saved, ...).
     virtual void ShowMessage(const std::string& text) = 0;
     // The warning about movies over 16 000 SWF frames.
@@ -117,11 +120,10 @@ struct TBuildEnvironment {
     TControllerSteps* controllerSteps = nullptr;
 };
 
-// startCode: 0 or 1 the whole movie; n >= 2 from frame n; -n (1..100000)
-// frames n to n + 4; -(n + 100000) frame n alone, quietly. True when the
-// file was written to the end; false when the frame list is empty or the
-// build was cancelled (a cancelled build still saves its file).
-bool BuildMovie(TBuildEnvironment& environment, const std::string& outputPath, int startCode,
+// Builds the frames of `range` into `outputPath`. True when the file was
+// written to the end; false when the frame list is empty or the build was
+// cancelled (a cancelled build still saves its file).
+bool BuildMovie(TBuildEnvironment& environment, const std::string& outputPath, TFrameRange range,
                 BuildTarget target);
 
 }  // namespace vidlomar

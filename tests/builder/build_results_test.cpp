@@ -67,7 +67,7 @@ TEST_F(BuildResultsTest, BuildLeavesItsFiguresBackupAndRebuildFlag) {
     EXPECT_EQ(std::count(host.info.begin(), host.info.end(), '\r'), 5);
     EXPECT_NE(host.info.find(Str("InfoTime") + ": 00:06 (121)"), std::string::npos);
 
-    ASSERT_TRUE(Build(2));
+    ASSERT_TRUE(Build(TFrameRange::FromFrame(2)));
     EXPECT_TRUE(engine.UserFlags().CompleteRebuild());  // a partial build
 }
 
@@ -85,7 +85,7 @@ TEST_F(BuildResultsTest, CancelledBuildStillSavesAFinishedFile) {
 TEST_F(BuildResultsTest, UnwritableOutputIsReportedAndFails) {
     AddPlainFrames(1);
     const std::string path = home.Path("missing-folder/movie.swf");
-    EXPECT_FALSE(Build(0, path));
+    EXPECT_FALSE(Build(TFrameRange::WholeMovie(), path));
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0], " " + path + "  غير قادر على حفظ الملف");
     EXPECT_FALSE(state.buildInProgress);
@@ -190,7 +190,7 @@ TEST_F(BuildResultsTest, LastFrameClosesTheWindowByTargetAndOpensTheEndUrl) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.close);
         state.fullScreenExport = c.fullScreen;
-        ASSERT_TRUE(BuildMovie(env, output, 0, c.target));
+        ASSERT_TRUE(BuildMovie(env, output, TFrameRange::WholeMovie(), c.target));
         EXPECT_FALSE(state.fullScreenExport);
         EXPECT_EQ(Urls(Read()),
                   (std::vector<std::string>{c.close, engine.Settings().Project().EndURL}));

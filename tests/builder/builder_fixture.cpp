@@ -173,11 +173,11 @@ void BuilderTest::CopyProgramSounds() {
     }
 }
 
-bool BuilderTest::Build(int startCode, const std::string& path) {
+bool BuilderTest::Build(TFrameRange range, const std::string& path) {
     if (!path.empty())
         output = path;
     bandwidth.clear();
-    return BuildMovie(env, output, startCode, BuildTarget::InternalPreview);
+    return BuildMovie(env, output, range, BuildTarget::InternalPreview);
 }
 
 int BuilderTest::FramesOf(int frame) const {

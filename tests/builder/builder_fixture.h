@@ -113,7 +113,7 @@ class BuilderTest : public ::testing::Test {
     std::string FramePath(int frame, std::string_view ext) {
         return FrameFileName(engine.ProjectFolder(), frame, ext);
     }
-    bool Build(int startCode = 0, const std::string& output = "");
+    bool Build(TFrameRange range = TFrameRange::WholeMovie(), const std::string& output = "");
     Movie Read() { return ReadMovie(output); }
     // SWF frames of each built frame, from the bandwidth rows.
     int FramesOf(int frame) const;

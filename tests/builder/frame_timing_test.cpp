@@ -15,32 +15,53 @@ std::vector<int> BuiltFrames(const std::vector<TBandwidthRow>& rows) {
 
 class FrameTimingTest : public BuilderTest {};
 
-TEST_F(FrameTimingTest, StartCodeChoosesTheFramesAndQuietness) {
+TEST(FrameRangeTest, StartCodeNamesARange) {
     struct Case {
         int startCode;
+        TFrameRange range;
+    };
+    const Case cases[] = {
+        {0, TFrameRange::WholeMovie()},
+        {1, TFrameRange::WholeMovie()},
+        {2, TFrameRange::FromFrame(2)},
+        {-3, TFrameRange::FiveFrom(3)},
+        {-1, TFrameRange::FiveFrom(1)},
+        {-100000, TFrameRange::FiveFrom(100000)},
+        {-(4 + 100000), TFrameRange::FrameAlone(4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startCode);
+        EXPECT_TRUE(TFrameRange::FromStartCode(c.startCode) == c.range);
+    }
+}
+
+TEST_F(FrameTimingTest, RangeChoosesTheFramesAndQuietness) {
+    struct Case {
+        const char* label;
+        TFrameRange range;
         int frameCount;
         std::vector<int> built;
         bool quiet;
     };
     const Case cases[] = {
-        {0, 3, {1, 2, 3}, false},
-        {1, 3, {1, 2, 3}, false},
-        {2, 3, {2, 3}, false},
-        {-3, 5, {3, 4, 5}, false},
-        {-1, 2, {1, 2}, false},
-        {-1, 7, {1, 2, 3, 4, 5}, false},
-        {-(4 + 100000), 5, {4}, true},
-        {-(9 + 100000), 5, {}, true},  // past the end: nothing, no crash
+        {"whole", TFrameRange::WholeMovie(), 3, {1, 2, 3}, false},
+        {"from 1", TFrameRange::FromFrame(1), 3, {1, 2, 3}, false},
+        {"from 2", TFrameRange::FromFrame(2), 3, {2, 3}, false},
+        {"five from 3", TFrameRange::FiveFrom(3), 5, {3, 4, 5}, false},
+        {"five from 1 of 2", TFrameRange::FiveFrom(1), 2, {1, 2}, false},
+        {"five from 1 of 7", TFrameRange::FiveFrom(1), 7, {1, 2, 3, 4, 5}, false},
+        {"4 alone", TFrameRange::FrameAlone(4), 5, {4}, true},
+        {"9 alone", TFrameRange::FrameAlone(9), 5, {}, true},  // past the end: nothing, no crash
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.startCode);
+        SCOPED_TRACE(c.label);
         frames.Empty();
         engine.Settings().Project().Frames = 0;
         AddPlainFrames(c.frameCount);
         engine.Settings().Project().MovieFadeIn = true;
         engine.Settings().Project().MovieFadeOut = true;
         progress.shown = 0;
-        EXPECT_TRUE(Build(c.startCode));
+        EXPECT_TRUE(Build(c.range));
         EXPECT_EQ(BuiltFrames(bandwidth), c.built);
         EXPECT_EQ(progress.shown, c.quiet ? 0 : 1);
         if (!c.built.empty()) {

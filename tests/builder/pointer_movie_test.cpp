@@ -58,10 +58,10 @@ TEST_F(PointerMovieTest, ClickMarkSitsBesideThePointerAndTheLastFrameNeverClicks
     TestFrame clicked = At(70, 40);
     clicked.sounds = 0;
     AddFrames({At(0, 40), clicked, clicked, clicked});
-    ASSERT_TRUE(Build(-(2 + 100000)));  // frame 2 alone: the build's last frame
+    ASSERT_TRUE(Build(TFrameRange::FrameAlone(2)));  // the build's last frame
     EXPECT_TRUE(Read().Placements(2 + 999).empty());
 
-    ASSERT_TRUE(Build(-1));
+    ASSERT_TRUE(Build(TFrameRange::FiveFrom(1)));
     const Movie movie = Read();
     const std::vector<Placement> marks = movie.Placements(4 + 999);
     ASSERT_EQ(marks.size(), 3u);  // frames 1, 2 and 3 click into the next one

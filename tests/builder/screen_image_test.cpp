@@ -117,7 +117,7 @@ TEST_F(ScreenImageTest, BuildFromALaterFrameEncodesFullAndNeverReadsTheCache) {
     ASSERT_TRUE(Build());
     for (int frame = 3; frame <= 5; ++frame)
         WriteFileAtomically(FramePath(frame, kCacheExt), "bad");  // unreadable as a cache
-    ASSERT_TRUE(Build(3));
+    ASSERT_TRUE(Build(TFrameRange::FromFrame(3)));
     EXPECT_EQ(BitmapKinds(Read()), (std::vector<int>{kFull, kFull, kFull}));
     EXPECT_TRUE(engine.UserFlags().CompleteRebuild());  // a partial build
 }

@@ -19,13 +19,17 @@ class TWindowBuildHost final : public TBuildHost {
     TWindowBuildHost(TMainWindow& window, bool commandLineRun)
         : window_(window), commandLineRun_(commandLineRun) {}
 
-    void SetMainWindowEnabled(bool enabled) override { window_.setEnabled(enabled); }
-    void SetBusyCursor(bool busy) override {
-        if (busy && !busy_)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else if (!busy && busy_)
-            QApplication::restoreOverrideCursor();
-        busy_ = busy;
+    // The window takes no input and shows the busy cursor while a build
+    // runs; a quiet build leaves the window enabled.
+    void BuildStarted(bool quiet) override {
+        if (!quiet)
+            window_.setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    void BuildFinished(bool quiet) override {
+        QApplication::restoreOverrideCursor();
+        if (!quiet)
+            window_.setEnabled(true);
     }
     void ShowMessage(const std::string& text) override {
         TstdMessage::Show(&window_, window_.ProductName(), {}, QString::fromStdString(text),
@@ -41,12 +45,10 @@ class TWindowBuildHost final : public TBuildHost {
                           QString::fromStdString(text).replace('\r', '\n'));
     }
     bool CommandLineRun() const override { return commandLineRun_; }
-    ~TWindowBuildHost() override { SetBusyCursor(false); }
 
   private:
     TMainWindow& window_;
     bool commandLineRun_;
-    bool busy_ = false;
 };
 
 // The file name of a path up to its first point.
@@ -62,7 +64,7 @@ TMovieBuildController::TMovieBuildController(TMainWindow& window, TFrameFiles& f
                                              QObject* parent)
     : QObject(parent), window_(window), frameFiles_(frameFiles) {}
 
-bool TMovieBuildController::Build(const std::string& outputPath, int startCode,
+bool TMovieBuildController::Build(const std::string& outputPath, TFrameRange range,
                                   BuildTarget target, TFMovieProgress& progress) {
     TWindowBuildHost host(window_, window_.CommandLineRun());
     TBuildEnvironment environment{.engine = window_.Engine(),
@@ -74,14 +76,14 @@ bool TMovieBuildController::Build(const std::string& outputPath, int startCode,
                                   .bandwidth = bandwidth_,
                                   .host = host,
                                   .progress = progress};
-    return BuildMovie(environment, outputPath, startCode, target);
+    return BuildMovie(environment, outputPath, range, target);
 }
 
 void TMovieBuildController::ExportUnattended(const std::string& outputPath) {
     TStderrProgress progress;
     TCaptureEngine& engine = window_.Engine();
     try {
-        if (!Build(outputPath, 1, BuildTarget::WebExport, progress))
+        if (!Build(outputPath, TFrameRange::WholeMovie(), BuildTarget::WebExport, progress))
             return;
     } catch (const std::exception& error) {
         // A picture or table that cannot be read ends the export; the host

@@ -22,7 +22,7 @@ class TMovieBuildController : public QObject {
     TMovieBuildController(TMainWindow& window, TFrameFiles& frameFiles, QObject* parent = nullptr);
 
     // `BuildMovie` with the window's collaborators.
-    bool Build(const std::string& outputPath, int startCode, BuildTarget target,
+    bool Build(const std::string& outputPath, TFrameRange range, BuildTarget target,
                TFMovieProgress& progress);
     // The unattended export of the command line: the movie into `outputPath`,
     // which becomes the project's last export.

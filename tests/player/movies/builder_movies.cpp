@@ -83,7 +83,7 @@ void Build(const std::filesystem::path& folder, const TSampleProject& project, i
                                   .host = host,
                                   .progress = progress};
     const std::string out = (folder / movie).string();
-    if (!BuildMovie(environment, out, 1, BuildTarget::WebExport))
+    if (!BuildMovie(environment, out, TFrameRange::WholeMovie(), BuildTarget::WebExport))
         throw std::runtime_error(std::string("the build failed: ") + movie);
 }
 
