@@ -3,6 +3,7 @@
 list(APPEND VIDLOMAR_SWF_SOURCES
   writer/swf_low_lib.cpp
   writer/swf_records.cpp
+  writer/swf_style_array.cpp
   writer/swf_fill_style.cpp
   writer/swf_line_style.cpp
   writer/swf_shape_records.cpp

@@ -33,22 +33,7 @@ void TFillStyle::Write(TSWFLowLib& lowLib) const {
         matrix.Write(lowLib);
         return;
     }
-    if (hasAlpha)
-        lowLib.WriteRGBA(RedOf(color), GreenOf(color), BlueOf(color), AlphaOf(color));
-    else
-        lowLib.WriteRGB(RedOf(color), GreenOf(color), BlueOf(color));
-}
-
-int TFillStyleArray::Add(TFillStyle style) {
-    style.index = count() + 1;
-    styles_.push_back(style);
-    return style.index;
-}
-
-void TFillStyleArray::Write(TSWFLowLib& lowLib) const {
-    lowLib.WriteU8(static_cast<uint32_t>(styles_.size()));
-    for (const TFillStyle& style : styles_)
-        style.Write(lowLib);
+    WriteStyleColor(lowLib, color, hasAlpha);
 }
 
 }  // namespace vidlomar

@@ -2,10 +2,10 @@
 // Fill styles of a shape and their array.
 
 #include <cstdint>
-#include <vector>
 
 #include "writer/swf_low_lib.h"
 #include "writer/swf_records.h"
+#include "writer/swf_style_array.h"
 
 namespace vidlomar {
 
@@ -39,18 +39,6 @@ class TFillStyle {
     int index = 0;
 };
 
-class TFillStyleArray {
-  public:
-    // Appends and returns the style's 1-based index.
-    int Add(TFillStyle style);
-    // UI8 count, then every style.
-    void Write(TSWFLowLib& lowLib) const;
-
-    int count() const { return static_cast<int>(styles_.size()); }
-    const TFillStyle& operator[](int i) const { return styles_[i]; }
-
-  private:
-    std::vector<TFillStyle> styles_;
-};
+using TFillStyleArray = TStyleArray<TFillStyle>;
 
 }  // namespace vidlomar

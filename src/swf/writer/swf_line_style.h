@@ -2,9 +2,9 @@
 // Line styles of a shape and their array.
 
 #include <cstdint>
-#include <vector>
 
 #include "writer/swf_low_lib.h"
+#include "writer/swf_style_array.h"
 
 namespace vidlomar {
 
@@ -24,18 +24,6 @@ class TLineStyle {
     int index = 0;
 };
 
-class TLineStyleArray {
-  public:
-    // Appends and returns the style's 1-based index.
-    int Add(TLineStyle style);
-    // UI8 count, then every style.
-    void Write(TSWFLowLib& lowLib) const;
-
-    int count() const { return static_cast<int>(styles_.size()); }
-    const TLineStyle& operator[](int i) const { return styles_[i]; }
-
-  private:
-    std::vector<TLineStyle> styles_;
-};
+using TLineStyleArray = TStyleArray<TLineStyle>;
 
 }  // namespace vidlomar
