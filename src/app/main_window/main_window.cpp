@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 #include "commands/project_commands.h"
 #include "commands/project_ui.h"
@@ -263,19 +264,18 @@ void TMainWindow::ConnectProjectList() {
     for (QAction* command : {ui_.openItem, ui_.backupItem, ui_.restoreItem})
         command->setEnabled(true);
     TProjectListController* list = projectList_;
-    connect(ui_.openItem, &QAction::triggered, list, &TProjectListController::openItemTriggered);
-    connect(ui_.renameProjectItem, &QAction::triggered, list,
-            &TProjectListController::renameProjectItemTriggered);
-    connect(ui_.deleteProjectItem, &QAction::triggered, list,
-            &TProjectListController::deleteProjectItemTriggered);
-    connect(ui_.backupItem, &QAction::triggered, list,
-            &TProjectListController::backupItemTriggered);
-    connect(ui_.restoreItem, &QAction::triggered, list,
-            &TProjectListController::restoreItemTriggered);
-    connect(ui_.cleanUpItem, &QAction::triggered, list,
-            &TProjectListController::cleanUpItemTriggered);
-    connect(ui_.recoverItem, &QAction::triggered, list,
-            &TProjectListController::recoverItemTriggered);
+    using Handler = void (TProjectListController::*)();
+    const std::pair<QAction*, Handler> handlers[] = {
+        {ui_.openItem, &TProjectListController::openItemTriggered},
+        {ui_.renameProjectItem, &TProjectListController::renameProjectItemTriggered},
+        {ui_.deleteProjectItem, &TProjectListController::deleteProjectItemTriggered},
+        {ui_.backupItem, &TProjectListController::backupItemTriggered},
+        {ui_.restoreItem, &TProjectListController::restoreItemTriggered},
+        {ui_.cleanUpItem, &TProjectListController::cleanUpItemTriggered},
+        {ui_.recoverItem, &TProjectListController::recoverItemTriggered},
+    };
+    for (const auto& [action, handler] : handlers)
+        connect(action, &QAction::triggered, list, handler);
     connect(list, &TProjectListController::OpenProjectRequested, this,
             [this](const QString& file) { OpenProject(file); });
     connect(list, &TProjectListController::ProjectDeleted, this, [this](const QString& caption) {
