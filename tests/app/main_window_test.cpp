@@ -127,5 +127,29 @@ TEST(RecentProjects, NewestFirstWithoutCopiesAndAtMostFive) {
     EXPECT_EQ(recent, (std::array<std::string, 5>{"f", "c", "a", "b", "d"}));
 }
 
+TEST(RecentProjectsMenu, ListedNamesGoBeforeBackupAndOpenWithoutTheirAmpersands) {
+    QMenu fileMenu;
+    QAction* open = fileMenu.addAction("open");
+    QAction* backup = fileMenu.addAction("backup");
+    QStringList opened;
+    TRecentProjectsMenu menu(&fileMenu, backup, [&](const QString& name) { opened << name; });
+    menu.Build({"R&D", "Gone", "Intro", "", ""},
+               [](const QString& name) { return name != "Gone"; });
+    QList<QAction*> items = fileMenu.actions();
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_EQ(items[0], open);
+    EXPECT_EQ(items[1]->text(), "R&D");
+    EXPECT_EQ(items[2]->text(), "Intro");
+    EXPECT_TRUE(items[3]->isSeparator());
+    EXPECT_EQ(items[4], backup);
+    items[1]->trigger();
+    EXPECT_EQ(opened, QStringList{"RD"});
+
+    menu.Remove("Intro");  // a deleted project leaves the menu
+    items = fileMenu.actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[1]->text(), "R&D");
+}
+
 }  // namespace
 }  // namespace vidlomar
