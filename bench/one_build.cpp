@@ -100,12 +100,11 @@ int RunOneBuild(const std::string& home, const std::string& projectFile,
             std::fprintf(stderr, "[bench] cannot open %s\n", projectFile.c_str());
             return 1;
         }
-        const TOptions preferences;
         TMovieBuildState state;
         std::vector<TBandwidthRow> bandwidth;
         TBenchBuildHost host;
         TFMovieProgress progress;  // shows nothing
-        TBuildEnvironment environment{engine, frames,    files, preferences, {},
+        TBuildEnvironment environment{engine, frames,    files, {},      {},
                                       state,  bandwidth, host,  progress};
         environment.menu.reuseCachedScreens = false;
         environment.menu.changedRegions = changedRegions;

@@ -37,6 +37,14 @@ struct TBuildMenuOptions {
     bool reuseFirstPalette = false;  // later screens keep the palette of the first
 };
 
+// The program preferences a build reads.
+struct TBuildPreferences {
+    bool RecordClicks = true;   // the click sound where the pointer clicks
+    bool PlayKeyClicks = true;  // the key sound with each keystroke image
+    bool VisualClicks = true;   // the click mark where the pointer clicks
+    bool DoubleSize = false;    // pointer shapes at twice their size
+};
+
 // The progress window. The build calls it on its own thread; Cancel (from
 // whichever thread shows the window) only sets `cancelled`.
 class TFMovieProgress {
@@ -107,7 +115,7 @@ struct TBuildEnvironment {
     TCaptureEngine& engine;
     TFrames& frames;
     TFrameFiles& frameFiles;
-    const TOptions& preferences;
+    TBuildPreferences preferences;
     TBuildMenuOptions menu;
     TMovieBuildState& state;
     std::vector<TBandwidthRow>& bandwidth;

@@ -19,7 +19,7 @@ int DefineCursor(TBuildContext& context, int kind) {
 }  // namespace
 
 void DefinePointerShapes(TBuildContext& context) {
-    const TOptions& preferences = context.env.preferences;
+    const TBuildPreferences& preferences = context.env.preferences;
     context.cursorShapes.fill(0);
     context.cursorShapes[0] = DefineCursor(context, 0);
     if (preferences.VisualClicks) {

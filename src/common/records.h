@@ -3,7 +3,6 @@
 // the editor. They hold no behaviour; each lives as a field of its owner.
 // Colours are 32-bit values laid out 0x00BBGGRR.
 
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -26,44 +25,6 @@ struct TMovieDefaults {
     std::string FontName = "Arial";
     int FontSize = 8;
     std::string CaptionStyle = "Callout";
-};
-
-// The program preferences. The defaults here are those of a missing
-// preferences file.
-struct TOptions {
-    bool RecordClicks = true;
-    bool PlayKeyClicks = true;
-    bool VisualClicks = true;
-    bool CameraSounds = true;
-    bool MouseSounds = true;
-    int xSize = 640;
-    int ySize = 480;
-    bool AutoCapture = true;
-    bool KeystrokeCapture = true;
-    bool Maximized = false;
-    bool DetailView = false;
-    bool DoubleSize = false;
-    bool AdvancedToolbar = true;
-    bool ExportFullScreen = false;
-    bool ExportPocketPC = false;
-    bool ExportHTML = true;
-    bool ExportAndView = false;
-    std::string plugins;
-    TDateTime lastUpgrade = 0;
-    TFTPSettings FTP;
-    TMovieDefaults MovieDefaults;
-    int HighlightColor = 0x00FF80;
-    int HighlightFill = 50;
-    int HighlightFrameWidth = 2;
-    int HighlightFillColor = 0xE1E1E1;
-    std::string ExportDirectory;
-    std::string BackupDir;
-    bool HideCapture = false;
-    uint8_t ToolbarAlign = 1;
-    uint8_t AdvancedToolbarAlign = 3;
-    std::array<std::string, 5> RecentProjects;
-    bool ResizeRepos = true;
-    bool AutoSizeCaptions = false;
 };
 
 // The command line as the main window keeps it.

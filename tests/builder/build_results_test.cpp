@@ -99,8 +99,8 @@ TEST_F(BuildResultsTest, EmptyProjectBuildsNothing) {
 
 TEST_F(BuildResultsTest, FrameNarrationStopsOtherSoundsThenStarts) {
     CopyProgramSounds();
-    preferences.RecordClicks = false;
-    preferences.PlayKeyClicks = false;
+    env.preferences.RecordClicks = false;
+    env.preferences.PlayKeyClicks = false;
     engine.Settings().Project().ShowMouse = false;
     AddPlainFrames(1);
     std::filesystem::copy_file(home.Path("mouse.mp3"), engine.ProjectFolder() + "Frame1.mp3");
@@ -133,7 +133,7 @@ TEST_F(BuildResultsTest, ClickAndKeySoundsComeFromTheProgramFolder) {
     CopyProgramSounds();
     ASSERT_TRUE(Build());
     EXPECT_EQ(Read().Count(tag::kDefineSound), 2);
-    preferences.PlayKeyClicks = false;
+    env.preferences.PlayKeyClicks = false;
     ASSERT_TRUE(Build());
     EXPECT_EQ(Read().Count(tag::kDefineSound), 1);
 }

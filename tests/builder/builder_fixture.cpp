@@ -125,8 +125,8 @@ BuilderTest::BuilderTest()
     : registry(home.Path("Vidlomar.conf")),
       frames([n = 0]() mutable { return ++n; }),
       files(engine),
-      env{engine, frames,    files, preferences, TBuildMenuOptions{},
-          state,  bandwidth, host,  progress} {
+      env{engine,    frames, files,   TBuildPreferences{}, TBuildMenuOptions{}, state,
+          bandwidth, host,   progress} {
     engine.StartNewProject("Builder");
     engine.SetUserRegistry(&registry);
     frames.Open();

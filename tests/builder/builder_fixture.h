@@ -123,7 +123,6 @@ class BuilderTest : public ::testing::Test {
     TCaptureEngine engine;
     TFrames frames;
     TFrameFiles files;
-    TOptions preferences;
     TMovieBuildState state;
     std::vector<TBandwidthRow> bandwidth;
     FakeHost host;

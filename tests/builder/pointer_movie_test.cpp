@@ -138,7 +138,7 @@ TEST_F(PointerMovieTest, ShowMouseOffLeavesNoPointerAndNoClick) {
 TEST_F(PointerMovieTest, ShortFrameLastsAsLongAsThePathNeeds) {
     engine.Settings().Project().FPS = 1;  // four SWF frames
     CopyProgramSounds();
-    preferences.VisualClicks = false;
+    env.preferences.VisualClicks = false;
     TestFrame second = At(70, 0);
     second.sounds = 0;
     AddFrames({At(0, 0), second});
@@ -174,8 +174,8 @@ TEST_F(PointerMovieTest, PointerShapesAreDefinedForTheKindsInUse) {
         SCOPED_TRACE(c.secondCursor);
         frames.Empty();
         engine.Settings().Project().Frames = 0;
-        preferences.VisualClicks = c.visualClicks;
-        preferences.DoubleSize = c.doubleSize;
+        env.preferences.VisualClicks = c.visualClicks;
+        env.preferences.DoubleSize = c.doubleSize;
         TestFrame second = At(5, 5);
         second.cursor = c.secondCursor;
         AddFrames({At(5, 5), second});

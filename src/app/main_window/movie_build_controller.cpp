@@ -8,6 +8,7 @@
 #include "engine/capture_engine.h"
 #include "framefiles/frame_files.h"
 #include "main_window/main_window.h"
+#include "preferences/options.h"
 #include "strings/ui_text.h"
 
 namespace vidlomar {
@@ -51,6 +52,13 @@ class TWindowBuildHost final : public TBuildHost {
     bool commandLineRun_;
 };
 
+TBuildPreferences BuildPreferencesOf(const TOptions& options) {
+    return {.RecordClicks = options.RecordClicks,
+            .PlayKeyClicks = options.PlayKeyClicks,
+            .VisualClicks = options.VisualClicks,
+            .DoubleSize = options.DoubleSize};
+}
+
 // The file name of a path up to its first point.
 std::string ExportNameOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
@@ -70,7 +78,7 @@ bool TMovieBuildController::Build(const std::string& outputPath, TFrameRange ran
     TBuildEnvironment environment{.engine = window_.Engine(),
                                   .frames = window_.Frames(),
                                   .frameFiles = frameFiles_,
-                                  .preferences = window_.Options(),
+                                  .preferences = BuildPreferencesOf(window_.Options()),
                                   .menu = menu_,
                                   .state = state_,
                                   .bandwidth = bandwidth_,

@@ -15,6 +15,7 @@
 #include "engine/capture_engine.h"
 #include "engine/message_sink.h"
 #include "frames/frames.h"
+#include "preferences/options.h"
 #include "projectlist/presentation_import.h"
 #include "projectlist/project_backup.h"
 #include "projectlist/project_cleanup.h"

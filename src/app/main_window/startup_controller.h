@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "preferences/options.h"
 #include "records.h"
 
 namespace vidlomar {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "preferences/options.h"
 #include "records.h"
 
 namespace vidlomar {

@@ -68,7 +68,6 @@ void Build(const std::filesystem::path& folder, const TSampleProject& project, i
         throw std::runtime_error("the project did not open: " + projectFile);
     engine.Settings().Project().ClickColor = clickColor;
 
-    TOptions preferences;
     TMovieBuildState state;
     std::vector<TBandwidthRow> bandwidth;
     TConsoleBuildHost host;
@@ -76,7 +75,6 @@ void Build(const std::filesystem::path& folder, const TSampleProject& project, i
     TBuildEnvironment environment{.engine = engine,
                                   .frames = frames,
                                   .frameFiles = frameFiles,
-                                  .preferences = preferences,
                                   .menu = {.reuseCachedScreens = false},
                                   .state = state,
                                   .bandwidth = bandwidth,
