@@ -149,6 +149,11 @@ TEST_F(CommandLineTest, ArchivesAndOtherArguments) {
         {{"/tmp/styles_player.sqx"}, true, "plugin /tmp/styles_player.sqx graphics"},
         {{"/tmp/lib_SYSTEM.SQX"}, true, "plugin /tmp/lib_SYSTEM.SQX system"},
         {{"/tmp/pictures.sqx"}, true, "plugin /tmp/pictures.sqx images"},
+        // Only the file's own name and extension decide, never its folders.
+        {{"/tmp/sqzdir/plugin.sqx"}, true, "plugin /tmp/sqzdir/plugin.sqx images"},
+        {{"/tmp/my_player/pictures.sqx"}, true, "plugin /tmp/my_player/pictures.sqx images"},
+        {{"/tmp/sqx/backup.SQZ"}, true, "restore /tmp/sqx/backup.SQZ"},
+        {{"/tmp/backup.sqz.txt"}, true, ""},
         {{"/tmp/notes.txt"}, true, ""},
         {{"/tmp/gone.sqz"}, false, ""},    // not a file: taken as a mode, which does nothing
         {{"-Q", "x.vqp"}, false, "show"},  // an unknown mode shows the window it hid

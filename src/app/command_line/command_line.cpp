@@ -29,14 +29,15 @@ void TCommandLine::Run(TCommandLineHost& host) {
         return;
     const std::string& first = arguments_[0];
     if (host.FileExists(first)) {
-        const std::string upper = ToUpperAscii(first);
-        if (upper.find("SQZ") != std::string::npos) {
+        // The file's own name decides, never the folders it is in.
+        const std::string name = ToUpperAscii(FileNameOf(first));
+        if (name.ends_with(".SQZ")) {
             host.RestoreBackup(first);
-        } else if (upper.find("SQX") != std::string::npos) {
+        } else if (name.ends_with(".SQX")) {
             const TPluginTarget target =
-                upper.find("_PLAYER") != std::string::npos   ? TPluginTarget::Graphics
-                : upper.find("_SYSTEM") != std::string::npos ? TPluginTarget::System
-                                                             : TPluginTarget::Images;
+                name.find("_PLAYER") != std::string::npos   ? TPluginTarget::Graphics
+                : name.find("_SYSTEM") != std::string::npos ? TPluginTarget::System
+                                                            : TPluginTarget::Images;
             host.InstallPlugin(first, target);
         }
         return;
