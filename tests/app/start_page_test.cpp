@@ -12,9 +12,11 @@
 #include "dialogs/std_message.h"
 #include "main_window/main_window.h"
 #include "main_window/project_list_controller.h"
+#include "projectlist/project_backup.h"
 #include "strings/string_table.h"
 #include "strings/ui_text.h"
 #include "support/temp_folder.h"
+#include "support/zip_fixture.h"
 
 namespace vidlomar {
 namespace {
@@ -48,6 +50,10 @@ class StartPageTest : public ::testing::Test {
         std::ofstream(path, std::ios::binary) << bytes;
     }
     bool Exists(const std::string& relative) { return fs::exists(folder.File("home/" + relative)); }
+    std::string ReadHome(const std::string& relative) {
+        std::ifstream in(folder.File("home/" + relative), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
     QListWidgetItem* Item(const QString& caption) {
         const auto found = projects->findItems(caption, Qt::MatchExactly);
         return found.isEmpty() ? nullptr : found.first();
@@ -179,6 +185,33 @@ TEST_F(StartPageTest, PluginArchivesUnpackIntoTheirFolderAndSystemOnesAreRefused
             EXPECT_FALSE(Exists("graphics") || Exists("images"));
         }
     }
+}
+
+TEST_F(StartPageTest, APluginArchiveDeclaringTooMuchIsRefusedAndWritesNothing) {
+    const std::string archive = folder.File("home/bomb.sqx");
+    testing::WriteZipFixture(archive,
+                             {{"a.bmp", "a", 3'000'000'000}, {"b.bmp", "b", 3'000'000'000}});
+    TCommandLineHost& host = window->CommandHost();
+    ::testing::internal::CaptureStderr();
+    host.InstallPlugin(archive, TPluginTarget::Images);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("Archive too large to restore"), std::string::npos) << told;
+    EXPECT_EQ(told.find(Str("PluginInstalledMessage")), std::string::npos) << told;
+    EXPECT_FALSE(Exists("images"));
+}
+
+TEST_F(StartPageTest, ARestoredProjectWhoseNameIsTakenIsListedBesideIt) {
+    const std::string archive = folder.File("Alpha.sqz");
+    WriteProjectBackup(folder.File("home/Projects/Alpha.vqp"), "11111", archive);
+    const std::string alphaBefore = ReadHome("Projects/Alpha.vqp");
+    ::testing::internal::CaptureStderr();
+    window->ProjectList().RestoreArchive(QString::fromStdString(archive));
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find(Text("RestoredBesideMessage").arg("Alpha", "Alpha (2)").toStdString()),
+              std::string::npos)
+        << told;
+    EXPECT_NE(Item("Alpha (2)"), nullptr);
+    EXPECT_EQ(ReadHome("Projects/Alpha.vqp"), alphaBefore);
 }
 
 }  // namespace

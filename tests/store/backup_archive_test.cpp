@@ -6,9 +6,11 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "fs/file_bytes.h"
 #include "support/temp_folder.h"
+#include "support/zip_fixture.h"
 
 namespace vidlomar {
 namespace {
@@ -127,6 +129,65 @@ TEST(BackupArchive, DamagedOrForeignArchivesRestoreNothing) {
     // Nothing of the staging is left beside the target either.
     for (const auto& entry : fs::directory_iterator(folder.Path())) {
         EXPECT_EQ(entry.path().filename().string().find(".restore"), std::string::npos);
+    }
+}
+
+TEST(BackupArchive, SizesTheArchiveDeclaresBoundTheRestore) {
+    const uint64_t gb = uint64_t{1} << 30;
+    struct Case {
+        uint64_t declared;
+        uint64_t free;
+        const char* refusal;  // nullptr: the restore may go ahead
+    };
+    for (const Case& c :
+         {Case{1 << 20, 10 * gb, nullptr}, Case{kMaxRestoreBytes, 10 * gb, nullptr},
+          Case{kMaxRestoreBytes + 1, 10 * gb, "Archive too large to restore (over 4 GB)"},
+          Case{5 * gb, gb, "Archive too large to restore (over 4 GB)"},
+          Case{gb, gb / 2, "Not enough free disk space to restore the archive"}}) {
+        const std::optional<std::string> refusal = RestoreSizeRefusal(c.declared, c.free);
+        EXPECT_EQ(refusal.value_or(""), c.refusal ? c.refusal : "")
+            << c.declared << " into " << c.free;
+    }
+}
+
+TEST(BackupArchive, AnArchiveThatCannotBePutInPlaceLeavesTheTargetAsItWas) {
+    testing::TempFolder folder;
+    fs::create_directories(folder.Path() / "target");
+    WriteFileAtomically(folder.File("target/keep.txt"), "before");
+    const std::string zeros(2 << 20, '\0');
+    struct Case {
+        const char* what;
+        std::vector<testing::ZipFixtureEntry> entries;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"inflates past its declared size",
+         {{"keep.txt", "new"}, {"bomb.bin", zeros, 1024}},
+         "Cannot read archive"},
+        {"inflates short of its declared size",
+         {{"short.bin", "abc", 2 << 20}},
+         "Cannot read archive"},
+        {"declares more than a restore may write",
+         {{"keep.txt", "new"}, {"a.bin", "a", 3'000'000'000}, {"b.bin", "b", 3'000'000'000}},
+         "Archive too large to restore (over 4 GB)"},
+        // The last file cannot take its name: the ones put in place before it go back.
+        {"holds a name too long for the file system",
+         {{"keep.txt", "new"}, {"a.bin", "a"}, {std::string(304, 'n'), "long"}},
+         "Overwriting file failed"},
+    };
+    for (const Case& c : cases) {
+        const std::string archive = folder.File("hostile.sqx");
+        testing::WriteZipFixture(archive, c.entries);
+        try {
+            RestoreBackupArchive(archive, folder.File("target"));
+            ADD_FAILURE() << c.what << ": restored";
+        } catch (const TArchiveError& error) {
+            EXPECT_EQ(error.text(), c.text) << c.what;
+        }
+        EXPECT_EQ(FolderListing(folder.Path()),
+                  (std::vector<std::string>{"hostile.sqx", "target", "target/keep.txt"}))
+            << c.what;
+        EXPECT_EQ(ReadFileBytes(folder.File("target/keep.txt")), "before") << c.what;
     }
 }
 

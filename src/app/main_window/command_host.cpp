@@ -1,6 +1,7 @@
 #include "main_window/command_host.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -41,11 +42,15 @@ void TMainWindowCommandHost::InstallPlugin(const std::string& archive, TPluginTa
     const std::string folder =
         HomeFolder() + (target == TPluginTarget::Graphics ? "graphics/" : "images/");
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool folderExisted = QFileInfo::exists(QString::fromStdString(folder));
     try {
         if (!EnsureFolder(folder))
             throw TArchiveError("Cannot write to archive", folder);
         RestoreBackupArchive(archive, folder);
     } catch (const std::exception& error) {
+        // A refused plug-in leaves no folder of its own behind.
+        if (!folderExisted)
+            QDir().rmdir(QString::fromStdString(folder));
         QApplication::restoreOverrideCursor();
         window_.ShowPanel(Text("WelcomeHeading").trimmed());
         TstdMessage::ShowError(window_.DialogParent(), QString::fromUtf8(error.what()));

@@ -348,8 +348,15 @@ void TProjectListController::RestoreArchive(const QString& archive) {
     });
     FillProjectList();
     ui_.panelTitle->clear();
-    if (done)
+    if (!done)
+        return;
+    if (restored.TakenName.empty()) {
         ShowMessage(Text("RestoredMessage").replace("%s", Q(restored.Name)));
+    } else {
+        ShowMessage(
+            Text("RestoredBesideMessage")
+                .arg(Q(restored.TakenName), QFileInfo(Q(restored.ProjectFile)).completeBaseName()));
+    }
 }
 
 void TProjectListController::ImportDocument() {

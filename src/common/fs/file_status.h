@@ -12,4 +12,11 @@ inline bool IsRegularFile(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, ignored);
 }
 
+// True when anything is at `path`, a broken symbolic link included; false when
+// nothing is or the path cannot be examined.
+inline bool PathExists(const std::filesystem::path& path) {
+    std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+}
+
 }  // namespace vidlomar

@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -59,19 +62,157 @@ class TStagingFolder {
     std::string path_;
 };
 
-void UnpackEntry(zip_t* archive, zip_uint64_t index, const std::string& to, const std::string& archivePath) {
+// Writes the entry's bytes to `to`, never more than the `declaredSize` the
+// archive gives it: an entry that inflates to another size is damaged or made
+// to fill the disk.
+void UnpackEntry(zip_t* archive, zip_uint64_t index, uint64_t declaredSize, const std::string& to,
+                 const std::string& archivePath) {
     std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> entry(zip_fopen_index(archive, index, 0), zip_fclose);
     if (!entry) throw TArchiveError("Cannot read archive", archivePath);
     std::ofstream out(to, std::ios::binary | std::ios::trunc);
     if (!out) throw TArchiveError("Overwriting file failed", to);
     char buffer[1 << 16];
+    uint64_t left = declaredSize;
     zip_int64_t n = 0;
-    while ((n = zip_fread(entry.get(), buffer, sizeof buffer)) > 0) out.write(buffer, n);
+    // One byte more than is left shows an entry longer than declared.
+    while ((n = zip_fread(entry.get(), buffer, std::min<uint64_t>(sizeof buffer, left + 1))) > 0) {
+        if (static_cast<uint64_t>(n) > left)
+            throw TArchiveError("Cannot read archive", archivePath);
+        out.write(buffer, n);
+        left -= static_cast<uint64_t>(n);
+    }
     // A failed read here includes a checksum that does not match.
-    if (n < 0) throw TArchiveError("Cannot read archive", archivePath);
+    if (n < 0 || left != 0)
+        throw TArchiveError("Cannot read archive", archivePath);
     out.close();
     if (!out) throw TArchiveError("Overwriting file failed", to);
 }
+
+struct TEntry {
+    zip_uint64_t index = 0;
+    TArchiveEntry entry;
+};
+
+// The entries a restore writes: files with a plain file name and a declared size.
+std::vector<TEntry> FileEntries(zip_t* archive, const std::string& archivePath) {
+    std::vector<TEntry> entries;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        const char* rawName = zip_get_name(archive, index, 0);
+        if (!rawName)
+            throw TArchiveError("Cannot read archive", archivePath);
+        const std::string name = rawName;
+        const std::string fileName = EntryFileName(name);
+        if (name.empty() || name.back() == '/' || fileName.empty() || fileName == "." ||
+            fileName == ".." || IsLink(archive, index)) {
+            continue;
+        }
+        zip_stat_t stat;
+        if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+            throw TArchiveError("Cannot read archive", archivePath);
+        entries.push_back({index, {fileName, stat.size}});
+    }
+    return entries;
+}
+
+TZipHandle OpenArchive(const std::string& archivePath) {
+    int error = 0;
+    TZipHandle archive(zip_open(archivePath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    if (!archive) {
+        throw TArchiveError(error == ZIP_ER_NOZIP || error == ZIP_ER_INCONS ? "Invalid archive type"
+                                                                            : "Cannot read archive",
+                            archivePath);
+    }
+    return archive;
+}
+
+// Refuses the entries before anything is unpacked when their declared sizes
+// are too much for the limit or for the file system `folder` is on.
+void CheckDeclaredSizes(const std::vector<TEntry>& entries, const std::string& folder,
+                        const std::string& archivePath) {
+    uint64_t total = 0;
+    for (const TEntry& entry : entries) {
+        // Past the limit the sum is refused anyway; stopping there keeps it from wrapping.
+        total += std::min(entry.entry.Size, kMaxRestoreBytes + 1);
+        if (total > kMaxRestoreBytes)
+            break;
+    }
+    std::error_code spaceError;
+    const fs::space_info space = fs::space(folder, spaceError);
+    // A file system that cannot say how much is free is not held against the archive.
+    const uint64_t freeBytes = spaceError ? UINT64_MAX : space.available;
+    if (const std::optional<std::string> refusal = RestoreSizeRefusal(total, freeBytes))
+        throw TArchiveError(*refusal, archivePath);
+}
+
+// Moves a file, by copying it where a rename cannot (another file system).
+bool MoveFile(const std::string& from, const std::string& to) {
+    std::error_code error;
+    fs::rename(from, to, error);
+    if (!error)
+        return true;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(to, ignored);
+        return false;
+    }
+    fs::remove(from, error);
+    return true;
+}
+
+// The files a restore has put in place, so that a later failure can take
+// them back and return what they replaced.
+class TPlacedFiles {
+  public:
+    explicit TPlacedFiles(std::string asideFolder) : asideFolder_(std::move(asideFolder)) {}
+    ~TPlacedFiles() {
+        if (!committed_)
+            TakeBack();
+    }
+    TPlacedFiles(const TPlacedFiles&) = delete;
+    TPlacedFiles& operator=(const TPlacedFiles&) = delete;
+
+    // Puts `staged` at `path`, setting aside the file that was there.
+    void Place(const std::string& staged, const std::string& path) {
+        std::error_code statError;
+        const fs::file_status status = fs::symlink_status(path, statError);
+        std::string aside;
+        if (fs::exists(status)) {
+            // A folder of that name is never replaced by a file.
+            if (!fs::is_regular_file(status) && !fs::is_symlink(status))
+                throw TArchiveError("Overwriting file failed", path);
+            aside = asideFolder_ + "/replaced-" + std::to_string(placed_.size());
+            if (!MoveFile(path, aside))
+                throw TArchiveError("Overwriting file failed", path);
+        }
+        if (!MoveFile(staged, path)) {
+            if (!aside.empty())
+                MoveFile(aside, path);
+            throw TArchiveError("Overwriting file failed", path);
+        }
+        placed_.push_back({path, aside});
+    }
+    void Commit() { committed_ = true; }
+
+  private:
+    void TakeBack() {
+        for (auto it = placed_.rbegin(); it != placed_.rend(); ++it) {
+            std::error_code ignored;
+            fs::remove(it->path, ignored);
+            if (!it->aside.empty())
+                MoveFile(it->aside, it->path);
+        }
+    }
+    struct TPlaced {
+        std::string path;
+        std::string aside;  // what the path held before; empty when nothing
+    };
+    std::string asideFolder_;
+    std::vector<TPlaced> placed_;
+    bool committed_ = false;
+};
 
 // Frame pictures and keystroke records are zlib data and clips are MP3:
 // deflating them again takes the longest and saves nothing.
@@ -131,54 +272,51 @@ void WriteBackupArchive(const std::string& archivePath, const std::vector<std::s
     if (progress) progress(100);
 }
 
+std::optional<std::string> RestoreSizeRefusal(uint64_t declaredBytes, uint64_t freeBytes) {
+    if (declaredBytes > kMaxRestoreBytes)
+        return "Archive too large to restore (over " + std::to_string(kMaxRestoreBytes >> 30) +
+               " GB)";
+    if (declaredBytes > freeBytes)
+        return std::string("Not enough free disk space to restore the archive");
+    return std::nullopt;
+}
+
+std::vector<TArchiveEntry> ListBackupArchive(const std::string& archivePath) {
+    const TZipHandle archive = OpenArchive(archivePath);
+    std::vector<TArchiveEntry> files;
+    for (TEntry& entry : FileEntries(archive.get(), archivePath))
+        files.push_back(std::move(entry.entry));
+    return files;
+}
+
 std::vector<TRestoredFile> RestoreBackupArchive(const std::string& archivePath, const std::string& targetFolder,
                                                 const TRestoreRedirect& redirect, const TArchiveProgress& progress) {
-    int error = 0;
-    TZipHandle archive(zip_open(archivePath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
-    if (!archive) {
-        throw TArchiveError(error == ZIP_ER_NOZIP || error == ZIP_ER_INCONS ? "Invalid archive type"
-                                                                               : "Cannot read archive",
-                            archivePath);
-    }
+    const TZipHandle archive = OpenArchive(archivePath);
+    const std::vector<TEntry> entries = FileEntries(archive.get(), archivePath);
+    CheckDeclaredSizes(entries, targetFolder, archivePath);
     TStagingFolder staging(targetFolder);
     if (staging.path().empty()) throw TArchiveError("Overwriting file failed", targetFolder);
 
-    struct TStaged {
-        std::string fileName;
-        std::string stagedPath;
-    };
-    std::vector<TStaged> staged;
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const auto index = static_cast<zip_uint64_t>(i);
-        const char* rawName = zip_get_name(archive.get(), index, 0);
-        if (!rawName) throw TArchiveError("Cannot read archive", archivePath);
-        const std::string name = rawName;
-        const std::string fileName = EntryFileName(name);
-        if (name.back() == '/' || fileName.empty() || fileName == "." || fileName == ".." ||
-            IsLink(archive.get(), index)) {
-            continue;
-        }
+    std::vector<std::string> staged;
+    for (const TEntry& entry : entries) {
         const std::string stagedPath = staging.path() + "/" + std::to_string(staged.size());
-        UnpackEntry(archive.get(), index, stagedPath, archivePath);
-        staged.push_back({fileName, stagedPath});
-        if (progress) progress(static_cast<int>((i + 1) * 100 / count));
+        UnpackEntry(archive.get(), entry.index, entry.entry.Size, stagedPath, archivePath);
+        staged.push_back(stagedPath);
+        if (progress)
+            progress(static_cast<int>(staged.size() * 100 / entries.size()));
     }
 
     std::vector<TRestoredFile> restored;
     const std::string folder = WithTrailingSlash(targetFolder);
-    for (const TStaged& file : staged) {
-        std::optional<std::string> destination = redirect ? redirect(file.fileName) : std::nullopt;
-        const std::string path = destination ? *destination : folder + file.fileName;
-        std::error_code moveError;
-        fs::rename(file.stagedPath, path, moveError);
-        if (moveError) {
-            // Another file system: copy, then the staging folder goes.
-            fs::copy_file(file.stagedPath, path, fs::copy_options::overwrite_existing, moveError);
-            if (moveError) throw TArchiveError("Overwriting file failed", path);
-        }
-        restored.push_back({file.fileName, path});
+    TPlacedFiles placed(staging.path());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::string& fileName = entries[i].entry.FileName;
+        std::optional<std::string> destination = redirect ? redirect(fileName) : std::nullopt;
+        const std::string path = destination ? *destination : folder + fileName;
+        placed.Place(staged[i], path);
+        restored.push_back({fileName, path});
     }
+    placed.Commit();
     if (progress) progress(100);
     return restored;
 }

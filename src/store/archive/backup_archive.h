@@ -3,6 +3,7 @@
 // of files. Entries are restored by their file name alone, so an archive from
 // elsewhere can never write outside the folder it is restored into.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -34,6 +35,27 @@ using TArchiveProgress = std::function<void(int percent)>;
 void WriteBackupArchive(const std::string& archivePath, const std::vector<std::string>& files,
                         const TArchiveProgress& progress = {});
 
+// The most a restore may unpack, by the sizes the archive declares. A
+// project's backup is mostly frame pictures and clips that are compressed
+// already; hours of recording stay well under a gigabyte, so 4 GiB leaves room
+// for any real backup while an archive bomb is refused before it fills the
+// disk.
+inline constexpr uint64_t kMaxRestoreBytes = uint64_t{4} << 30;
+
+// Why a restore of `declaredBytes` into a file system with `freeBytes` free
+// is refused: "Archive too large to restore (over 4 GB)" or "Not enough free
+// disk space to restore the archive"; nothing when it may go ahead.
+std::optional<std::string> RestoreSizeRefusal(uint64_t declaredBytes, uint64_t freeBytes);
+
+struct TArchiveEntry {
+    std::string FileName;  // the entry's file name
+    uint64_t Size = 0;     // as the archive declares it
+};
+
+// The file entries a restore would write, in the archive's order. Throws
+// TArchiveError.
+std::vector<TArchiveEntry> ListBackupArchive(const std::string& archivePath);
+
 // For one entry's file name: where to write it instead of the target folder,
 // or nothing to keep it there. The returned path is used as given.
 using TRestoreRedirect = std::function<std::optional<std::string>(const std::string& fileName)>;
@@ -45,9 +67,12 @@ struct TRestoredFile {
 
 // Restores every file entry into `targetFolder` (which must exist) by its file
 // name; folders, links and names that are empty, "." or ".." are skipped.
-// Everything is unpacked and checked before any file is put in place, so a
-// damaged archive leaves the folders as they were. Existing files are
-// overwritten. Throws TArchiveError.
+// Refused before anything is written when the declared sizes add up to more
+// than RestoreSizeRefusal allows for the target's file system. Everything is
+// unpacked beside the target and checked, each entry against its declared
+// size, before any file is put in place; an entry that cannot be put in place
+// takes back the ones placed before it, so a failed restore leaves the
+// folders as they were. Existing files are overwritten. Throws TArchiveError.
 std::vector<TRestoredFile> RestoreBackupArchive(const std::string& archivePath, const std::string& targetFolder,
                                                 const TRestoreRedirect& redirect = {},
                                                 const TArchiveProgress& progress = {});

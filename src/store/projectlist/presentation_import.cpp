@@ -19,6 +19,7 @@
 #include "image/resample.h"
 #include "projectlist/converter_process.h"
 #include "projectlist/converter_tools.h"
+#include "projectlist/project_list.h"
 #include "projectlist/project_rename.h"
 #include "text/text_utils.h"
 
@@ -115,18 +116,6 @@ const TConverterTool& Tool(const std::string& program) {
             return tool;
     }
     throw std::logic_error("no converter tool " + program);
-}
-
-// The first name from `wanted`, "wanted (2)", ... whose project and frames
-// table files do not exist yet.
-std::string FreeProjectName(const std::string& projectsFolder, const std::string& wanted) {
-    for (int n = 1;; ++n) {
-        const std::string name = n == 1 ? wanted : wanted + " (" + std::to_string(n) + ")";
-        std::error_code error;
-        if (!fs::exists(projectsFolder + name + ".vqp", error) &&
-            !fs::exists(projectsFolder + name + ".dta", error))
-            return name;
-    }
 }
 
 TBitmap FitOnWhite(const TBitmap& page, int widthPx, int heightPx) {

@@ -35,16 +35,21 @@ bool WriteAutoBackup(TCaptureEngine& engine, const TArchiveProgress& progress = 
 
 struct TRestoredProject {
     std::string Folder;       // the new data folder's name
-    std::string ProjectFile;  // empty when the archive held none
+    std::string ProjectFile;  // where the archive's project file went
     std::string Name;         // the restored project's "Name"
+    // The archive's project file name, without its extension, when a project
+    // of that name existed: the archive was restored beside it as
+    // ProjectFile. Empty when the name was free.
+    std::string TakenName;
 };
 
 // Restores the archive into a new data folder (named as NewFolderName names
-// one; the open project's `Folder` is kept); its project file and frames
-// table file go into the projects folder, replacing files of the same name,
-// and the project file's "Folder" names the new folder. The new folder is
-// removed again when the archive cannot be restored. Throws TArchiveError and
-// TFileError.
+// one; the open project's `Folder` is kept). Its project file and frames
+// table file go into the projects folder under the project's name, or the
+// next free name ("Demo (2)") when a project has it, and the project file's
+// "Folder" names the new folder; no file of the projects folder is replaced.
+// Refused, writing nothing, when the archive holds no project file. A restore
+// that fails leaves nothing behind. Throws TArchiveError and TFileError.
 TRestoredProject RestoreProjectBackup(TCaptureEngine& engine, const std::string& archivePath,
                                       const TArchiveProgress& progress = {});
 

@@ -49,6 +49,16 @@ std::vector<TProjectListItem> FillProjectList(TCaptureEngine& engine) {
     return items;
 }
 
+std::string FreeProjectName(const std::string& projectsFolder, const std::string& wanted) {
+    for (int n = 1;; ++n) {
+        const std::string name = n == 1 ? wanted : wanted + " (" + std::to_string(n) + ")";
+        std::error_code error;
+        if (!fs::exists(projectsFolder + name + ".vqp", error) &&
+            !fs::exists(projectsFolder + name + ".dta", error))
+            return name;
+    }
+}
+
 std::string ProjectFileOf(TCaptureEngine& engine, std::string_view caption) {
     return engine.ProjectsFolder() + std::string(caption) + ".vqp";
 }

@@ -28,6 +28,10 @@ std::string ProjectCaption(std::string_view fileName);
 // TFileError when the projects folder cannot be created.
 std::vector<TProjectListItem> FillProjectList(TCaptureEngine& engine);
 
+// The first name from `wanted`, "wanted (2)", "wanted (3)", ... whose project
+// and frames table files do not exist in `projectsFolder` yet.
+std::string FreeProjectName(const std::string& projectsFolder, const std::string& wanted);
+
 // The path of the project named `caption` in the projects folder.
 std::string ProjectFileOf(TCaptureEngine& engine, std::string_view caption);
 

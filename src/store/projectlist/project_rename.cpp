@@ -5,6 +5,7 @@
 
 #include "engine/capture_engine.h"
 #include "engine/message_sink.h"
+#include "fs/file_status.h"
 #include "paths/plain_name.h"
 #include "projectlist/project_list.h"
 #include "strings/string_table.h"
@@ -17,11 +18,6 @@ namespace fs = std::filesystem;
 void Tell(TMessageSink* messages, const std::string& text) {
     if (messages)
         messages->ShowMessage(text);
-}
-
-bool Exists(const std::string& path) {
-    std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
 }
 
 }  // namespace
@@ -39,13 +35,13 @@ TCleanedName CleanProjectName(std::string_view typed) {
 
 bool RenameProject(TCaptureEngine& engine, const std::string& oldFile, std::string_view newName,
                    TMessageSink* messages) {
-    if (!Exists(oldFile))
+    if (!PathExists(oldFile))
         return false;
     // Joined to the projects folder: it may not lead out of it.
     if (!IsPlainFileName(newName))
         return false;
     const std::string newFile = ProjectFileOf(engine, newName);
-    if (Exists(newFile)) {
+    if (PathExists(newFile)) {
         Tell(messages, "The project \"" + std::string(newName) + "\" already exists");
         return false;
     }

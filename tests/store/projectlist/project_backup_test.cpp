@@ -14,6 +14,7 @@
 #include "frames/frames.h"
 #include "ini/ini_file.h"
 #include "store/project_home.h"
+#include "support/zip_fixture.h"
 
 namespace vidlomar {
 namespace {
@@ -76,6 +77,7 @@ TEST_F(BackupTest, RestoresIdenticalFilesUnderANewFolder) {
     const auto dataBefore = Tree(home, "12345");
     const std::string tableBefore = home.ReadFile("Projects/Demo.dta");
     fs::remove_all(home.Path("12345"));
+    fs::remove(home.Path("Projects/Demo.vqp"));
     fs::remove(home.Path("Projects/Demo.dta"));
 
     engine.Settings().Project().Folder = "77777";  // the open project keeps its folder
@@ -130,6 +132,68 @@ TEST_F(BackupTest, ADamagedArchiveLeavesNoNewFolder) {
     engine.SetFolderNumberSource([] { return 55555; });
     EXPECT_THROW(RestoreProjectBackup(engine, home.Path("broken.sqz")), TArchiveError);
     EXPECT_FALSE(home.Exists("55555"));
+}
+
+TEST_F(BackupTest, ARestoreGoesBesideAProjectOfTheSameName) {
+    const std::string archive = home.Path("Demo.sqz");
+    WriteProjectBackup(home.Path("Projects/Demo.vqp"), "12345", archive);
+    const auto before = Tree(home, "Projects");
+    int folderNumber = 50000;
+    engine.SetFolderNumberSource([&] { return ++folderNumber; });
+    for (const char* name : {"Demo (2)", "Demo (3)"}) {
+        const TRestoredProject restored = RestoreProjectBackup(engine, archive);
+        EXPECT_EQ(restored.TakenName, "Demo");
+        EXPECT_EQ(restored.ProjectFile, home.Path("Projects/" + std::string(name) + ".vqp"));
+        EXPECT_EQ(home.ReadFile("Projects/" + std::string(name) + ".dta"), "table");
+        EXPECT_EQ(LoadIniFile(restored.ProjectFile).ReadString("Project", "Folder", ""),
+                  restored.Folder);
+        EXPECT_EQ(home.ReadFile(restored.Folder + "/Frame1.mp3"), "audio");
+    }
+    for (const auto& [path, bytes] : before)
+        EXPECT_EQ(home.ReadFile(path), bytes) << path;
+}
+
+TEST_F(BackupTest, ARefusedOrFailedRestoreLeavesEverythingAsItWas) {
+    std::vector<testing::ZipFixtureEntry> dataFiles;
+    for (int i = 1; i <= 8; ++i)
+        dataFiles.push_back({"frame" + std::to_string(i) + ".vqz", "picture"});
+    const auto with = [&](std::vector<testing::ZipFixtureEntry> entries) {
+        entries.insert(entries.begin(), dataFiles.begin(), dataFiles.end());
+        return entries;
+    };
+    struct Case {
+        const char* what;
+        std::vector<testing::ZipFixtureEntry> entries;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"no project file", with({}), "The archive holds no project file"},
+        {"a bomb without a project",
+         with({{"huge.bin", "x", 3'000'000'000}, {"more.bin", "y", 3'000'000'000}}),
+         "The archive holds no project file"},
+        {"a bomb",
+         with({{"Fix.vqp", "[Project]\r\n"},
+               {"huge.bin", "x", 3'000'000'000},
+               {"more.bin", "y", 3'000'000'000}}),
+         "Archive too large to restore (over 4 GB)"},
+        {"a name too long to put in place",
+         with(
+             {{"Fix.vqp", "[Project]\r\n"}, {"Fix.dta", "table"}, {std::string(304, 'n'), "long"}}),
+         "Overwriting file failed"},
+    };
+    engine.SetFolderNumberSource([] { return 55555; });
+    for (const Case& c : cases) {
+        testing::WriteZipFixture(home.Path("hostile.sqz"), c.entries);
+        const auto before = Tree(home, "");
+        try {
+            RestoreProjectBackup(engine, home.Path("hostile.sqz"));
+            ADD_FAILURE() << c.what << ": restored";
+        } catch (const TArchiveError& error) {
+            EXPECT_EQ(error.text(), c.text) << c.what;
+        }
+        EXPECT_EQ(Tree(home, ""), before) << c.what;
+        EXPECT_FALSE(home.Exists("55555")) << c.what;
+    }
 }
 
 TEST_F(BackupTest, AutoBackupOnlyOnceAndKeepsTheTableCopy) {
