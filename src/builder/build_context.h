@@ -1,7 +1,9 @@
 #pragma once
 // The state of one movie build, shared by the build driver, the frame loop,
-// the pointer and the object steps. One per BuildMovie call; it owns the
-// writer and the sounds and frees them with itself.
+// the pointer and the object steps, in one record per job: the plan of the
+// build, the movie being written, the screen images, the current frame's
+// timing, the pointer, the objects and the controller. One per BuildMovie
+// call; it owns the writer and the sounds and frees them with itself.
 
 #include <array>
 #include <cstdint>
@@ -35,12 +37,107 @@ struct TFrameRowValues {
     bool audioPause = false;
 };
 
+// What the build makes; set before the first frame.
+struct TBuildPlan {
+    // Frames of the build; projectFrames is the project's frame count.
+    int firstFrame = 1;
+    int lastFrame = 1;
+    int projectFrames = 0;
+    bool quietBuild = false;
+    BuildTarget target = BuildTarget::InternalPreview;
+    int movieWidthPx = 0;
+    int movieHeightPx = 0;
+
+    // Depths that follow from the build's last frame.
+    int PointerDepth() const { return lastFrame + 1000; }
+    int ClickMarkDepth() const { return lastFrame + 999; }
+    int LoadingScreenDepth() const { return lastFrame + 1003; }
+    int InfoScreenDepth() const { return lastFrame + 11194; }
+};
+
+// The movie being written and the program sounds it plays.
+struct TBuildOutput {
+    TSWFLib swf;
+    TSoundFileAccess soundAccess;
+    std::string path;
+    // Null when absent.
+    std::unique_ptr<TSWFSound> clickSound;
+    std::unique_ptr<TSWFSound> keySound;
+    std::unique_ptr<TSWFSound> infoSound;
+};
+
+// How the screen images are encoded, from frame to frame.
+struct TScreenState {
+    bool quickPreview = false;  // screens may come from the preview cache
+    bool deltaAllowed = false;
+    bool previousWasJpeg = false;
+    int64_t lastFullSize = 0;  // bytes of the last full screen image
+    // The encoder's kept image and palette are those of the previous frame
+    // (false after a frame read from the cache or written as JPEG), so a
+    // changed region or a reused palette is computed against the right screen.
+    bool encoderHoldsPrevious = false;
+    bool encoderHasPalette = false;
+};
+
+// Timing of the current frame, SWF frames.
+struct TFrameTiming {
+    int frame = 0;  // the frame being built
+    int duration = 1;
+    int steps = 0;  // timeline steps so far
+    bool audioPause = false;
+    bool hasAudio = false;
+    int swfFramesAtStart = 0;  // the writer's frame count when the frame started
+};
+
 // Where the pointer goes in the current frame, picture pixels.
 struct TPointerEnds {
     int x0 = 0;
     int y0 = 0;
     int x2 = 0;
     int y2 = 0;
+};
+
+// The pointer of the current frame, its shapes and the frame's keystroke
+// images.
+struct TPointerState {
+    // Pointer shapes by kind; 0 where a kind was not defined.
+    std::array<int, 11> cursorShapes{};
+    int clickMarkShape = 0;
+    int shape = 0;  // of the current frame
+
+    bool visible = false;
+    bool arrived = true;
+    bool straightPath = false;
+    int stepCount = 5;
+    int step = 0;
+    int xTwips = 0;
+    int yTwips = 0;
+    TPointerEnds ends;       // where it goes in the current frame
+    int keystrokeCount = 0;  // keystroke images of the current frame
+};
+
+// The objects on the current frame.
+struct TObjectState {
+    int active = 0;
+    int fadingIn = 0;
+    int captionsShown = 0;
+    bool waiting = false;
+    bool clickPausePending = false;
+    std::vector<int> removals;  // depths, removed at the end of the frame
+    int textEntryFontId = 0;
+    int clickBoxCounter = 0;
+    int successSpriteId = -1;
+    int failureSpriteId = -1;
+    std::string continueLabel;
+};
+
+// The controller's style and what the movie needs of it.
+struct TControllerState {
+    bool buttonsStyle = false;
+    bool stepButtons = false;
+    bool verticalController = false;
+    bool infoScreenWanted = false;
+    bool gotoUsed = false;
 };
 
 struct TBuildContext {
@@ -53,89 +150,19 @@ struct TBuildContext {
     TBuildEnvironment& env;
     TObjectTimeline& objectTimeline;
     TControllerSteps& controllerSteps;
-    TSWFLib swf;
-    TSoundFileAccess soundAccess;
-    std::string outputPath;
 
-    // Frames of the build; projectFrames is the project's frame count.
-    int firstFrame = 1;
-    int lastFrame = 1;
-    int currentFrame = 0;
-    int projectFrames = 0;
-    bool quietBuild = false;
-    BuildTarget target = BuildTarget::InternalPreview;
-    int movieWidthPx = 0;
-    int movieHeightPx = 0;
+    TBuildPlan plan;
+    TBuildOutput output;
+    TScreenState screens;
+    TFrameTiming timing;
+    TPointerState pointer;
+    TObjectState objects;
+    TControllerState controller;
 
-    // Screen images.
-    bool quickPreview = false;
-    bool deltaAllowed = false;
-    bool previousWasJpeg = false;
-    int64_t lastFullSize = 0;  // bytes of the last full screen image
-    // The encoder's kept image and palette are those of the previous frame
-    // (false after a frame read from the cache or written as JPEG), so a
-    // changed region or a reused palette is computed against the right screen.
-    bool encoderHoldsPrevious = false;
-    bool encoderHasPalette = false;
-
-    // Controller.
-    bool buttonsStyle = false;
-    bool stepButtons = false;
-    bool verticalController = false;
-    bool infoScreenWanted = false;
-    bool gotoUsed = false;
-
-    // Sounds; null when absent.
-    std::unique_ptr<TSWFSound> clickSound;
-    std::unique_ptr<TSWFSound> keySound;
-    std::unique_ptr<TSWFSound> infoSound;
-
-    // Pointer shapes by kind; 0 where a kind was not defined.
-    std::array<int, 11> cursorShapes{};
-    int clickMarkShape = 0;
-    int pointerShape = 0;
-
-    // Timing of the current frame, SWF frames.
-    int frameDuration = 1;
-    int stepsInFrame = 0;
-    bool audioPause = false;
-    bool frameHasAudio = false;
-    int frameStartCount = 0;  // the writer's frame count when the frame started
-
-    // Pointer.
-    bool pointerVisible = false;
-    bool pointerArrived = true;
-    bool straightPath = false;
-    int pointerStepCount = 5;
-    int pointerStep = 0;
-    int pointerXTwips = 0;
-    int pointerYTwips = 0;
-    TPointerEnds pointerEnds;
-    int keystrokeCount = 0;  // keystroke images of the current frame
-
-    // Objects.
-    int activeObjects = 0;
-    int fadingInObjects = 0;
-    int captionsShown = 0;
-    bool objectWaiting = false;
-    bool clickPausePending = false;
-    std::vector<std::string> removalList;  // depths, removed at the end of the frame
-    int textEntryFontId = 0;
-    int clickBoxCounter = 0;
-    int successSpriteId = -1;
-    int failureSpriteId = -1;
-    std::string continueLabel;
-
-    // Depths that follow from the build's last frame.
-    int PointerDepth() const { return lastFrame + 1000; }
-    int ClickMarkDepth() const { return lastFrame + 999; }
-    int LoadingScreenDepth() const { return lastFrame + 1003; }
-    int InfoScreenDepth() const { return lastFrame + 11194; }
-
-    int ElapsedInFrame() const { return swf.frameCount() - frameStartCount; }
+    int ElapsedInFrame() const { return output.swf.frameCount() - timing.swfFramesAtStart; }
     void MarkFrameStart() {
-        swf.LowLib().MarkFrames();
-        frameStartCount = swf.frameCount();
+        output.swf.LowLib().MarkFrames();
+        timing.swfFramesAtStart = output.swf.frameCount();
     }
     bool Cancelled() const { return env.progress.cancelled.load(); }
 };

@@ -6,12 +6,12 @@
 
 namespace vidlomar {
 
-// Places the screen shape at depth J + 1, faded in over nine SWF frames
-// (frame effect 0 or 1) or four (effect 2) when `fade`, else at once.
-void PlaceScreenImage(TBuildContext& context, int frame, int shapeId, bool fade);
+// Places the screen shape at depth `frame` + 1, faded in over nine SWF
+// frames (frame effect 0 or 1) or four (effect 2) when `fade`, else at once.
+void PlaceScreenImage(TSWFLib& swf, int frame, int shapeId, bool fade, int frameEffect);
 
 // A rectangle in the background colour over the whole stage, made opaque
 // over eight SWF frames.
-void FadeOutMovie(TBuildContext& context);
+void FadeOutMovie(TSWFLib& swf, const TBuildPlan& plan, int backColor);
 
 }  // namespace vidlomar

@@ -14,7 +14,6 @@
 #include "marker_actions.h"
 #include "pointer_step.h"
 #include "screen_image.h"
-#include "text/text_utils.h"
 
 namespace vidlomar {
 namespace {
@@ -22,18 +21,19 @@ namespace {
 // Labels and the controller at the start of a frame.
 void LabelsAndController(TBuildContext& context, int frame) {
     const TProjectSettings& project = context.env.engine.Settings().Project();
-    const bool first = frame == context.firstFrame;
-    if (context.gotoUsed || context.buttonsStyle || context.stepButtons)
-        context.swf.LowLib().WriteFrameLabel(std::to_string(frame));
+    const TControllerState& controller = context.controller;
+    const bool first = frame == context.plan.firstFrame;
+    if (controller.gotoUsed || controller.buttonsStyle || controller.stepButtons)
+        context.output.swf.LowLib().WriteFrameLabel(std::to_string(frame));
     bool fits = true;
-    if (context.buttonsStyle || context.stepButtons) {
+    if (controller.buttonsStyle || controller.stepButtons) {
         if (!project.StopButtons)
-            WriteMarkerAction(context.swf, "[PLAY]");
-        fits = context.controllerSteps.ControllerStep(context, first, frame, context.buttonsStyle,
-                                                      context.stepButtons);
+            WriteMarkerAction(context.output.swf, "[PLAY]");
+        fits = context.controllerSteps.ControllerStep(
+            context, first, frame, controller.buttonsStyle, controller.stepButtons);
     } else if (first) {
-        fits = context.controllerSteps.ControllerStep(context, true, -1, context.buttonsStyle,
-                                                      context.stepButtons);
+        fits = context.controllerSteps.ControllerStep(context, true, -1, controller.buttonsStyle,
+                                                      controller.stepButtons);
     }
     if (!fits)
         context.env.progress.cancelled = true;
@@ -41,7 +41,7 @@ void LabelsAndController(TBuildContext& context, int frame) {
 
 // The frame's narration: DefineSound, stop what still plays, start it.
 void FrameAudio(TBuildContext& context, int frame, const TFrameRowValues& row) {
-    context.frameHasAudio = false;
+    context.timing.hasAudio = false;
     if (row.mp3Time == -1)
         return;
     TCaptureEngine& engine = context.env.engine;
@@ -49,32 +49,30 @@ void FrameAudio(TBuildContext& context, int frame, const TFrameRowValues& row) {
         engine.ProjectFolder(), row.frameId, frame, engine.Settings().Project().Version));
     if (!file)
         return;
-    TSWFSound sound(context.swf.LowLib(), context.soundAccess);
+    TSWFSound sound(context.output.swf.LowLib(), context.output.soundAccess);
     if (sound.LoadFile(*file) == TSWFSound::kNoSound)
         return;
-    WriteMarkerAction(context.swf, "[NOAUDIO]");
-    context.swf.ShowFrame();
+    WriteMarkerAction(context.output.swf, "[NOAUDIO]");
+    context.output.swf.ShowFrame();
     sound.WriteStartSound();
-    context.frameHasAudio = true;
+    context.timing.hasAudio = true;
 }
 
-std::string CloseText(const TBuildContext& context) {
-    if (context.target == BuildTarget::InternalPreview ||
-        context.target == BuildTarget::ProjectorExport)
+std::string CloseText(BuildTarget target, bool fullScreenExport) {
+    if (target == BuildTarget::InternalPreview || target == BuildTarget::ProjectorExport)
         return "fscommand:quit";
-    return context.env.state.fullScreenExport ? "javascript:window.close();window.opener.close();"
-                                              : "javascript:window.close();";
+    return fullScreenExport ? "javascript:window.close();window.opener.close();"
+                            : "javascript:window.close();";
 }
 
-void AppendBandwidthRow(TBuildContext& context, int frame) {
-    TSWFLowLib& low = context.swf.LowLib();
+void AppendBandwidthRow(TSWFLowLib& low, std::vector<TBandwidthRow>& bandwidth, int frame) {
     const int64_t bytes = low.SizeSinceMark();
     TBandwidthRow row;
     row.Frame = frame;
     row.Audio = low.soundBytesSinceMark();
     row.Screen = bytes - row.Audio;
     row.FrameCount = low.framesSinceMark();
-    context.env.bandwidth.push_back(row);
+    bandwidth.push_back(row);
 }
 
 }  // namespace
@@ -94,43 +92,44 @@ int FrameDurationOf(int fps, int timingPercent) {
 bool BuildFrame(TBuildContext& context, int frame) {
     TBuildEnvironment& env = context.env;
     TProjectSettings& project = env.engine.Settings().Project();
-    TSWFLib& swf = context.swf;
-    const bool first = frame == context.firstFrame;
-    context.currentFrame = frame;
+    TSWFLib& swf = context.output.swf;
+    TScreenState& screens = context.screens;
+    const bool first = frame == context.plan.firstFrame;
+    context.timing.frame = frame;
 
     env.progress.StepWithStatus(BuildText("BuildFrameStatus", frame));
     context.objectTimeline.StartFrame(context, frame);
-    context.clickBoxCounter = 0;
-    context.successSpriteId = -1;
-    context.failureSpriteId = -1;
-    context.continueLabel.clear();
+    context.objects.clickBoxCounter = 0;
+    context.objects.successSpriteId = -1;
+    context.objects.failureSpriteId = -1;
+    context.objects.continueLabel.clear();
 
     LabelsAndController(context, frame);
-    if (first && context.infoScreenWanted)
+    if (first && context.controller.infoScreenWanted)
         context.controllerSteps.InfoScreen(context);
     if (frame >= 0 && frame < static_cast<int>(env.state.frameStartMap.size()))
         env.state.frameStartMap[static_cast<size_t>(frame)] = swf.frameCount();
 
     // How the screen is encoded.
-    context.deltaAllowed =
-        !first && frame % 10 != 0 && env.menu.changedRegions && !context.previousWasJpeg;
+    screens.deltaAllowed =
+        !first && frame % 10 != 0 && env.menu.changedRegions && !screens.previousWasJpeg;
     TFrameRowValues row = ReadFrameRow(context, frame);
-    bool forceFull = row.format != 0 || (row.found && row.fullColor) || context.previousWasJpeg;
-    context.previousWasJpeg = false;
-    if (context.firstFrame != 1)
+    bool forceFull = row.format != 0 || (row.found && row.fullColor) || screens.previousWasJpeg;
+    screens.previousWasJpeg = false;
+    if (context.plan.firstFrame != 1)
         forceFull = true;
     if (forceFull)
-        context.deltaAllowed = false;
+        screens.deltaAllowed = false;
 
     context.MarkFrameStart();
-    context.frameDuration = FrameDurationOf(project.FPS, row.timing);
-    context.stepsInFrame = 0;
+    context.timing.duration = FrameDurationOf(project.FPS, row.timing);
+    context.timing.steps = 0;
 
-    context.keystrokeCount = env.frameFiles.KeystrokeImageCount(frame);
+    context.pointer.keystrokeCount = env.frameFiles.KeystrokeImageCount(frame);
     const TScreenImage image =
-        MakeScreenImage(context, frame, row, forceFull, context.keystrokeCount > 0);
+        MakeScreenImage(context, frame, row, forceFull, context.pointer.keystrokeCount > 0);
     env.progress.StepProgress();
-    const int bitmapId = DefineScreenBitmap(context, image, row.format == 2);
+    const int bitmapId = DefineScreenBitmap(swf, image, row.format == 2);
 
     if (first) {
         DefinePointerShapes(context);
@@ -140,50 +139,48 @@ bool BuildFrame(TBuildContext& context, int frame) {
         for (const int depth : OlderScreenDepths(frame))
             swf.RemoveObject(depth);
     }
-    const int shapeId = DefineScreenShape(context, image, bitmapId);
+    const int shapeId = DefineScreenShape(swf, image, bitmapId);
     if (first && project.LoadingScreen)
-        swf.RemoveObject(context.LoadingScreenDepth());
-    const bool fade = (first && project.MovieFadeIn && !context.quietBuild) ||
+        swf.RemoveObject(context.plan.LoadingScreenDepth());
+    const bool fade = (first && project.MovieFadeIn && !context.plan.quietBuild) ||
                       project.FrameEffect == 1 || project.FrameEffect == 2;
-    PlaceScreenImage(context, frame, shapeId, fade);
+    PlaceScreenImage(swf, frame, shapeId, fade, project.FrameEffect);
 
     FrameAudio(context, frame, row);
-    context.audioPause = row.audioPause;
+    context.timing.audioPause = row.audioPause;
     StartPointer(context, frame);
 
     // The object timeline: the frame goes on while objects are on screen,
     // the pointer is on its way or an object waits to appear.
     ObjectTimelineStep(context, frame, false);
     for (int step = 0; step < kMaxTimelineSteps; ++step) {
-        if (!(context.activeObjects > 0 || !context.pointerArrived || context.objectWaiting) ||
+        if (!(context.objects.active > 0 || !context.pointer.arrived || context.objects.waiting) ||
             context.Cancelled())
             break;
-        ObjectTimelineStep(context, frame, context.ElapsedInFrame() >= context.frameDuration);
+        ObjectTimelineStep(context, frame, context.ElapsedInFrame() >= context.timing.duration);
         swf.ShowFrame();
     }
-    while (context.ElapsedInFrame() < context.frameDuration)
+    while (context.ElapsedInFrame() < context.timing.duration)
         swf.ShowFrame();
-    if (context.audioPause && context.frameHasAudio) {
+    if (context.timing.audioPause && context.timing.hasAudio) {
         const int audioFrames = RoundHalfEven(row.mp3Time * 20);
         while (context.ElapsedInFrame() < audioFrames)
             swf.ShowFrame();
     }
 
-    for (const std::string& depth : context.removalList) {
-        if (const std::optional<int> value = ParseIntegerText(depth))
-            swf.RemoveObject(*value);
-    }
-    context.removalList.clear();
-    EndPointer(context, frame);
+    for (const int depth : context.objects.removals)
+        swf.RemoveObject(depth);
+    context.objects.removals.clear();
+    EndPointer(swf, context.pointer, context.plan.PointerDepth());
 
-    const bool last = frame == context.lastFrame;
+    const bool last = frame == context.plan.lastFrame;
     if (last) {
-        if (project.MovieFadeOut && !context.quietBuild)
-            FadeOutMovie(context);
+        if (project.MovieFadeOut && !context.plan.quietBuild)
+            FadeOutMovie(swf, context.plan, project.BackColor);
         if (project.CloseBrowser)
-            WriteMarkerAction(swf, CloseText(context));
+            WriteMarkerAction(swf, CloseText(context.plan.target, env.state.fullScreenExport));
     }
-    AppendBandwidthRow(context, frame);
+    AppendBandwidthRow(swf.LowLib(), env.bandwidth, frame);
     if (context.Cancelled())
         return false;
     if (last) {

@@ -6,31 +6,31 @@
 namespace vidlomar {
 
 void PlayKeystrokes(TBuildContext& context, int frame) {
-    if (context.keystrokeCount <= 0)
+    if (context.pointer.keystrokeCount <= 0)
         return;
     TProjectSettings& project = context.env.engine.Settings().Project();
     if (project.KeySpeed == 0)
         project.KeySpeed = 10;
     TFrameFiles& files = context.env.frameFiles;
+    TSWFLib& swf = context.output.swf;
     // Each play reads the frame's images from the first.
     files.RestartKeystrokeImages();
-    for (int i = 1; i <= context.keystrokeCount; ++i) {
+    for (int i = 1; i <= context.pointer.keystrokeCount; ++i) {
         const std::optional<TEncodedPicture> image = files.NextKeystrokeImage(frame);
         if (!image)
             break;
         const TGfxRect& r = image->region;
-        const int bitmapId =
-            context.swf.AddPalettedBitmapAlpha(image->stream, image->rowWidth, r.Height());
-        TSWFShape shape(context.swf.LowLib());
+        const int bitmapId = swf.AddPalettedBitmapAlpha(image->stream, image->rowWidth, r.Height());
+        TSWFShape shape(swf.LowLib());
         const int shapeId = shape.SetBounds(r.left + 1, r.top + 1, r.Width(), r.Height());
         shape.WriteHeader();
         shape.DrawBitmapRect(bitmapId);
         shape.Finish();
-        context.swf.PlaceCharacter(shapeId, kKeystrokeBaseDepth + i);
-        if (context.keySound)
-            context.keySound->WriteStartSound();
+        swf.PlaceCharacter(shapeId, kKeystrokeBaseDepth + i);
+        if (context.output.keySound)
+            context.output.keySound->WriteStartSound();
         for (int f = 0; f < project.KeySpeed; ++f)
-            context.swf.ShowFrame();
+            swf.ShowFrame();
     }
 }
 

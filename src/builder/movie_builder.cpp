@@ -51,8 +51,8 @@ TSoundFileAccess StoreSoundAccess() {
 }
 
 // A sound of the program folder, or none when it cannot be loaded.
-std::unique_ptr<TSWFSound> LoadProgramSound(TBuildContext& context, const std::string& name) {
-    auto sound = std::make_unique<TSWFSound>(context.swf.LowLib(), context.soundAccess);
+std::unique_ptr<TSWFSound> LoadProgramSound(TBuildOutput& output, const std::string& name) {
+    auto sound = std::make_unique<TSWFSound>(output.swf.LowLib(), output.soundAccess);
     try {
         if (sound->LoadFile(HomeFolder() + name) == TSWFSound::kNoSound)
             return nullptr;
@@ -154,30 +154,30 @@ bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, TFrameRan
     TControllerSteps noController;
     TBuildContext context(env, env.objectTimeline ? *env.objectTimeline : noObjects,
                           env.controllerSteps ? *env.controllerSteps : noController);
-    context.soundAccess = StoreSoundAccess();
-    context.outputPath = outputPath;
-    context.target = target;
-    context.projectFrames = frameCount;
-    context.firstFrame = range.First();
-    context.lastFrame = range.LastOf(frameCount);
-    context.quietBuild = range.Quiet();
+    context.output.soundAccess = StoreSoundAccess();
+    context.output.path = outputPath;
+    context.plan.target = target;
+    context.plan.projectFrames = frameCount;
+    context.plan.firstFrame = range.First();
+    context.plan.lastFrame = range.LastOf(frameCount);
+    context.plan.quietBuild = range.Quiet();
 
     TBuildShown shown(env, range.Quiet());
 
-    context.quickPreview = env.menu.reuseCachedScreens;
+    context.screens.quickPreview = env.menu.reuseCachedScreens;
     if (state.buildInProgress)
         engine.UserFlags().SetCompleteRebuild(true);  // the last build never finished
     state.buildInProgress = true;
     if (engine.UserFlags().CompleteRebuild())
-        context.quickPreview = false;
-    if (!context.quickPreview)
+        context.screens.quickPreview = false;
+    if (!context.screens.quickPreview)
         env.progress.SetCaption(Str("BuildCaption"));
 
     const std::optional<TBitmapSize> size = engine.FramePictureSize(1);
     if (!size)
         throw TFileError(env.frameFiles.FramePicturePath(1), "Cannot read the frame picture");
-    context.movieWidthPx = size->Width;
-    context.movieHeightPx = size->Height;
+    context.plan.movieWidthPx = size->Width;
+    context.plan.movieHeightPx = size->Height;
     state.movieWidth = size->Width;
     state.movieHeight = size->Height;
     state.MovieStats.MovieWidth = size->Width;
@@ -185,9 +185,9 @@ bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, TFrameRan
     state.MovieStats.DimensionsText =
         std::to_string(size->Width) + " x " + std::to_string(size->Height);
     state.MovieStats.FrameRateText = std::to_string(project.FPS) + " fps";
-    context.lastFullSize = static_cast<int64_t>(size->Width) * size->Height / 10;
+    context.screens.lastFullSize = static_cast<int64_t>(size->Width) * size->Height / 10;
 
-    TSWFLib& swf = context.swf;
+    TSWFLib& swf = context.output.swf;
     swf.SetHeader(Twips::FromPixels(size->Width), Twips::FromPixels(size->Height), 20, 4);
     swf.AddStringTag("Vidlomar3.0", 999);
     swf.AddStringTag(std::to_string(project.ProjectBuildNumber), 998);
@@ -198,31 +198,31 @@ bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, TFrameRan
     swf.SetBackgroundColor(RedOf(back), GreenOf(back), BlueOf(back));
 
     if (env.preferences.RecordClicks)
-        context.clickSound = LoadProgramSound(context, "mouse.mp3");
+        context.output.clickSound = LoadProgramSound(context.output, "mouse.mp3");
     if (env.preferences.PlayKeyClicks)
-        context.keySound = LoadProgramSound(context, "keyClick.mp3");
+        context.output.keySound = LoadProgramSound(context.output, "keyClick.mp3");
     if (!range.Quiet() && project.LoadingScreen)
         context.controllerSteps.LoadingScreen(context);
 
     const std::string style = ToUpperAscii(project.Playbackstyle);
-    context.buttonsStyle = style.find("BUTTONS") != std::string::npos;
-    if (!context.buttonsStyle)
-        context.stepButtons =
+    context.controller.buttonsStyle = style.find("BUTTONS") != std::string::npos;
+    if (!context.controller.buttonsStyle)
+        context.controller.stepButtons =
             StepButtonPictureExists(engine.GraphicsFolder(), project.Playbackstyle);
-    context.verticalController = style.find("VERTICAL") != std::string::npos;
+    context.controller.verticalController = style.find("VERTICAL") != std::string::npos;
 
-    context.gotoUsed = ResetRowsAndFindGoto(env.frames);
-    if (context.firstFrame != 1)
-        context.quickPreview = false;
+    context.controller.gotoUsed = ResetRowsAndFindGoto(env.frames);
+    if (context.plan.firstFrame != 1)
+        context.screens.quickPreview = false;
     swf.LowLib().MarkSize();
     env.bandwidth.clear();
     state.frameStartMap.assign(static_cast<size_t>(frameCount) + 1, 0);
-    state.lastBuiltFrame = context.lastFrame;
-    env.progress.SetStepCount(2 * (context.lastFrame - context.firstFrame));
+    state.lastBuiltFrame = context.plan.lastFrame;
+    env.progress.SetStepCount(2 * (context.plan.lastFrame - context.plan.firstFrame));
     env.frameFiles.RestartKeystrokeImages();
 
     bool finished = true;
-    for (int frame = context.firstFrame; frame <= context.lastFrame; ++frame) {
+    for (int frame = context.plan.firstFrame; frame <= context.plan.lastFrame; ++frame) {
         if (!BuildFrame(context, frame)) {
             finished = false;
             break;
@@ -230,10 +230,10 @@ bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, TFrameRan
     }
 
     engine.UserFlags().SetCompleteRebuild(
-        !(context.firstFrame == 1 && context.lastFrame == frameCount));
+        !(context.plan.firstFrame == 1 && context.plan.lastFrame == frameCount));
     swf.WriteEnd();
     state.buildInProgress = false;
-    if (context.lastFrame > 2 && !engine.projectFile.empty()) {
+    if (context.plan.lastFrame > 2 && !engine.projectFile.empty()) {
         try {
             BackupFramesTable(engine.projectFile);
         } catch (const TFileError& e) {

@@ -6,10 +6,9 @@
 namespace vidlomar {
 namespace {
 
-int DefineCursor(TBuildContext& context, int kind) {
-    TSWFShape shape(context.swf.LowLib());
-    const int id = shape.SetCursorBounds(0, 0, kCursorWidthPx, kCursorHeightPx,
-                                         context.env.preferences.DoubleSize);
+int DefineCursor(TSWFLib& swf, bool doubleSize, int kind) {
+    TSWFShape shape(swf.LowLib());
+    const int id = shape.SetCursorBounds(0, 0, kCursorWidthPx, kCursorHeightPx, doubleSize);
     shape.WriteHeader();
     shape.DrawCursorShape(id, kind);
     shape.Finish();
@@ -20,21 +19,24 @@ int DefineCursor(TBuildContext& context, int kind) {
 
 void DefinePointerShapes(TBuildContext& context) {
     const TBuildPreferences& preferences = context.env.preferences;
-    context.cursorShapes.fill(0);
-    context.cursorShapes[0] = DefineCursor(context, 0);
+    TSWFLib& swf = context.output.swf;
+    TPointerState& pointer = context.pointer;
+    pointer.cursorShapes.fill(0);
+    pointer.cursorShapes[0] = DefineCursor(swf, preferences.DoubleSize, 0);
     if (preferences.VisualClicks) {
-        TSWFShape shape(context.swf.LowLib());
+        TSWFShape shape(swf.LowLib());
         const int id = shape.SetCursorBounds(0, 0, kClickMarkWidthPx, kClickMarkHeightPx,
                                              preferences.DoubleSize);
         shape.WriteHeader();
         shape.DrawClickMark(
             id, static_cast<uint32_t>(context.env.engine.Settings().Project().ClickColor));
         shape.Finish();
-        context.clickMarkShape = id;
+        pointer.clickMarkShape = id;
     }
-    for (int kind = 1; kind < static_cast<int>(context.cursorShapes.size()); ++kind) {
+    for (int kind = 1; kind < static_cast<int>(pointer.cursorShapes.size()); ++kind) {
         if (SomeRowUsesCursor(context.env.frames, kind))
-            context.cursorShapes[static_cast<size_t>(kind)] = DefineCursor(context, kind);
+            pointer.cursorShapes[static_cast<size_t>(kind)] =
+                DefineCursor(swf, preferences.DoubleSize, kind);
     }
 }
 

@@ -15,32 +15,35 @@ constexpr int kDoubleClick = 2;
 
 // Always with a matrix: a move to (0, 0) without one would leave the
 // pointer where it was.
-void MovePointer(TBuildContext& context) {
+void MovePointer(TSWFLib& swf, const TPointerState& pointer, int depth) {
     TPlaceObject2 place;
     place.move = true;
-    place.depth = static_cast<uint16_t>(context.PointerDepth());
-    place.matrix = TMatrix::Translate(Twips(context.pointerXTwips), Twips(context.pointerYTwips));
-    place.Write(context.swf.LowLib());
+    place.depth = static_cast<uint16_t>(depth);
+    place.matrix = TMatrix::Translate(Twips(pointer.xTwips), Twips(pointer.yTwips));
+    place.Write(swf.LowLib());
 }
 
 void Click(TBuildContext& context, int frame) {
-    const bool visual = context.env.preferences.VisualClicks && context.clickMarkShape != 0;
-    if (!(context.clickSound || context.env.preferences.VisualClicks) || frame >= context.lastFrame)
+    const TBuildPreferences& preferences = context.env.preferences;
+    const TPointerState& pointer = context.pointer;
+    TBuildOutput& output = context.output;
+    const bool visual = preferences.VisualClicks && pointer.clickMarkShape != 0;
+    if (!(output.clickSound || preferences.VisualClicks) || frame >= context.plan.lastFrame)
         return;
     const int kind = ReadFrameRow(context, frame + 1).sounds;
     const int clicks = kind == kSingleClick ? 1 : kind == kDoubleClick ? 2 : 0;
+    const int depth = context.plan.ClickMarkDepth();
     for (int c = 0; c < clicks; ++c) {
-        if (context.clickSound)
-            context.clickSound->WriteStartSound();
+        if (output.clickSound)
+            output.clickSound->WriteStartSound();
         if (visual) {
-            context.swf.PlaceAt(context.clickMarkShape, context.ClickMarkDepth(),
-                                Twips(context.pointerXTwips - 80),
-                                Twips(context.pointerYTwips - 60), false);
+            output.swf.PlaceAt(pointer.clickMarkShape, depth, Twips(pointer.xTwips - 80),
+                               Twips(pointer.yTwips - 60), false);
         }
         for (int i = 0; i < kClickFrames; ++i)
-            context.swf.ShowFrame();
+            output.swf.ShowFrame();
         if (visual)
-            context.swf.RemoveObject(context.ClickMarkDepth());
+            output.swf.RemoveObject(depth);
     }
 }
 
@@ -48,81 +51,83 @@ void Click(TBuildContext& context, int frame) {
 
 void StartPointer(TBuildContext& context, int frame) {
     const TProjectSettings& project = context.env.engine.Settings().Project();
+    TPointerState& pointer = context.pointer;
     const TFrameRowValues row = ReadFrameRow(context, frame);
-    const bool endOfProject = frame >= context.projectFrames;
+    const bool endOfProject = frame >= context.plan.projectFrames;
     TFrameRowValues next;
     if (!endOfProject)
         next = ReadFrameRow(context, frame + 1);
 
     // The pointer shows on its way to the next frame when that frame shows it.
-    if (frame == 1 || frame == context.lastFrame || !next.found)
-        context.pointerVisible = row.mouseActive;
+    if (frame == 1 || frame == context.plan.lastFrame || !next.found)
+        pointer.visible = row.mouseActive;
     else
-        context.pointerVisible = next.mouseActive;
+        pointer.visible = next.mouseActive;
     if (!project.ShowMouse)
-        context.pointerVisible = false;
-    context.pointerArrived = !context.pointerVisible;
-    context.straightPath = row.straightPath;
-    context.pointerStep = 0;
+        pointer.visible = false;
+    pointer.arrived = !pointer.visible;
+    pointer.straightPath = row.straightPath;
+    pointer.step = 0;
 
-    TPointerEnds& ends = context.pointerEnds;
+    TPointerEnds& ends = pointer.ends;
     ends = {row.mouseX, row.mouseY, row.mouseX, row.mouseY};
     if (!endOfProject && next.found) {
         ends.x2 = next.mouseX;
         ends.y2 = next.mouseY;
     }
-    context.pointerStepCount =
-        PointerStepCount(ends.x0, ends.y0, ends.x2, ends.y2, project.MouseSpeed);
-    context.pointerXTwips = PixelsToTwips(ends.x0);
-    context.pointerYTwips = PixelsToTwips(ends.y0);
+    pointer.stepCount = PointerStepCount(ends.x0, ends.y0, ends.x2, ends.y2, project.MouseSpeed);
+    pointer.xTwips = PixelsToTwips(ends.x0);
+    pointer.yTwips = PixelsToTwips(ends.y0);
 
-    const int kind = row.cursor >= 0 && row.cursor < static_cast<int>(context.cursorShapes.size())
+    const int kind = row.cursor >= 0 && row.cursor < static_cast<int>(pointer.cursorShapes.size())
                          ? row.cursor
                          : 0;
-    context.pointerShape = context.cursorShapes[static_cast<size_t>(kind)];
-    if (context.pointerShape == 0)
-        context.pointerShape = context.cursorShapes[0];
-    if (context.pointerVisible) {
-        context.swf.PlaceAt(context.pointerShape, context.PointerDepth(),
-                            Twips(context.pointerXTwips), Twips(context.pointerYTwips), false);
+    pointer.shape = pointer.cursorShapes[static_cast<size_t>(kind)];
+    if (pointer.shape == 0)
+        pointer.shape = pointer.cursorShapes[0];
+    if (pointer.visible) {
+        context.output.swf.PlaceAt(pointer.shape, context.plan.PointerDepth(),
+                                   Twips(pointer.xTwips), Twips(pointer.yTwips), false);
     }
 }
 
 void PointerStep(TBuildContext& context, int frame) {
-    if (!context.pointerVisible || (context.activeObjects != 0 && context.pointerStep <= 0))
+    TPointerState& pointer = context.pointer;
+    int& activeObjects = context.objects.active;
+    if (!pointer.visible || (activeObjects != 0 && pointer.step <= 0))
         return;
     // The moving pointer keeps the frame open.
-    if (context.pointerStep == 0)
-        ++context.activeObjects;
-    if (context.pointerStep >= context.pointerStepCount)
+    if (pointer.step == 0)
+        ++activeObjects;
+    if (pointer.step >= pointer.stepCount)
         return;
     // Wait, so that the pointer arrives at the end of the frame.
-    if (context.ElapsedInFrame() < context.frameDuration - context.pointerStepCount - 1) {
-        context.pointerStep = 1;
+    if (context.ElapsedInFrame() < context.timing.duration - pointer.stepCount - 1) {
+        pointer.step = 1;
         return;
     }
-    const int previous = context.pointerStep++;
-    if (previous != 0 && context.pointerStep <= context.pointerStepCount) {
-        const TPointerEnds& ends = context.pointerEnds;
+    const int previous = pointer.step++;
+    if (previous != 0 && pointer.step <= pointer.stepCount) {
+        const TPointerEnds& ends = pointer.ends;
         const TPointerPosition at =
-            PointerStepPosition(ends.x0, ends.y0, ends.x2, ends.y2, context.pointerStepCount,
-                                context.pointerStep, context.straightPath);
-        context.pointerXTwips = PixelsToTwips(at.x);
-        context.pointerYTwips = PixelsToTwips(at.y);
-        MovePointer(context);
+            PointerStepPosition(ends.x0, ends.y0, ends.x2, ends.y2, pointer.stepCount, pointer.step,
+                                pointer.straightPath);
+        pointer.xTwips = PixelsToTwips(at.x);
+        pointer.yTwips = PixelsToTwips(at.y);
+        MovePointer(context.output.swf, pointer, context.plan.PointerDepth());
     }
-    if (context.pointerStep == context.pointerStepCount) {
-        --context.activeObjects;
-        context.pointerArrived = true;
+    if (pointer.step == pointer.stepCount) {
+        --activeObjects;
+        pointer.arrived = true;
         Click(context, frame);
     }
 }
 
-void EndPointer(TBuildContext& context, int /*frame*/) {
-    for (int i = 1; i <= context.keystrokeCount; ++i)
-        context.swf.RemoveObject(kKeystrokeBaseDepth + i);
-    if (context.pointerVisible)
-        context.swf.RemoveObject(context.PointerDepth());
+void EndPointer(TSWFLib& swf, const TPointerState& pointer, int pointerDepth) {
+    for (int i = 1; i <= pointer.keystrokeCount; ++i)
+        swf.RemoveObject(kKeystrokeBaseDepth + i);
+    if (pointer.visible)
+        swf.RemoveObject(pointerDepth);
 }
 
 }  // namespace vidlomar

@@ -24,7 +24,8 @@ void StartPointer(TBuildContext& context, int frame);
 void PointerStep(TBuildContext& context, int frame);
 // The frame's keystroke images, each shown for KeySpeed SWF frames.
 void PlayKeystrokes(TBuildContext& context, int frame);
-// End of frame: removes the keystroke images and the pointer.
-void EndPointer(TBuildContext& context, int frame);
+// End of frame: removes the keystroke images and the pointer (at
+// `pointerDepth`).
+void EndPointer(TSWFLib& swf, const TPointerState& pointer, int pointerDepth);
 
 }  // namespace vidlomar

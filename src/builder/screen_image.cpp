@@ -15,19 +15,21 @@ namespace {
 constexpr int kJpegFormat = 1;
 constexpr int kHighQualityFormat = 2;
 
-TEncodedPicture EncodeFull(TBuildContext& context, int frame, const TFrameRowValues& row) {
+// `reusePalette`: the build reuses the first palette and the frame is not the
+// build's first.
+TEncodedPicture EncodeFull(TScreenState& screens, TFrameFiles& files, int frame,
+                           const TFrameRowValues& row, bool reusePalette) {
     TPictureEncoding encoding = TPictureEncoding::NewPalette;
     if (row.format == kHighQualityFormat)
         encoding = TPictureEncoding::HighQuality;
-    else if (context.env.menu.reuseFirstPalette && frame != context.firstFrame &&
-             context.encoderHasPalette)
+    else if (reusePalette && screens.encoderHasPalette)
         encoding = TPictureEncoding::PreviousPalette;
-    TEncodedPicture picture = context.env.frameFiles.EncodeFramePicture(frame, encoding);
-    context.lastFullSize = static_cast<int64_t>(picture.stream.size());
-    context.encoderHoldsPrevious = true;
+    TEncodedPicture picture = files.EncodeFramePicture(frame, encoding);
+    screens.lastFullSize = static_cast<int64_t>(picture.stream.size());
+    screens.encoderHoldsPrevious = true;
     // A 32-bit picture leaves the palette as it was.
     if (encoding != TPictureEncoding::HighQuality)
-        context.encoderHasPalette = true;
+        screens.encoderHasPalette = true;
     return picture;
 }
 
@@ -36,45 +38,48 @@ TEncodedPicture EncodeFull(TBuildContext& context, int frame, const TFrameRowVal
 TScreenImage MakeScreenImage(TBuildContext& context, int frame, const TFrameRowValues& row,
                              bool forceFull, bool hasKeystrokes) {
     TFrameFiles& files = context.env.frameFiles;
+    TScreenState& screens = context.screens;
+    const bool reusePalette =
+        context.env.menu.reuseFirstPalette && frame != context.plan.firstFrame;
     TScreenImage image;
     const std::string cachePath = files.CachePath(frame);
-    if (context.quickPreview && !forceFull && !hasKeystrokes && IsRegularFile(cachePath)) {
+    if (screens.quickPreview && !forceFull && !hasKeystrokes && IsRegularFile(cachePath)) {
         image.picture = files.LoadCache(frame);
-        context.lastFullSize = static_cast<int64_t>(image.picture.stream.size());
+        screens.lastFullSize = static_cast<int64_t>(image.picture.stream.size());
         // The encoder did not see this screen; the next frame is encoded
         // against nothing it can trust.
-        context.encoderHoldsPrevious = false;
+        screens.encoderHoldsPrevious = false;
         if (row.format == kJpegFormat) {
             image.kind = TScreenKind::Jpeg;
-            context.previousWasJpeg = true;
+            screens.previousWasJpeg = true;
         } else {
-            image.kind = context.deltaAllowed ? TScreenKind::ChangedRegion : TScreenKind::Full;
+            image.kind = screens.deltaAllowed ? TScreenKind::ChangedRegion : TScreenKind::Full;
         }
         return image;
     }
 
     bool saveToCache = true;
     if (hasKeystrokes)
-        context.deltaAllowed = false;
+        screens.deltaAllowed = false;
     if (row.format == kJpegFormat) {
         image.picture = files.EncodeFramePicture(frame, TPictureEncoding::Jpeg);
         image.kind = TScreenKind::Jpeg;
-        context.previousWasJpeg = true;
-        context.encoderHoldsPrevious = false;
-    } else if (forceFull || !context.deltaAllowed || !context.encoderHoldsPrevious) {
-        image.picture = EncodeFull(context, frame, row);
+        screens.previousWasJpeg = true;
+        screens.encoderHoldsPrevious = false;
+    } else if (forceFull || !screens.deltaAllowed || !screens.encoderHoldsPrevious) {
+        image.picture = EncodeFull(screens, files, frame, row, reusePalette);
         image.kind = TScreenKind::Full;
     } else {
         image.picture = files.EncodeFramePicture(frame, TPictureEncoding::ChangedRegion);
         image.kind = TScreenKind::ChangedRegion;
         const double regionSize = static_cast<double>(image.picture.stream.size());
         if (image.picture.fallBack ||
-            static_cast<double>(context.lastFullSize) < 1.25 * regionSize) {
+            static_cast<double>(screens.lastFullSize) < 1.25 * regionSize) {
             context.env.progress.ShowStatus(BuildText("BuildFrameStatus", frame) + "...");
-            image.picture = EncodeFull(context, frame, row);
+            image.picture = EncodeFull(screens, files, frame, row, reusePalette);
             image.kind = TScreenKind::Full;
-            context.deltaAllowed = false;
-            context.quickPreview = false;
+            screens.deltaAllowed = false;
+            screens.quickPreview = false;
             saveToCache = false;
             std::error_code ignored;
             std::filesystem::remove(cachePath, ignored);
@@ -85,22 +90,22 @@ TScreenImage MakeScreenImage(TBuildContext& context, int frame, const TFrameRowV
     return image;
 }
 
-int DefineScreenBitmap(TBuildContext& context, const TScreenImage& image, bool fullColor) {
+int DefineScreenBitmap(TSWFLib& swf, const TScreenImage& image, bool fullColor) {
     const TEncodedPicture& p = image.picture;
     switch (image.kind) {
         case TScreenKind::Jpeg:
-            return context.swf.AddJPEGBitmap(p.stream);
+            return swf.AddJPEGBitmap(p.stream);
         case TScreenKind::ChangedRegion:
-            return context.swf.AddPalettedBitmapAlpha(p.stream, p.rowWidth, p.height);
+            return swf.AddPalettedBitmapAlpha(p.stream, p.rowWidth, p.height);
         case TScreenKind::Full:
             break;
     }
-    return context.swf.AddLosslessBitmap(p.stream, p.rowWidth, p.height, 255, fullColor);
+    return swf.AddLosslessBitmap(p.stream, p.rowWidth, p.height, 255, fullColor);
 }
 
-int DefineScreenShape(TBuildContext& context, const TScreenImage& image, int bitmapId) {
+int DefineScreenShape(TSWFLib& swf, const TScreenImage& image, int bitmapId) {
     const TEncodedPicture& p = image.picture;
-    TSWFShape shape(context.swf.LowLib());
+    TSWFShape shape(swf.LowLib());
     const int id = shape.SetBounds(p.region.left + 1, p.region.top + 1, p.width, p.height);
     shape.WriteHeader();
     shape.DrawBitmapRect(bitmapId);

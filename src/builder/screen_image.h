@@ -23,8 +23,8 @@ TScreenImage MakeScreenImage(TBuildContext& context, int frame, const TFrameRowV
                              bool forceFull, bool hasKeystrokes);
 
 // The bitmap tag of the image; returns its id.
-int DefineScreenBitmap(TBuildContext& context, const TScreenImage& image, bool fullColor);
+int DefineScreenBitmap(TSWFLib& swf, const TScreenImage& image, bool fullColor);
 // The rectangle filled with the bitmap at the image's region; returns its id.
-int DefineScreenShape(TBuildContext& context, const TScreenImage& image, int bitmapId);
+int DefineScreenShape(TSWFLib& swf, const TScreenImage& image, int bitmapId);
 
 }  // namespace vidlomar
