@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
@@ -14,9 +15,12 @@
 #include <filesystem>
 
 #include "fs/file_bytes.h"
+#include "image/bitmap.h"
+#include "main_window/movie_build_controller.h"
 #include "main_window/recent_projects_menu.h"
 #include "main_window/startup_controller.h"
 #include "paths/home_folder.h"
+#include "sample_project_writer.h"
 #include "settings/user_registry.h"
 #include "support/temp_folder.h"
 
@@ -42,6 +46,55 @@ class MainWindowTest : public ::testing::Test {
     }
     testing::TempFolder folder;
 };
+
+// Sees the window and the cursor while a frame is built.
+class WatchingProgress : public TFMovieProgress {
+  public:
+    explicit WatchingProgress(const QWidget& window) : window_(window) {}
+    void StepWithStatus(const std::string&) override {
+        enabledDuring = window_.isEnabled();
+        busyDuring = QApplication::overrideCursor() != nullptr;
+    }
+    bool enabledDuring = true;
+    bool busyDuring = false;
+
+  private:
+    const QWidget& window_;
+};
+
+TEST_F(MainWindowTest, BuildDisablesTheWindowAndShowsTheBusyCursorUnlessQuiet) {
+    sample::TSampleProject project;
+    project.name = "Demo";
+    for (const uint8_t shade : {40, 200}) {
+        sample::TSampleFrame frame;
+        frame.picture = TBitmap(64, 48, 24);
+        std::fill(frame.picture.Pixels.begin(), frame.picture.Pixels.end(), shade);
+        project.frames.push_back(std::move(frame));
+    }
+    const std::string file = sample::WriteSampleProject(folder.File("home"), project);
+    TCommandLine line({});
+    TMainWindow window(line);
+    ASSERT_TRUE(window.OpenProject(QString::fromStdString(file)));
+    struct Case {
+        const char* label;
+        TFrameRange range;
+        bool enabledDuring;
+    };
+    const Case cases[] = {
+        {"whole", TFrameRange::WholeMovie(), false},
+        {"alone", TFrameRange::FrameAlone(1), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        WatchingProgress progress(window);
+        ASSERT_TRUE(window.Builds().Build(folder.File("movie.swf"), c.range,
+                                          BuildTarget::InternalPreview, progress));
+        EXPECT_EQ(progress.enabledDuring, c.enabledDuring);
+        EXPECT_TRUE(progress.busyDuring);
+        EXPECT_TRUE(window.isEnabled());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
 
 TEST_F(MainWindowTest, ShellFollowsThePreferences) {
     Prefs(

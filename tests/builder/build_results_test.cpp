@@ -3,6 +3,7 @@
 #include "build_console.h"
 #include "build_sprites.h"
 #include "builder_fixture.h"
+#include "errors.h"
 #include "strings/string_table.h"
 #include "tablefile/frames_table_file.h"
 #include "writer/swf_lib.h"
@@ -69,6 +70,34 @@ TEST_F(BuildResultsTest, BuildLeavesItsFiguresBackupAndRebuildFlag) {
 
     ASSERT_TRUE(Build(TFrameRange::FromFrame(2)));
     EXPECT_TRUE(engine.UserFlags().CompleteRebuild());  // a partial build
+}
+
+TEST_F(BuildResultsTest, HostHearsTheBuildStartAndFinishInsideTheProgress) {
+    struct Case {
+        const char* label;
+        TFrameRange range;
+        bool picture;  // frame 1's picture is there
+        EventLog events;
+    };
+    const Case cases[] = {
+        {"whole", TFrameRange::WholeMovie(), true, {"show", "started", "finished", "hide", "info"}},
+        {"alone", TFrameRange::FrameAlone(1), true, {"started quiet", "finished quiet", "info"}},
+        {"failed", TFrameRange::WholeMovie(), false, {"show", "started", "finished", "hide"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        frames.Empty();
+        engine.Settings().Project().Frames = 0;
+        AddPlainFrames(2);
+        if (!c.picture)
+            std::filesystem::remove(FramePath(1, kFramePictureExt));
+        events.clear();
+        if (c.picture)
+            EXPECT_TRUE(Build(c.range));
+        else
+            EXPECT_THROW(Build(c.range), TFileError);
+        EXPECT_EQ(events, c.events);
+    }
 }
 
 TEST_F(BuildResultsTest, CancelledBuildStillSavesAFinishedFile) {

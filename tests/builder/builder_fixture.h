@@ -75,23 +75,41 @@ struct TestFrame {
     int cursor = 0;
 };
 
+// What the host and the progress hear, in order: "show", "hide",
+// "started", "finished" (with " quiet"), "info".
+using EventLog = std::vector<std::string>;
+
 class FakeHost : public TBuildHost {
   public:
+    explicit FakeHost(EventLog& log) : log_(log) {}
+    void BuildStarted(bool quiet) override { log_.push_back(quiet ? "started quiet" : "started"); }
+    void BuildFinished(bool quiet) override {
+        log_.push_back(quiet ? "finished quiet" : "finished");
+    }
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     void ShowFrameLimitWarning() override { ++frameLimitWarnings; }
     void ShowMovieInfo(const std::string& h, const std::string& t) override {
         heading = h;
         info = t;
+        log_.push_back("info");
     }
     std::vector<std::string> messages;
     int frameLimitWarnings = 0;
     std::string heading;
     std::string info;
+
+  private:
+    EventLog& log_;
 };
 
 class FakeProgress : public TFMovieProgress {
   public:
-    void Show() override { ++shown; }
+    explicit FakeProgress(EventLog& log) : log_(log) {}
+    void Show() override {
+        ++shown;
+        log_.push_back("show");
+    }
+    void Hide() override { log_.push_back("hide"); }
     void StepWithStatus(const std::string&) override {
         if (++framesStarted == cancelAtFrame)
             cancelled = true;
@@ -99,6 +117,9 @@ class FakeProgress : public TFMovieProgress {
     int shown = 0;
     int framesStarted = 0;
     int cancelAtFrame = -1;
+
+  private:
+    EventLog& log_;
 };
 
 class BuilderTest : public ::testing::Test {
@@ -125,8 +146,9 @@ class BuilderTest : public ::testing::Test {
     TFrameFiles files;
     TMovieBuildState state;
     std::vector<TBandwidthRow> bandwidth;
-    FakeHost host;
-    FakeProgress progress;
+    EventLog events;
+    FakeHost host{events};
+    FakeProgress progress{events};
     TBuildEnvironment env;
     std::string output;
 };
