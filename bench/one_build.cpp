@@ -94,7 +94,7 @@ int RunOneBuild(const std::string& home, const std::string& projectFile,
         TFrames frames;
         frames.Open();
         TCaptureEngine engine;
-        engine.SetFramesTable(&frames);
+        engine.Operations().SetFramesTable(&frames);
         TFrameFiles files(engine);
         if (!engine.LoadProject(projectFile, frames)) {
             std::fprintf(stderr, "[bench] cannot open %s\n", projectFile.c_str());

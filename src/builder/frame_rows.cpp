@@ -7,7 +7,7 @@ namespace vidlomar {
 
 TFrameRowValues ReadFrameRow(TBuildContext& context, int frame) {
     TFrameRowValues row;
-    if (!context.env.engine.LocateFrame(frame))
+    if (!context.env.engine.Operations().LocateFrame(frame))
         return row;
     TFrames& table = context.env.frames;
     row.found = true;

@@ -147,7 +147,7 @@ TEST_F(BuildResultsTest, FrameNarrationStopsOtherSoundsThenStarts) {
     EXPECT_EQ(FramesOf(1), 40);
 
     // The same frame with its row's MP3Time at -1 has no narration.
-    engine.LocateFrame(1);
+    engine.Operations().LocateFrame(1);
     frames.Edit();
     frames.Field(TFrameField::MP3Time).SetFloat(-1);
     frames.Post();

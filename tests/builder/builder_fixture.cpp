@@ -130,7 +130,7 @@ BuilderTest::BuilderTest()
     engine.StartNewProject("Builder");
     engine.SetUserRegistry(&registry);
     frames.Open();
-    engine.SetFramesTable(&frames);
+    engine.Operations().SetFramesTable(&frames);
     engine.Settings().Project().MouseSpeed = 100;
     engine.Settings().Project().MovieFadeIn = false;
     engine.Settings().Project().MovieFadeOut = false;

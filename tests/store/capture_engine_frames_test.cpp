@@ -49,7 +49,7 @@ class EngineFramesTest : public ::testing::Test {
   protected:
     EngineFramesTest() : frames(CountingIds()) {
         frames.Open();
-        engine.SetFramesTable(&frames);
+        engine.Operations().SetFramesTable(&frames);
     }
 
     static void Add(TFrames& table, const FrameRowKey& row) {
@@ -81,39 +81,39 @@ using Rows = std::vector<std::vector<int>>;
 
 TEST_F(EngineFramesTest, LocateFrameLandsOnTheFrameRow) {
     Add({{3, 30, 1}, {1, 10, 1}, {3, 30, 2}, {2, 20, 1}});
-    ASSERT_TRUE(engine.LocateFrame(3));
+    ASSERT_TRUE(engine.Operations().LocateFrame(3));
     EXPECT_EQ(frames.Field(TFrameField::SubFrameID).AsInteger(), 1);
-    EXPECT_FALSE(engine.LocateFrame(4));
+    EXPECT_FALSE(engine.Operations().LocateFrame(4));
 }
 
 TEST_F(EngineFramesTest, NextSubFrameIDIsTwoForABareFrameOrAnUnknownId) {
     Add({{1, 10, 1}, {2, 20, 1}, {2, 20, 2}, {2, 20, 5}});
-    EXPECT_EQ(engine.NextSubFrameID(10), 2);
-    EXPECT_EQ(engine.NextSubFrameID(99), 2);
-    EXPECT_EQ(engine.NextSubFrameID(20), 6);
+    EXPECT_EQ(engine.Operations().NextSubFrameID(10), 2);
+    EXPECT_EQ(engine.Operations().NextSubFrameID(99), 2);
+    EXPECT_EQ(engine.Operations().NextSubFrameID(20), 6);
     EXPECT_EQ(frames.RecordCount(), 4);  // the range is lifted again
 }
 
 TEST_F(EngineFramesTest, FrameValueReadsTheSelectedFieldOrReportsAMissingFrame) {
     Add({{1, 10, 1}, {2, 20, 1}});
-    engine.SetFrameValue(2, TFrameSelector::MouseX, "15");
-    engine.SetFrameValue(2, TFrameSelector::Active, "Y");
-    engine.SetFrameValue(9, TFrameSelector::MouseX, "1");  // no such frame: nothing
-    EXPECT_EQ(engine.FrameValue(3, TFrameSelector::MouseX), "Error");
-    EXPECT_EQ(engine.FrameValueAsInteger(3, TFrameSelector::MouseX), -1);
-    EXPECT_EQ(engine.FrameValue(2, TFrameSelector::Caption), "Frame 2");
-    EXPECT_EQ(engine.FrameValue(2, TFrameSelector::MouseX), "15");
-    EXPECT_EQ(engine.FrameValue(2, TFrameSelector::Active), "Y");
-    EXPECT_EQ(engine.FrameValue(2, TFrameSelector::MouseActive), "True");
-    EXPECT_EQ(engine.FrameValueAsInteger(2, TFrameSelector::FrameID), 20);
-    EXPECT_EQ(engine.FrameValue(2, static_cast<TFrameSelector>(5)), "");
-    EXPECT_EQ(engine.FrameValueAsInteger(2, static_cast<TFrameSelector>(5)), 0);
+    engine.Operations().SetFrameValue(2, TFrameSelector::MouseX, "15");
+    engine.Operations().SetFrameValue(2, TFrameSelector::Active, "Y");
+    engine.Operations().SetFrameValue(9, TFrameSelector::MouseX, "1");  // no such frame: nothing
+    EXPECT_EQ(engine.Operations().FrameValue(3, TFrameSelector::MouseX), "Error");
+    EXPECT_EQ(engine.Operations().FrameValueAsInteger(3, TFrameSelector::MouseX), -1);
+    EXPECT_EQ(engine.Operations().FrameValue(2, TFrameSelector::Caption), "Frame 2");
+    EXPECT_EQ(engine.Operations().FrameValue(2, TFrameSelector::MouseX), "15");
+    EXPECT_EQ(engine.Operations().FrameValue(2, TFrameSelector::Active), "Y");
+    EXPECT_EQ(engine.Operations().FrameValue(2, TFrameSelector::MouseActive), "True");
+    EXPECT_EQ(engine.Operations().FrameValueAsInteger(2, TFrameSelector::FrameID), 20);
+    EXPECT_EQ(engine.Operations().FrameValue(2, static_cast<TFrameSelector>(5)), "");
+    EXPECT_EQ(engine.Operations().FrameValueAsInteger(2, static_cast<TFrameSelector>(5)), 0);
 }
 
 TEST_F(EngineFramesTest, FrameFloatReadsTheCurrentRowWhenItIsOfThatFrame) {
     Add({{1, 10, 1}, {2, 20, 1}, {2, 20, 2}});
     const auto setTime = [&](int sub, double seconds) {
-        engine.LocateFrame(2);
+        engine.Operations().LocateFrame(2);
         while (frames.Field(TFrameField::SubFrameID).AsInteger() != sub)
             frames.Next();
         frames.Edit();
@@ -122,34 +122,34 @@ TEST_F(EngineFramesTest, FrameFloatReadsTheCurrentRowWhenItIsOfThatFrame) {
     };
     setTime(1, 2.5);
     setTime(2, 7.0);  // stays on the object row
-    EXPECT_EQ(engine.FrameFloat(2, "mp3time"), 7.0);
-    engine.LocateFrame(1);
-    EXPECT_EQ(engine.FrameFloat(2, "MP3Time"), 2.5);
+    EXPECT_EQ(engine.Operations().FrameFloat(2, "mp3time"), 7.0);
+    engine.Operations().LocateFrame(1);
+    EXPECT_EQ(engine.Operations().FrameFloat(2, "MP3Time"), 2.5);
 }
 
 TEST_F(EngineFramesTest, CountFramesAndScanHighest) {
-    EXPECT_EQ(engine.CountFrames(), 1);
+    EXPECT_EQ(engine.Operations().CountFrames(), 1);
     Add({{1, 4, 1}, {1, 4, 2}, {2, 9, 1}, {3, 7, 1}});
-    EXPECT_EQ(engine.CountFrames(), 3);
-    engine.ScanHighest();
+    EXPECT_EQ(engine.Operations().CountFrames(), 3);
+    engine.Operations().ScanHighest();
     EXPECT_EQ(engine.Capture().LastFrameId(), 9);
     EXPECT_EQ(engine.Settings().Project().Frames, 3);
 }
 
 TEST_F(EngineFramesTest, RenumberByFrameIDNumbersRunsOfEqualIds) {
     Add({{0, 5, 1}, {0, 5, 2}, {0, 7, 1}});
-    engine.RenumberByFrameID();
+    engine.Operations().RenumberByFrameID();
     EXPECT_EQ(Walk(), (Rows{{1, 5, 1}, {1, 5, 2}, {2, 7, 1}}));
 }
 
 TEST_F(EngineFramesTest, RenumberByFrameStartsAFrameAtANewIdOrALowerSubFrame) {
     Add({{0, 4, 1}, {0, 4, 2}, {0, 9, 1}, {0, 9, 3}});
-    engine.RenumberByFrame();
+    engine.Operations().RenumberByFrame();
     EXPECT_EQ(Walk(), (Rows{{1, 4, 1}, {1, 4, 2}, {2, 9, 1}, {2, 9, 3}}));
     // A repeated id still starts a frame when its sub-frames begin again.
     frames.Empty();
     Add({{8, 4, 1}, {8, 4, 2}, {8, 4, 1}});
-    engine.RenumberByFrame();
+    engine.Operations().RenumberByFrame();
     EXPECT_EQ(Walk(), (Rows{{1, 4, 1}, {1, 4, 2}, {2, 4, 1}}));
 }
 
@@ -158,14 +158,14 @@ TEST_F(EngineFramesTest, RenumberByFrameWalksTheIndexItRenumbers) {
     // rows still to be walked.
     Add({{0, 4, 1}, {0, 4, 2}, {0, 9, 1}, {0, 9, 3}});
     frames.SetIndexFieldNames("FrameNumber");
-    engine.RenumberByFrame();
+    engine.Operations().RenumberByFrame();
     frames.SetIndexFieldNames("");
     EXPECT_EQ(Walk(), (Rows{{1, 4, 1}, {1, 4, 2}, {2, 9, 1}, {2, 9, 3}}));
 }
 
 TEST_F(EngineFramesTest, RepairSubFrameIDsGivesADuplicateTheNextNumber) {
     Add({{3, 30, 1}, {3, 30, 2}, {3, 30, 2}, {4, 40, 2}});
-    engine.RepairSubFrameIDs();
+    engine.Operations().RepairSubFrameIDs();
     EXPECT_EQ(Walk(), (Rows{{3, 30, 1}, {3, 30, 2}, {3, 30, 3}, {4, 40, 2}}));
 }
 
@@ -175,8 +175,8 @@ TEST_F(EngineFramesTest, DeleteFrameRemovesItsRowsAndClosesTheGap) {
     engine.Capture().SetLastFrameId(3);
     FakeListView list(2);  // the caller has removed the frame's item already
     engine.SetFrameListView(&list);
-    ASSERT_TRUE(engine.LocateFrame(2));
-    engine.DeleteFrame();
+    ASSERT_TRUE(engine.Operations().LocateFrame(2));
+    engine.Operations().DeleteFrame();
     frames.SetIndexFieldNames("");
     EXPECT_EQ(Walk(), (Rows{{1, 1, 1}, {1, 1, 2}, {2, 3, 1}, {2, 3, 2}}));
     EXPECT_EQ(engine.Settings().Project().Frames, 2);
@@ -188,18 +188,18 @@ TEST_F(EngineFramesTest, DeleteFrameNeverGivesBackAnIdStillInUse) {
     Add({{1, 1, 1}, {2, 2, 1}, {3, 3, 1}});
     engine.Settings().Project().Frames = 3;
     engine.Capture().SetLastFrameId(3);
-    ASSERT_TRUE(engine.LocateFrame(1));
-    engine.DeleteFrame();
+    ASSERT_TRUE(engine.Operations().LocateFrame(1));
+    engine.Operations().DeleteFrame();
     EXPECT_EQ(engine.Capture().LastFrameId(), 3);  // frame id 3 still has its files
-    ASSERT_TRUE(engine.LocateFrame(2));
-    engine.DeleteFrame();
+    ASSERT_TRUE(engine.Operations().LocateFrame(2));
+    engine.Operations().DeleteFrame();
     EXPECT_EQ(engine.Capture().LastFrameId(), 2);  // the newest frame's id is free again
 }
 
 TEST_F(EngineFramesTest, CopyObjectFromJoinsTheFrameWithTheSameNumber) {
     Add({{1, 10, 1}, {2, 20, 1}, {2, 20, 2}});
     FakeCopier copier;
-    engine.SetFrameFileCopier(&copier);
+    engine.Operations().SetFrameFileCopier(&copier);
     TFrames other(CountingIds());
     other.Open();
     Add(other, {2, 77, 4});
@@ -209,7 +209,7 @@ TEST_F(EngineFramesTest, CopyObjectFromJoinsTheFrameWithTheSameNumber) {
     other.Field(TFrameField::Left).SetInteger(40);
     other.Post();
 
-    ASSERT_TRUE(engine.CopyObjectFrom(other, "/src"));
+    ASSERT_TRUE(engine.Operations().CopyObjectFrom(other, "/src"));
     EXPECT_EQ(frames.Field(TFrameField::FrameID).AsInteger(), 20);
     EXPECT_EQ(frames.Field(TFrameField::SubFrameID).AsInteger(), 3);
     EXPECT_EQ(frames.Field(TFrameField::Left).AsInteger(), 40);
@@ -217,7 +217,7 @@ TEST_F(EngineFramesTest, CopyObjectFromJoinsTheFrameWithTheSameNumber) {
 
     // A frame the open project does not have: nothing is copied.
     Add(other, {5, 78, 2});
-    EXPECT_FALSE(engine.CopyObjectFrom(other, "/src"));
+    EXPECT_FALSE(engine.Operations().CopyObjectFrom(other, "/src"));
     EXPECT_EQ(frames.RecordCount(), 4);
     EXPECT_EQ(copier.calls.size(), 1u);
 }
@@ -227,7 +227,7 @@ TEST_F(EngineFramesTest, CopyRowFromAppendsNewFramesAfterTheLast) {
     engine.Capture().SetLastFrameId(5);
     engine.Settings().Project().Frames = 2;
     FakeCopier copier;
-    engine.SetFrameFileCopier(&copier);
+    engine.Operations().SetFrameFileCopier(&copier);
     TFrames other(CountingIds());
     other.Open();
     Add(other, {1, 1, 1});
@@ -238,7 +238,7 @@ TEST_F(EngineFramesTest, CopyRowFromAppendsNewFramesAfterTheLast) {
     other.Post();
     Add(other, {2, 2, 1});
     for (other.First(); !other.Eof(); other.Next())
-        engine.CopyRowFrom(other, "/src");
+        engine.Operations().CopyRowFrom(other, "/src");
     EXPECT_EQ(Walk(), (Rows{{1, 5, 1}, {2, 3, 1}, {3, 6, 1}, {3, 6, 2}, {4, 7, 1}}));
     EXPECT_EQ(engine.Settings().Project().Frames, 4);
     EXPECT_EQ(engine.Capture().LastFrameId(), 7);

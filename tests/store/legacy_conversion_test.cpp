@@ -16,7 +16,7 @@ class LegacyConversionTest : public ::testing::Test {
   protected:
     LegacyConversionTest() : frames([] { return 4242; }) {
         frames.Open();
-        engine.SetFramesTable(&frames);
+        engine.Operations().SetFramesTable(&frames);
         Row({{TFrameField::FrameNumber, 1},
              {TFrameField::FrameID, 1},
              {TFrameField::SubFrameID, 0},
@@ -64,7 +64,7 @@ class LegacyConversionTest : public ::testing::Test {
 
 TEST_F(LegacyConversionTest, CaptionMovesOutOfTheFrameRow) {
     int version = 1;
-    ConvertLegacyFrames(engine, version, format);
+    ConvertLegacyFrames(engine.Operations(), version, format);
     EXPECT_EQ(version, 1);
     EXPECT_EQ(frames.RecordCount(), 4);
 
@@ -96,7 +96,7 @@ TEST_F(LegacyConversionTest, CaptionMovesOutOfTheFrameRow) {
 
 TEST_F(LegacyConversionTest, GenerationTwoIsFormattedAndMapped) {
     int version = 2;
-    ConvertLegacyFrames(engine, version, format);
+    ConvertLegacyFrames(engine.Operations(), version, format);
     EXPECT_EQ(version, 3);
 
     ASSERT_TRUE(Go(1, 2));
@@ -125,7 +125,7 @@ TEST_F(LegacyConversionTest, GenerationTwoIsFormattedAndMapped) {
 
 TEST_F(LegacyConversionTest, NewerTablesAreLeftAlone) {
     int version = 3;
-    ConvertLegacyFrames(engine, version, format);
+    ConvertLegacyFrames(engine.Operations(), version, format);
     EXPECT_EQ(version, 3);
     EXPECT_EQ(frames.RecordCount(), 3);
 }

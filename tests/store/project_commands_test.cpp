@@ -81,7 +81,7 @@ class ProjectCommandsTest : public ::testing::Test {
           commands(engine, frames, ui) {
         home.WriteFile("images/DefaultBackground.bmp", "BM");
         frames.Open();
-        engine.SetFramesTable(&frames);
+        engine.Operations().SetFramesTable(&frames);
         engine.SetUserRegistry(&registry);
         engine.SetFramePictures(&pictures);
     }

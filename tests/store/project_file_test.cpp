@@ -51,7 +51,7 @@ std::vector<std::vector<TValue>> Cells(TFrames& table) {
 struct Session {
     Session() : frames(FixedIds()) {
         frames.Open();
-        engine.SetFramesTable(&frames);
+        engine.Operations().SetFramesTable(&frames);
         engine.SetFrameListView(&list);
         engine.SetMessageSink(&sink);
     }

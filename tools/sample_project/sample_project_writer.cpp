@@ -142,7 +142,7 @@ std::string WriteSampleProject(const std::string& homeFolder, const TSampleProje
     TFrames table(FixedUniqueIds());
     table.Open();
     TCaptureEngine engine;
-    engine.SetFramesTable(&table);
+    engine.Operations().SetFramesTable(&table);
     engine.SetFolderNumberSource(FixedFolderNumbers());
     TFrameFiles files(engine);
 

@@ -174,7 +174,7 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
     });
 
     engine_ = std::make_unique<TCaptureEngine>();
-    engine_->SetFramesTable(&frames_);
+    engine_->Operations().SetFramesTable(&frames_);
 
     hintHook_ = new THintHook(this);
     qApp->installEventFilter(hintHook_);

@@ -321,8 +321,8 @@ void TProjectListController::backupItemTriggered() {
     const QString heading =
         archive.contains("autobackup") ? Text("AutoBackupHeading") : Text("BackupHeading");
     WithProgress(heading, [&] {
-        if (!engine_.projectFile.empty() && engine_.FramesTable())
-            engine_.FramesTable()->CancelRange();
+        if (!engine_.projectFile.empty() && engine_.Operations().FramesTable())
+            engine_.Operations().FramesTable()->CancelRange();
         WriteProjectBackup(projectFile, folder, archive.toStdString(),
                            [this](int percent) { ReportProgress(percent); });
     });
@@ -413,7 +413,8 @@ void TProjectListController::cleanUpItemTriggered() {
     try {
         TBusyCursor busy;
         // A recording or an open project may have frames not saved yet.
-        const bool projectOpen = engine_.FramesTable() && engine_.FramesTable()->Active();
+        const bool projectOpen =
+            engine_.Operations().FramesTable() && engine_.Operations().FramesTable()->Active();
         report = CleanUpProjects(engine_,
                                  projectOpen ? engine_.Settings().Project().Folder : std::string());
     } catch (const std::exception& error) {
@@ -424,7 +425,7 @@ void TProjectListController::cleanUpItemTriggered() {
 }
 
 void TProjectListController::recoverItemTriggered() {
-    if (engine_.Settings().Project().Frames != 1 || !engine_.FramesTable())
+    if (engine_.Settings().Project().Frames != 1 || !engine_.Operations().FramesTable())
         return;
     const int answer =
         TstdMessage::Show(ui_.window, Text("RecoverTitle"), Text("RecoverHeading"),

@@ -173,7 +173,7 @@ bool TProjectCommands::SaveProjectCommand(bool saveAs) {
     engine_.Settings().Project().Name = name;
     engine_.Settings().Project().Description = description;
     if (const auto size = engine_.FramePictureSize(1))
-        engine_.ClampMousePositions(size->Width, size->Height);
+        engine_.Operations().ClampMousePositions(size->Width, size->Height);
 
     std::string newFolder;
     TSaveReport report;

@@ -2,16 +2,16 @@
 // The capture and project engine: the one object that holds the open project's
 // parts together. The main window creates it at start-up and frees it at exit.
 // The parts: the settings (engine_settings.h), the capture state
-// (capture_state.h) and the per-user flags (user_flags.h); callers that need
-// one part take that part.
+// (capture_state.h), the per-user flags (user_flags.h) and the frames table
+// operations (frame_operations.h); callers that need one part take that part.
 //
-// It is handed, and does not own, the frames table, the frame list view, the
-// frame pictures, the file copier, the per-user registry and the message sink;
+// It is handed, and does not own, the frame list view, the frame pictures,
+// the per-user registry and the message sink;
 // each must outlive its use. Single-threaded, like the table.
 //
 // The work still done here is split by subject over files of their own: the
-// frames table operations in capture_engine_frames.cpp, the project file in
-// capture_engine_project.cpp, the folders in project_folders.cpp.
+// project file in capture_engine_project.cpp, the folders in
+// project_folders.cpp.
 
 #include <cstdint>
 #include <functional>
@@ -22,10 +22,9 @@
 
 #include "engine/capture_state.h"
 #include "engine/engine_settings.h"
-#include "engine/frame_file_copier.h"
 #include "engine/frame_list_view.h"
+#include "engine/frame_operations.h"
 #include "engine/frame_pictures.h"
-#include "engine/frame_selector.h"
 #include "engine/message_sink.h"
 #include "engine/user_flags.h"
 #include "project/project_settings.h"
@@ -59,12 +58,11 @@ class TCaptureEngine {
     TCaptureEngine& operator=(const TCaptureEngine&) = delete;
 
     // --- Collaborators (handed in, not owned) -------------------------------
-    void SetFramesTable(TFrames* frames) { frames_ = frames; }
-    TFrames* FramesTable() const { return frames_; }
     // May stay unset: the operations then leave the list alone.
-    void SetFrameListView(TFrameListView* view) { listView_ = view; }
-    // nullptr restores the copier that copies nothing.
-    void SetFrameFileCopier(TFrameFileCopier* copier) { copier_ = copier ? copier : &noCopier_; }
+    void SetFrameListView(TFrameListView* view) {
+        listView_ = view;
+        operations_.SetFrameListView(view);
+    }
     // nullptr: no picture sizes, no thumbnails.
     void SetFramePictures(TFramePictures* pictures) {
         pictures_ = pictures ? pictures : &noPictures_;
@@ -81,6 +79,9 @@ class TCaptureEngine {
     const TCaptureState& Capture() const { return capture_; }
     TUserFlags& UserFlags() { return userFlags_; }
     const TUserFlags& UserFlags() const { return userFlags_; }
+    // The frames table and its operations (the table is handed in there).
+    TFrameOperations& Operations() { return operations_; }
+    const TFrameOperations& Operations() const { return operations_; }
 
     // --- Project state --------------------------------------------------------
     std::string projectFile;  // full path of the ".vqp"; empty while never saved
@@ -142,9 +143,6 @@ class TCaptureEngine {
     // Called after each TSaveStep; a test throws from it to stand for a crash
     // or a full disk at that point.
     void SetSaveStepHook(std::function<void(TSaveStep)> hook) { saveStepHook_ = std::move(hook); }
-    // Clamps every row's MouseX to 0..width-1 and MouseY to 0..height-1
-    // (nulls stay null).
-    void ClampMousePositions(int widthPx, int heightPx);
 
     // --- Frame pictures (through the handed-in frame pictures) --------------
     std::optional<TBitmapSize> FramePictureSize(int frameNumber);
@@ -153,72 +151,14 @@ class TCaptureEngine {
     // Empties the frame list and the thumbnails.
     void ClearFrameList();
 
-    // --- Frames table operations ----------------------------------------------
-    // These throw TTableError when no frames table was handed in. Lookups set
-    // an index on the table ("FrameNumber", "FrameID", ...) and leave it set;
-    // walks follow the table's current index. Where an operation writes the
-    // fields it walks by, it takes the walk order first, then writes.
-
-    // Sets the index to "FrameNumber" and moves to the frame row of frame n.
-    bool LocateFrame(int frameNumber);
-    // A field of frame n's row: "Error" when there is no frame n, "Frame n"
-    // for the Caption selector, empty for an unknown selector.
-    std::string FrameValue(int frameNumber, TFrameSelector selector);
-    // The same as an integer: -1 when there is no frame n, 0 for Caption or an
-    // unknown selector. TConvertError when the field holds text that is no number.
-    int FrameValueAsInteger(int frameNumber, TFrameSelector selector);
-    // Sets the selected field of frame n from text and posts; nothing when
-    // there is no frame n or the selector names no field.
-    void SetFrameValue(int frameNumber, TFrameSelector selector, std::string_view text);
-    // The named field as a floating value. The frame is located only when the
-    // current row is not already of frame n, so an object row of frame n is
-    // read as it stands. 0 when there is no frame n.
-    double FrameFloat(int frameNumber, std::string_view fieldName);
-    // The SubFrameID for a new object on frame `frameId`: its highest plus one,
-    // 2 when it has none above 0. Leaves the index on "FrameID", no range.
-    int NextSubFrameID(int frameId);
-    // 1 plus the number of changes of FrameNumber along the walk, counting from
-    // frame 1: the frame count when the walk starts at frame 1 (1 when empty).
-    int CountFrames();
-    // The last frame id := highest FrameID, Project().Frames := highest FrameNumber.
-    void ScanHighest();
-    // Numbers the walk from 1, one up at every row whose FrameID differs from
-    // the previous row's or whose SubFrameID is lower.
-    void RenumberByFrame();
-    // Numbers each run of equal FrameIDs along the walk, from 1.
-    void RenumberByFrameID();
-    // Deletes the current row's frame n with all its rows, renames the list
-    // items, numbers the frames above n one lower, and lowers Project().Frames
-    // and the last frame id by one.
-    void DeleteFrame();
-    // With the index "FrameNumber;FrameID": a row whose FrameNumber and
-    // SubFrameID (as text) equal the previous row's gets that SubFrameID + 1.
-    void RepairSubFrameIDs();
-    // Copies the current row of `source` (an object) onto the frame of this
-    // table with the same FrameNumber, as its newest object; an image object's
-    // picture is copied from `sourceFolder`. False when there is no such frame.
-    bool CopyObjectFrom(TFrames& source, const std::string& sourceFolder);
-    // Appends a copy of the current row of `source`. A frame row becomes a new
-    // last frame (new FrameID, FrameNumber = Project().Frames + 1, image files copied
-    // from `sourceFolder`); object rows join the newest frame.
-    void CopyRowFrom(TFrames& source, const std::string& sourceFolder);
-    // Captions the list items "Frame 1", "Frame 2", ...
-    void RenameListItems();
-
   private:
-    friend class TLoadTableScope;
-    TFrames& Table() const;
     void ShowMessage(const std::string& text);
-    // Copies the picture of an image or rollover image row of `source`.
-    void CopyObjectPicture(TFrames& source, const std::string& sourceFolder);
 
     TEngineSettings settings_;
     TCaptureState capture_;
     TUserFlags userFlags_;
-    TFrames* frames_ = nullptr;
+    TFrameOperations operations_{settings_, capture_};
     TFrameListView* listView_ = nullptr;
-    TNoFrameFileCopier noCopier_;
-    TFrameFileCopier* copier_ = &noCopier_;
     TNoFramePictures noPictures_;
     TFramePictures* pictures_ = &noPictures_;
     TMessageSink* messages_ = nullptr;

@@ -78,28 +78,6 @@ int HighestFrameId(TFrames& table) {
 
 }  // namespace
 
-// While a project loads, the engine's table operations work on the table
-// being loaded, and the frame list is left alone.
-class TLoadTableScope {
-  public:
-    TLoadTableScope(TCaptureEngine& engine, TFrames& loading)
-        : engine_(engine), frames_(engine.frames_), listView_(engine.listView_) {
-        engine.frames_ = &loading;
-        engine.listView_ = nullptr;
-    }
-    ~TLoadTableScope() {
-        engine_.frames_ = frames_;
-        engine_.listView_ = listView_;
-    }
-    TLoadTableScope(const TLoadTableScope&) = delete;
-    TLoadTableScope& operator=(const TLoadTableScope&) = delete;
-
-  private:
-    TCaptureEngine& engine_;
-    TFrames* frames_;
-    TFrameListView* listView_;
-};
-
 void TCaptureEngine::ShowMessage(const std::string& text) {
     if (messages_)
         messages_->ShowMessage(text);
@@ -136,7 +114,10 @@ bool TCaptureEngine::LoadProject(const std::string& file, TFrames& table) {
     loaded.Open();
     bool sorted = false;
     {
-        TLoadTableScope scope(*this, loaded);
+        // The operations work on the table being loaded and leave the frame
+        // list alone.
+        TFrameOperations loading(settings_, capture_);
+        loading.SetFramesTable(&loaded);
         const std::string tableFile = FramesTablePath(file);
         const auto tableStatus = std::filesystem::status(tableFile, error);
         if (std::filesystem::exists(tableStatus) && !std::filesystem::is_regular_file(tableStatus))
@@ -146,7 +127,7 @@ bool TCaptureEngine::LoadProject(const std::string& file, TFrames& table) {
                             settings.Version <= kVersionCaptionsInFrameRows
                                 ? TDescriptionForm::Text
                                 : TDescriptionForm::SixBit);
-            settings.Frames = std::min(settings.Frames, CountFrames());
+            settings.Frames = std::min(settings.Frames, loading.CountFrames());
             const std::string dataFolder = HomeFolder() + settings.Folder + "/";
             if (!std::filesystem::is_directory(dataFolder, error)) {
                 ShowMessage("The screenshot directory \"" + dataFolder +
@@ -156,13 +137,13 @@ bool TCaptureEngine::LoadProject(const std::string& file, TFrames& table) {
             const TLegacyCaptionFormat format{FileNameOf(settings.Background), settings.Font,
                                               settings.FontSize,
                                               ParseColorText(settings.FontColor).value_or(0)};
-            ConvertLegacyFrames(*this, settings.Version, format);
+            ConvertLegacyFrames(loading, settings.Version, format);
             loaded.SortOn(kByFrameNumberAndSubFrame);
             sorted = true;
         } else {
             ReadLegacyFrameSections(ini, settings.Frames, loaded, file);
         }
-        RepairSubFrameIDs();
+        loading.RepairSubFrameIDs();
     }
 
     // Everything is read: only now does the open project give way.
@@ -218,32 +199,6 @@ TSaveReport TCaptureEngine::SaveProject(const std::string& file, TFrames& table,
     settingsFile.Commit();
     projectFile = file;
     return report;
-}
-
-void TCaptureEngine::ClampMousePositions(int widthPx, int heightPx) {
-    if (widthPx <= 0 || heightPx <= 0)
-        return;
-    TFrames& table = Table();
-    TControlsDisabled quiet(table);
-    std::vector<TBookmark> rows;
-    for (table.First(); !table.Eof(); table.Next())
-        rows.push_back(table.GetBookmark());
-    for (const TBookmark row : rows) {
-        table.GotoBookmark(row);
-        const std::pair<TFrameField, int32_t> limits[] = {{TFrameField::MouseX, widthPx - 1},
-                                                          {TFrameField::MouseY, heightPx - 1}};
-        for (const auto& [field, limit] : limits) {
-            TField value = table.Field(field);
-            if (value.IsNull())
-                continue;
-            const int32_t clamped = std::clamp(value.AsInteger(), 0, limit);
-            if (clamped != value.AsInteger()) {
-                table.Edit();
-                table.Field(field).SetInteger(clamped);
-            }
-        }
-        table.Post();
-    }
 }
 
 std::optional<TBitmapSize> TCaptureEngine::FramePictureSize(int frameNumber) {

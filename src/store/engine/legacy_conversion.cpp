@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "caption/caption.h"
-#include "engine/capture_engine.h"
+#include "engine/frame_operations.h"
 #include "frames/frame_codes.h"
 #include "frames/frames.h"
 #include "frames/transitions.h"
@@ -16,9 +16,9 @@ namespace {
 
 // Moves the caption held by each frame row into a new object row; true when
 // any row was moved.
-bool MoveCaptionsOutOfFrameRows(TCaptureEngine& engine, bool markFullColor,
+bool MoveCaptionsOutOfFrameRows(TFrameOperations& operations, bool markFullColor,
                                 const std::string& styleImage) {
-    TFrames& table = *engine.FramesTable();
+    TFrames& table = *operations.FramesTable();
     std::vector<TBookmark> rows;
     for (table.First(); !table.Eof(); table.Next())
         rows.push_back(table.GetBookmark());
@@ -50,7 +50,7 @@ bool MoveCaptionsOutOfFrameRows(TCaptureEngine& engine, bool markFullColor,
 
         const int32_t frameNumber = table.Field(TFrameField::FrameNumber).AsInteger();
         const int32_t frameId = table.Field(TFrameField::FrameID).AsInteger();
-        const int subFrameId = engine.NextSubFrameID(frameId);
+        const int subFrameId = operations.NextSubFrameID(frameId);
         TCaption caption;
         caption.LoadFromBlob(std::get<std::string>(
             values[static_cast<size_t>(FrameFieldIndex(TFrameField::Description))]));
@@ -125,16 +125,16 @@ void UpdateGenerationTwoRows(TFrames& table, const TLegacyCaptionFormat& format)
 
 }  // namespace
 
-void ConvertLegacyFrames(TCaptureEngine& engine, int& projectVersion,
+void ConvertLegacyFrames(TFrameOperations& operations, int& projectVersion,
                          const TLegacyCaptionFormat& format) {
     if (projectVersion > 2)
         return;
-    if (!engine.FramesTable())
+    if (!operations.FramesTable())
         throw TTableError("no frames table to convert");
-    TFrames& table = *engine.FramesTable();
+    TFrames& table = *operations.FramesTable();
     TControlsDisabled quiet(table);
     bool markFullColor = projectVersion == 2;
-    while (MoveCaptionsOutOfFrameRows(engine, markFullColor, format.BackgroundFile))
+    while (MoveCaptionsOutOfFrameRows(operations, markFullColor, format.BackgroundFile))
         markFullColor = false;
     if (projectVersion == 2) {
         UpdateGenerationTwoRows(table, format);

@@ -9,7 +9,7 @@
 
 namespace vidlomar {
 
-class TCaptureEngine;
+class TFrameOperations;
 
 struct TLegacyCaptionFormat {
     std::string BackgroundFile;  // the caption style picture: the project background's file name
@@ -18,10 +18,10 @@ struct TLegacyCaptionFormat {
     uint32_t FontColor = 0;  // 0x00BBGGRR
 };
 
-// Converts the engine's frames table in place. `projectVersion` 2 becomes 3;
+// Converts the operations' frames table in place. `projectVersion` 2 becomes 3;
 // other generations keep their number. Tables of generation 3 and up are
 // left alone.
-void ConvertLegacyFrames(TCaptureEngine& engine, int& projectVersion,
+void ConvertLegacyFrames(TFrameOperations& operations, int& projectVersion,
                          const TLegacyCaptionFormat& format);
 
 }  // namespace vidlomar

@@ -1,6 +1,6 @@
 #include "framefiles/frame_file_names.h"
 
-#include "engine/capture_engine.h"
+#include "engine/frame_operations.h"
 #include "frames/frames.h"
 
 namespace vidlomar {
@@ -11,13 +11,13 @@ std::string FrameFileName(const std::string& folder, int fileNumber, std::string
     return name;
 }
 
-int FrameFileNumber(TCaptureEngine& engine, int frameNumber) {
-    TFrames* table = engine.FramesTable();
+int FrameFileNumber(TFrameOperations& operations, int frameNumber) {
+    TFrames* table = operations.FramesTable();
     // A table with fewer rows cannot hold frame n yet: during recording the
     // id and the number of a new frame are equal.
     if (!table || !table->Active() || table->RecordCount() < frameNumber)
         return frameNumber;
-    if (!engine.LocateFrame(frameNumber))
+    if (!operations.LocateFrame(frameNumber))
         return frameNumber;
     return table->Field(TFrameField::FrameID).AsInteger();
 }

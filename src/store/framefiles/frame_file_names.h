@@ -7,7 +7,7 @@
 
 namespace vidlomar {
 
-class TCaptureEngine;
+class TFrameOperations;
 
 inline constexpr std::string_view kFramePictureExt = ".vqz";
 inline constexpr std::string_view kKeystrokeExt = ".vqx";
@@ -21,6 +21,6 @@ std::string FrameFileName(const std::string& folder, int fileNumber, std::string
 // The file number of frame n: the FrameID of its frame row when the table has
 // at least n rows and a frame n; the number itself otherwise (also without a
 // table). Moves the table to frame n's row when it looks it up.
-int FrameFileNumber(TCaptureEngine& engine, int frameNumber);
+int FrameFileNumber(TFrameOperations& operations, int frameNumber);
 
 }  // namespace vidlomar

@@ -21,12 +21,12 @@ std::span<const uint8_t> AsBytes(const std::string& s) {
 
 TFrameFiles::TFrameFiles(TCaptureEngine& engine) : engine_(engine) {
     engine_.SetFramePictures(this);
-    engine_.SetFrameFileCopier(this);
+    engine_.Operations().SetFrameFileCopier(this);
 }
 
 TFrameFiles::~TFrameFiles() {
     engine_.SetFramePictures(nullptr);
-    engine_.SetFrameFileCopier(nullptr);
+    engine_.Operations().SetFrameFileCopier(nullptr);
 }
 
 void TFrameFiles::ShowMessage(const std::string& text) {
@@ -39,19 +39,19 @@ std::string TFrameFiles::FileName(int fileNumber, std::string_view ext) {
 }
 
 std::string TFrameFiles::FramePicturePath(int frameNumber) {
-    return FileName(FrameFileNumber(engine_, frameNumber), kFramePictureExt);
+    return FileName(FrameFileNumber(engine_.Operations(), frameNumber), kFramePictureExt);
 }
 std::string TFrameFiles::KeystrokePath(int frameNumber) {
-    return FileName(FrameFileNumber(engine_, frameNumber), kKeystrokeExt);
+    return FileName(FrameFileNumber(engine_.Operations(), frameNumber), kKeystrokeExt);
 }
 std::string TFrameFiles::KeystrokeCountPath(int frameNumber) {
-    return FileName(FrameFileNumber(engine_, frameNumber), kKeystrokeCountExt);
+    return FileName(FrameFileNumber(engine_.Operations(), frameNumber), kKeystrokeCountExt);
 }
 std::string TFrameFiles::ThumbnailPath(int frameNumber) {
-    return FileName(FrameFileNumber(engine_, frameNumber), kThumbnailExt);
+    return FileName(FrameFileNumber(engine_.Operations(), frameNumber), kThumbnailExt);
 }
 std::string TFrameFiles::CachePath(int frameNumber) {
-    return FileName(FrameFileNumber(engine_, frameNumber), kCacheExt);
+    return FileName(FrameFileNumber(engine_.Operations(), frameNumber), kCacheExt);
 }
 
 TPointerPath TFrameFiles::LoadFramePicture(int frameNumber, TBitmap& image) {
@@ -59,11 +59,11 @@ TPointerPath TFrameFiles::LoadFramePicture(int frameNumber, TBitmap& image) {
     // The pointer comes from where it was on the previous frame; frame 1 has none.
     const int from = frameNumber > 1 ? frameNumber - 1 : frameNumber;
     TPointerPath path;
-    if (engine_.FramesTable()) {
-        path.startX = engine_.FrameValueAsInteger(from, TFrameSelector::MouseX);
-        path.startY = engine_.FrameValueAsInteger(from, TFrameSelector::MouseY);
-        path.endX = engine_.FrameValueAsInteger(frameNumber, TFrameSelector::MouseX);
-        path.endY = engine_.FrameValueAsInteger(frameNumber, TFrameSelector::MouseY);
+    if (engine_.Operations().FramesTable()) {
+        path.startX = engine_.Operations().FrameValueAsInteger(from, TFrameSelector::MouseX);
+        path.startY = engine_.Operations().FrameValueAsInteger(from, TFrameSelector::MouseY);
+        path.endX = engine_.Operations().FrameValueAsInteger(frameNumber, TFrameSelector::MouseX);
+        path.endY = engine_.Operations().FrameValueAsInteger(frameNumber, TFrameSelector::MouseY);
     }
     return path;
 }

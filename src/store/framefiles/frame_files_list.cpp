@@ -112,7 +112,7 @@ void TFrameFiles::StoreFramePicture(const TBitmap& picture, int frameNumber, boo
 }
 
 void TFrameFiles::InsertFramePicture(const TBitmap& picture, bool fullColor, int format) {
-    TFrames* table = engine_.FramesTable();
+    TFrames* table = engine_.Operations().FramesTable();
     if (!table)
         throw TTableError("the engine was handed no frames table");
     const TBitmap thumbnail = LaterThumbnail(picture);
@@ -159,7 +159,7 @@ void TFrameFiles::InsertFramePicture(const TBitmap& picture, bool fullColor, int
         table->Field(TFrameField::FrameNumber).SetInteger(row.number);
         table->Post();
     }
-    engine_.RenameListItems();
+    engine_.Operations().RenameListItems();
     RebuildThumbnailList();
 }
 

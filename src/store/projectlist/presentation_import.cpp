@@ -307,7 +307,7 @@ class TImport {
         TFrames table;
         table.Open();
         TCaptureEngine engine;
-        engine.SetFramesTable(&table);
+        engine.Operations().SetFramesTable(&table);
         engine.Settings().SetMovieDefaults(options_.movieDefaults);
         TFrameFiles files(engine);
 

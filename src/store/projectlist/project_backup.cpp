@@ -74,7 +74,7 @@ bool WriteAutoBackup(TCaptureEngine& engine, const TArchiveProgress& progress) {
     if (engine.Settings().Project().BackedUp || engine.projectFile.empty())
         return false;
     engine.Settings().Project().BackedUp = true;
-    if (TFrames* table = engine.FramesTable())
+    if (TFrames* table = engine.Operations().FramesTable())
         table->CancelRange();
     WriteProjectBackup(engine.projectFile, engine.Settings().Project().Folder,
                        engine.ProjectsFolder() + kAutoBackupName, progress);

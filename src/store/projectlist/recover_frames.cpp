@@ -20,7 +20,7 @@ std::string RecoveredFramePicturePath(TCaptureEngine& engine, int frameId) {
 int RecoverFrames(TCaptureEngine& engine) {
     if (engine.Settings().Project().Frames != 1)
         return 0;
-    TFrames& table = *engine.FramesTable();
+    TFrames& table = *engine.Operations().FramesTable();
     table.CancelRange();
     std::set<int> ids;
     int highestNumber = 0;

@@ -62,7 +62,7 @@ void Build(const std::filesystem::path& folder, const TSampleProject& project, i
     TFrames frames;
     frames.Open();
     TCaptureEngine engine;
-    engine.SetFramesTable(&frames);
+    engine.Operations().SetFramesTable(&frames);
     TFrameFiles frameFiles(engine);
     if (!engine.LoadProject(projectFile, frames))
         throw std::runtime_error("the project did not open: " + projectFile);

@@ -65,7 +65,7 @@ class FrameFilesTest : public ::testing::Test {
     FrameFilesTest() : frames([n = 0]() mutable { return ++n; }), files(engine) {
         engine.StartNewProject();
         frames.Open();
-        engine.SetFramesTable(&frames);
+        engine.Operations().SetFramesTable(&frames);
         engine.SetFrameListView(&list);
         files.SetThumbnailImages(&thumbnails);
         files.SetMessageSink(&messages);
@@ -292,7 +292,7 @@ TEST_F(FrameFilesTest, CapturedFrameReplacesTheFilesOfItsId) {
 
 TEST_F(FrameFilesTest, InsertingAFramePlacesItBeforeTheCurrentFrameAndRenumbers) {
     AddRows({{1, 1, 1, 0, 0}, {1, 1, 2, 0, 0}, {2, 2, 1, 0, 0}});
-    ASSERT_TRUE(engine.LocateFrame(2));
+    ASSERT_TRUE(engine.Operations().LocateFrame(2));
     files.insertionId = 3;
     files.lastMousePosition = {11, 12};
     files.StoreFramePicture(Screen(), -1, true, 2);
@@ -305,7 +305,7 @@ TEST_F(FrameFilesTest, InsertingAFramePlacesItBeforeTheCurrentFrameAndRenumbers)
                         frames.Field(TFrameField::SubFrameID).AsInteger()});
     }
     EXPECT_EQ(rows, (std::vector<std::vector<int>>{{1, 1, 1}, {1, 1, 2}, {2, 3, 1}, {3, 2, 1}}));
-    ASSERT_TRUE(engine.LocateFrame(2));
+    ASSERT_TRUE(engine.Operations().LocateFrame(2));
     EXPECT_EQ(frames.Field(TFrameField::MouseX).AsInteger(), 11);
     EXPECT_TRUE(frames.Field(TFrameField::FullColor).AsBoolean());
     EXPECT_EQ(frames.Field(TFrameField::Format).AsInteger(), 2);
@@ -349,7 +349,7 @@ TEST_F(FrameFilesTest, RowsCopiedFromAnotherProjectBringTheirFiles) {
     source.Field(TFrameField::FrameID).SetInteger(4);
     source.Field(TFrameField::SubFrameID).SetInteger(1);
     source.Post();
-    engine.CopyRowFrom(source, home.Path("other/"));
+    engine.Operations().CopyRowFrom(source, home.Path("other/"));
     EXPECT_EQ(ReadFileBytes(File(1, ".vqz")), "picture");
 
     files.CopyImageFile(home.Path("other/"), "shot.bmp");

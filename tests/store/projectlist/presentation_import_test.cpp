@@ -126,7 +126,7 @@ TEST_F(PresentationImportTest, EveryPageBecomesAFrameFittedOnWhite) {
 
     TFrames table;
     TCaptureEngine engine;
-    engine.SetFramesTable(&table);
+    engine.Operations().SetFramesTable(&table);
     TFrameFiles files(engine);
     ASSERT_TRUE(engine.LoadProject(imported->projectFile, table));
     ASSERT_EQ(engine.Settings().Project().Frames, 2);
@@ -238,7 +238,7 @@ TEST_F(PresentationImportTest, ADocumentGoesThroughLibreOfficeFirst) {
     EXPECT_GE(imported->frames, 1);
     TFrames table;
     TCaptureEngine engine;
-    engine.SetFramesTable(&table);
+    engine.Operations().SetFramesTable(&table);
     TFrameFiles files(engine);
     ASSERT_TRUE(engine.LoadProject(imported->projectFile, table));
     TBitmap picture;

@@ -199,7 +199,7 @@ TEST_F(BackupTest, ARefusedOrFailedRestoreLeavesEverythingAsItWas) {
 TEST_F(BackupTest, AutoBackupOnlyOnceAndKeepsTheTableCopy) {
     TFrames table;
     table.Open();
-    engine.SetFramesTable(&table);
+    engine.Operations().SetFramesTable(&table);
     engine.projectFile = home.Path("Projects/Demo.vqp");
     engine.Settings().Project().Folder = "12345";
     EXPECT_TRUE(WriteAutoBackup(engine));

@@ -19,7 +19,7 @@ class RecoverFramesTest : public ::testing::Test {
   protected:
     RecoverFramesTest() {
         table.Open();
-        engine.SetFramesTable(&table);
+        engine.Operations().SetFramesTable(&table);
         engine.Settings().Project().Folder = "12345";
         AddRow(1, 1);
         engine.Settings().Project().Frames = 1;

@@ -1,9 +1,10 @@
-// The engine's operations on the frames table.
+// The operations on the frames table.
+#include "engine/frame_operations.h"
+
 #include <algorithm>
 #include <optional>
 #include <vector>
 
-#include "engine/capture_engine.h"
 #include "frames/frame_codes.h"
 #include "frames/frames.h"
 #include "table/table_error.h"
@@ -85,19 +86,19 @@ void CopyFieldsByName(TFrames& source, TFrames& target) {
 
 }  // namespace
 
-TFrames& TCaptureEngine::Table() const {
+TFrames& TFrameOperations::Table() const {
     if (!frames_)
         throw TTableError("the engine was handed no frames table");
     return *frames_;
 }
 
-bool TCaptureEngine::LocateFrame(int frameNumber) {
+bool TFrameOperations::LocateFrame(int frameNumber) {
     TFrames& table = Table();
     table.SetIndexFieldNames(kByFrameNumber);
     return table.FindKey({frameNumber});
 }
 
-std::string TCaptureEngine::FrameValue(int frameNumber, TFrameSelector selector) {
+std::string TFrameOperations::FrameValue(int frameNumber, TFrameSelector selector) {
     if (!LocateFrame(frameNumber))
         return "Error";
     if (selector == TFrameSelector::Caption)
@@ -106,15 +107,15 @@ std::string TCaptureEngine::FrameValue(int frameNumber, TFrameSelector selector)
     return field ? Table().Field(*field).AsString() : std::string();
 }
 
-int TCaptureEngine::FrameValueAsInteger(int frameNumber, TFrameSelector selector) {
+int TFrameOperations::FrameValueAsInteger(int frameNumber, TFrameSelector selector) {
     if (!LocateFrame(frameNumber))
         return -1;
     const auto field = SelectedField(selector);
     return field ? Table().Field(*field).AsInteger() : 0;
 }
 
-void TCaptureEngine::SetFrameValue(int frameNumber, TFrameSelector selector,
-                                   std::string_view text) {
+void TFrameOperations::SetFrameValue(int frameNumber, TFrameSelector selector,
+                                     std::string_view text) {
     if (!LocateFrame(frameNumber))
         return;
     const auto field = SelectedField(selector);
@@ -126,7 +127,7 @@ void TCaptureEngine::SetFrameValue(int frameNumber, TFrameSelector selector,
     table.Post();
 }
 
-double TCaptureEngine::FrameFloat(int frameNumber, std::string_view fieldName) {
+double TFrameOperations::FrameFloat(int frameNumber, std::string_view fieldName) {
     TFrames& table = Table();
     const bool onFrame =
         table.HasCurrentRow() && table.Field(TFrameField::FrameNumber).AsInteger() == frameNumber;
@@ -135,7 +136,7 @@ double TCaptureEngine::FrameFloat(int frameNumber, std::string_view fieldName) {
     return table.FieldByName(fieldName).AsFloat();
 }
 
-int TCaptureEngine::NextSubFrameID(int frameId) {
+int TFrameOperations::NextSubFrameID(int frameId) {
     TFrames& table = Table();
     table.SetIndexFieldNames(kByFrameID);
     table.SetRange({frameId}, {frameId});
@@ -147,7 +148,7 @@ int TCaptureEngine::NextSubFrameID(int frameId) {
     return largest == 0 ? 2 : largest + 1;
 }
 
-int TCaptureEngine::CountFrames() {
+int TFrameOperations::CountFrames() {
     TFrames& table = Table();
     int count = 1;
     int32_t previous = 1;
@@ -160,7 +161,7 @@ int TCaptureEngine::CountFrames() {
     return count;
 }
 
-void TCaptureEngine::ScanHighest() {
+void TFrameOperations::ScanHighest() {
     TFrames& table = Table();
     int32_t highestId = 0;
     int32_t highestNumber = 0;
@@ -172,7 +173,7 @@ void TCaptureEngine::ScanHighest() {
     settings_.Project().Frames = highestNumber;
 }
 
-void TCaptureEngine::RenumberByFrame() {
+void TFrameOperations::RenumberByFrame() {
     TFrames& table = Table();
     TControlsDisabled quiet(table);
     const std::vector<TWalkedRow> rows = Walk(table);
@@ -188,7 +189,7 @@ void TCaptureEngine::RenumberByFrame() {
     WriteFrameNumbers(table, rows, numbers);
 }
 
-void TCaptureEngine::RenumberByFrameID() {
+void TFrameOperations::RenumberByFrameID() {
     TFrames& table = Table();
     TControlsDisabled quiet(table);
     const std::vector<TWalkedRow> rows = Walk(table);
@@ -202,7 +203,7 @@ void TCaptureEngine::RenumberByFrameID() {
     WriteFrameNumbers(table, rows, numbers);
 }
 
-void TCaptureEngine::DeleteFrame() {
+void TFrameOperations::DeleteFrame() {
     TFrames& table = Table();
     if (!table.HasCurrentRow())
         throw TTableError("no current frame to delete");
@@ -232,7 +233,7 @@ void TCaptureEngine::DeleteFrame() {
         std::max(capture_.LastFrameId() - 1, static_cast<int>(highestRemaining)));
 }
 
-void TCaptureEngine::RepairSubFrameIDs() {
+void TFrameOperations::RepairSubFrameIDs() {
     TFrames& table = Table();
     TControlsDisabled quiet(table);
     table.SetIndexFieldNames(kByFrameNumberAndFrameID);
@@ -261,7 +262,7 @@ void TCaptureEngine::RepairSubFrameIDs() {
     }
 }
 
-bool TCaptureEngine::CopyObjectFrom(TFrames& source, const std::string& sourceFolder) {
+bool TFrameOperations::CopyObjectFrom(TFrames& source, const std::string& sourceFolder) {
     TFrames& table = Table();
     if (!source.HasCurrentRow())
         return false;
@@ -279,7 +280,7 @@ bool TCaptureEngine::CopyObjectFrom(TFrames& source, const std::string& sourceFo
     return true;
 }
 
-void TCaptureEngine::CopyRowFrom(TFrames& source, const std::string& sourceFolder) {
+void TFrameOperations::CopyRowFrom(TFrames& source, const std::string& sourceFolder) {
     TFrames& table = Table();
     if (!source.HasCurrentRow())
         return;
@@ -298,7 +299,7 @@ void TCaptureEngine::CopyRowFrom(TFrames& source, const std::string& sourceFolde
     table.Post();
 }
 
-void TCaptureEngine::CopyObjectPicture(TFrames& source, const std::string& sourceFolder) {
+void TFrameOperations::CopyObjectPicture(TFrames& source, const std::string& sourceFolder) {
     // Rollover images carry a picture of their own, as images do.
     const int32_t kind = source.Field(TFrameField::Type).AsInteger();
     if (kind == static_cast<int32_t>(TObjectKind::Image) ||
@@ -307,12 +308,38 @@ void TCaptureEngine::CopyObjectPicture(TFrames& source, const std::string& sourc
     }
 }
 
-void TCaptureEngine::RenameListItems() {
+void TFrameOperations::RenameListItems() {
     if (!listView_)
         return;
     const int count = listView_->ItemCount();
     for (int i = 0; i < count; ++i)
         listView_->SetItemCaption(i, FrameCaption(i + 1));
+}
+
+void TFrameOperations::ClampMousePositions(int widthPx, int heightPx) {
+    if (widthPx <= 0 || heightPx <= 0)
+        return;
+    TFrames& table = Table();
+    TControlsDisabled quiet(table);
+    std::vector<TBookmark> rows;
+    for (table.First(); !table.Eof(); table.Next())
+        rows.push_back(table.GetBookmark());
+    for (const TBookmark row : rows) {
+        table.GotoBookmark(row);
+        const std::pair<TFrameField, int32_t> limits[] = {{TFrameField::MouseX, widthPx - 1},
+                                                          {TFrameField::MouseY, heightPx - 1}};
+        for (const auto& [field, limit] : limits) {
+            TField value = table.Field(field);
+            if (value.IsNull())
+                continue;
+            const int32_t clamped = std::clamp(value.AsInteger(), 0, limit);
+            if (clamped != value.AsInteger()) {
+                table.Edit();
+                table.Field(field).SetInteger(clamped);
+            }
+        }
+        table.Post();
+    }
 }
 
 }  // namespace vidlomar
