@@ -69,8 +69,9 @@ class TBuildHost {
     // first status); the project is not to change until it finishes. A
     // quiet build shows no progress.
     virtual void BuildStarted(bool /*quiet*/) {}
-    // The build has finished, also when it failed on the way; called before
-    // the progress is hidden and before the messages about the movie.
+    // The build has finished, also when it failed on the way: after the file
+    // was saved (or reported as unsaved), before the progress is hidden, the
+    // frame-limit warning and the movie's information.
     virtual void BuildFinished(bool /*quiet*/) {}
     // A message box with one text (the file that could not be saved, ...).
     virtual void ShowMessage(const std::string& text) = 0;
