@@ -61,6 +61,18 @@ TEST(IniFile, ValuesReadBackAsWritten) {
     }
 }
 
+TEST(IniFile, ReadsEveryLineEnd) {
+    // CR alone, LF alone, CR LF, and a mix: the same two sections and keys.
+    for (const char* text : {"[A]\rx=1\r\r[B]\ry=2\r", "[A]\nx=1\n\n[B]\ny=2",
+                             "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n", "[A]\rx=1\n\r\n[B]\r\ny=2"}) {
+        const TIniFile ini = TIniFile::Parse(text);
+        EXPECT_EQ(ini.Sections(), (std::vector<std::string>{"A", "B"})) << text;
+        EXPECT_EQ(ini.ReadInteger("A", "x", 0), 1) << text;
+        EXPECT_EQ(ini.ReadInteger("B", "y", 0), 2) << text;
+        EXPECT_EQ(ini.Serialize(), "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n") << text;
+    }
+}
+
 TEST(IniFile, EraseAndDelete) {
     TIniFile ini = TIniFile::Parse("[A]\nx=1\ny=2\n[B]\nz=3\n");
     ini.DeleteKey("A", "x");

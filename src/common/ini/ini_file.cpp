@@ -34,13 +34,14 @@ TIniFile TIniFile::Parse(std::string_view text) {
     TIniFile ini;
     size_t start = 0;
     while (start < text.size()) {
-        size_t end = text.find('\n', start);
+        // A line ends at CR, LF or CR LF alike: files written elsewhere use any of them.
+        size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos)
             end = text.size();
-        std::string_view raw = text.substr(start, end - start);
+        const std::string_view raw = text.substr(start, end - start);
         start = end + 1;
-        if (!raw.empty() && raw.back() == '\r')
-            raw.remove_suffix(1);
+        if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n')
+            ++start;
         const std::string_view trimmed = Trim(raw);
         if (trimmed.size() >= 2 && trimmed.front() == '[' &&
             trimmed.find(']') != std::string_view::npos) {

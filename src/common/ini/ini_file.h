@@ -13,7 +13,7 @@ namespace vidlomar {
 class TIniFile {
   public:
     TIniFile() : sections_(1) {}
-    // Parses UTF-8 text; lines end in LF or CR LF.
+    // Parses UTF-8 text; lines end in CR, LF or CR LF.
     static TIniFile Parse(std::string_view text);
     // The text with CR LF line ends.
     std::string Serialize() const;
