@@ -267,6 +267,9 @@ TEST(PlainText, NonRtfBytesAreCodePageText) {
         {"{\\rt", 1, "{\\rt"},
         {" {\\rtf1 x}", 1, " {\\rtf1 x}"},
         {std::string("ab\0\0", 4), 1, "ab"},  // blobs may carry a closing NUL
+        {"a\x14\x01"
+         "b\tc",
+         1, "ab\tc"},  // control characters go, as in RTF text
     };
     for (const Case& c : cases) {
         const TRichText text = ReadRtf(c.bytes);

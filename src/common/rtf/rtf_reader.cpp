@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <string>
 
 #include "rtf/rich_text.h"
 #include "text/codepage1256.h"
@@ -490,7 +491,13 @@ TRichText ReadRtf(std::string_view rtf) {
     while (!rtf.empty() && rtf.back() == '\0')
         rtf.remove_suffix(1);
     if (!rtf.starts_with("{\\rtf")) {
-        return RichTextFromPlain(Cp1256ToUtf8(rtf), TTextStyle{}, TParagraphAlign::Left);
+        // Control characters other than tabs and line ends are dropped, as in
+        // RTF text, so the model writes and reads back the same.
+        std::string plain = Cp1256ToUtf8(rtf);
+        std::erase_if(plain, [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\n';
+        });
+        return RichTextFromPlain(plain, TTextStyle{}, TParagraphAlign::Left);
     }
     return TRtfReader(rtf).Read();
 }
