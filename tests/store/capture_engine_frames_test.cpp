@@ -6,6 +6,7 @@
 #include "engine/capture_engine.h"
 #include "frames/frame_codes.h"
 #include "frames/frames.h"
+#include "store/fake_frame_list_view.h"
 
 namespace vidlomar {
 namespace {
@@ -14,18 +15,6 @@ struct FrameRowKey {
     int frameNumber;
     int frameId;
     int subFrameId;
-};
-
-class FakeListView : public TFrameListView {
-  public:
-    explicit FakeListView(int count) : captions(static_cast<size_t>(count), "New") {}
-    int ItemCount() const override { return static_cast<int>(captions.size()); }
-    void SetItemCaption(int index, const std::string& caption) override {
-        captions[static_cast<size_t>(index)] = caption;
-    }
-    void Clear() override { captions.clear(); }
-    void AddItem(const std::string& caption) override { captions.push_back(caption); }
-    std::vector<std::string> captions;
 };
 
 class FakeCopier : public TFrameFileCopier {
@@ -78,6 +67,7 @@ class EngineFramesTest : public ::testing::Test {
 };
 
 using Rows = std::vector<std::vector<int>>;
+using testing::FakeListView;
 
 TEST_F(EngineFramesTest, LocateFrameLandsOnTheFrameRow) {
     Add({{3, 30, 1}, {1, 10, 1}, {3, 30, 2}, {2, 20, 1}});
@@ -174,7 +164,7 @@ TEST_F(EngineFramesTest, DeleteFrameRemovesItsRowsAndClosesTheGap) {
     engine.Settings().Project().Frames = 3;
     engine.Capture().SetLastFrameId(3);
     FakeListView list(2);  // the caller has removed the frame's item already
-    engine.SetFrameListView(&list);
+    engine.FrameListEvents().AddListener(&list);
     ASSERT_TRUE(engine.Operations().LocateFrame(2));
     engine.Operations().DeleteFrame();
     frames.SetIndexFieldNames("");

@@ -1,21 +1,30 @@
 #pragma once
-// A frame list that only keeps its captions, for tests of the engine.
+// A frame list that only keeps its captions, mapped from the frame list's
+// events as the main window maps them, for tests of the engine.
 
 #include <string>
 #include <vector>
 
-#include "engine/frame_list_view.h"
+#include "engine/frame_list_events.h"
 
 namespace vidlomar::testing {
 
-class FakeListView : public TFrameListView {
+class FakeListView : public TFrameListEvents {
   public:
-    int ItemCount() const override { return static_cast<int>(captions.size()); }
-    void SetItemCaption(int index, const std::string& caption) override {
-        captions.at(static_cast<size_t>(index)) = caption;
+    // `count` items captioned "New", as a list the caller filled.
+    explicit FakeListView(int count = 0) : captions(static_cast<size_t>(count), "New") {}
+    void FrameListReset(int frameCount) override {
+        captions.clear();
+        for (int n = 1; n <= frameCount; ++n)
+            FrameAppended(n);
     }
-    void Clear() override { captions.clear(); }
-    void AddItem(const std::string& caption) override { captions.push_back(caption); }
+    void FrameAppended(int frameNumber) override {
+        captions.push_back("Frame " + std::to_string(frameNumber));
+    }
+    void FramesRenumbered() override {
+        for (size_t i = 0; i < captions.size(); ++i)
+            captions[i] = "Frame " + std::to_string(i + 1);
+    }
     std::vector<std::string> captions;
 };
 

@@ -69,8 +69,6 @@ class SizedPictures : public TFramePictures {
     std::optional<TBitmapSize> FramePictureSize(int frameNumber) override {
         return frameNumber == 1 ? std::optional<TBitmapSize>(TBitmapSize{100, 50}) : std::nullopt;
     }
-    void ClearThumbnails() override {}
-    void AddThumbnail(int) override {}
 };
 
 class ProjectCommandsTest : public ::testing::Test {

@@ -52,7 +52,7 @@ struct Session {
     Session() : frames(FixedIds()) {
         frames.Open();
         engine.Operations().SetFramesTable(&frames);
-        engine.SetFrameListView(&list);
+        engine.FrameListEvents().AddListener(&list);
         engine.SetMessageSink(&sink);
     }
     bool Load(const std::string& file) { return engine.LoadProject(file, frames); }

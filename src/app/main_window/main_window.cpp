@@ -16,7 +16,7 @@
 #include "commands/project_ui.h"
 #include "dialogs/std_message.h"
 #include "engine/capture_engine.h"
-#include "engine/frame_list_view.h"
+#include "engine/frame_list_events.h"
 #include "errors.h"
 #include "framefiles/frame_files.h"
 #include "hooks/ui_hooks.h"
@@ -36,20 +36,22 @@ constexpr qint64 kJulianDayOfEpoch = 2415019;  // 30 December 1899
 
 // The frame list page's list as the engine sees it, until the editor's frame
 // list replaces it.
-class TFrameListWidget final : public TFrameListView {
+class TFrameListWidget final : public TFrameListEvents {
   public:
     explicit TFrameListWidget(QListWidget* list) : list_(list) {}
-    int ItemCount() const override { return list_->count(); }
-    void SetItemCaption(int index, const std::string& caption) override {
-        if (QListWidgetItem* item = list_->item(index))
-            item->setText(QString::fromStdString(caption));
+    void FrameListReset(int frameCount) override {
+        list_->clear();
+        for (int n = 1; n <= frameCount; ++n)
+            FrameAppended(n);
     }
-    void Clear() override { list_->clear(); }
-    void AddItem(const std::string& caption) override {
-        list_->addItem(QString::fromStdString(caption));
+    void FrameAppended(int frameNumber) override { list_->addItem(Caption(frameNumber)); }
+    void FramesRenumbered() override {
+        for (int i = 0; i < list_->count(); ++i)
+            list_->item(i)->setText(Caption(i + 1));
     }
 
   private:
+    static QString Caption(int frameNumber) { return QString("Frame %1").arg(frameNumber); }
     QListWidget* list_;
 };
 
@@ -207,7 +209,6 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
     }
 
     frameList_ = std::make_unique<TFrameListWidget>(ui_.frames);
-    engine_->SetFrameListView(frameList_.get());
     engine_->SetUserRegistry(&registry_);
     projectList_ = new TProjectListController(
         {.window = this,
@@ -221,6 +222,8 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
                                                     *engine_, options_.RecentProjects);
     engine_->SetMessageSink(projectUi_.get());
     frameFiles_ = std::make_unique<TFrameFiles>(*engine_);
+    // After the frame files: each frame's thumbnail is added before its item.
+    engine_->FrameListEvents().AddListener(frameList_.get());
     frameFiles_->SetMessageSink(projectUi_.get());
     builds_ = new TMovieBuildController(*this, *frameFiles_, this);
     commands_ = std::make_unique<TProjectCommands>(*engine_, frames_, *projectUi_);

@@ -20,7 +20,7 @@ namespace vidlomar {
 class TCaptureEngine;
 class TFrameFiles;
 class TMovieBuildController;
-class TFrameListView;
+class TFrameListEvents;
 class THintHook;
 class TKeyMessageHook;
 class TMainWindowCommandHost;
@@ -93,7 +93,7 @@ class TMainWindow : public QMainWindow {
     std::unique_ptr<TExceptionHook> exceptionHook_;
     std::unique_ptr<TWindowCommandSide> commandWindow_;
     std::unique_ptr<TMainWindowCommandHost> commandHost_;
-    std::unique_ptr<TFrameListView> frameList_;
+    std::unique_ptr<TFrameListEvents> frameList_;
     std::unique_ptr<TWindowProjectUi> projectUi_;
     std::unique_ptr<TProjectCommands> commands_;
     THintHook* hintHook_ = nullptr;

@@ -74,7 +74,7 @@ bool TProjectCommands::AskToSaveChanges() {
 }
 
 void TProjectCommands::DiscardProject() {
-    engine_.ClearFrameList();
+    engine_.FrameListEvents().FrameListReset(0);
     if (frames_.Active())
         frames_.Empty();
     modified_ = false;

@@ -5,8 +5,8 @@
 // (capture_state.h), the per-user flags (user_flags.h) and the frames table
 // operations (frame_operations.h); callers that need one part take that part.
 //
-// It is handed, and does not own, the frame list view, the frame pictures,
-// the per-user registry and the message sink;
+// It is handed, and does not own, the frame pictures, the per-user registry,
+// the message sink and the frame list's listeners;
 // each must outlive its use. Single-threaded, like the table.
 //
 // The work still done here is split by subject over files of their own: the
@@ -22,7 +22,7 @@
 
 #include "engine/capture_state.h"
 #include "engine/engine_settings.h"
-#include "engine/frame_list_view.h"
+#include "engine/frame_list_events.h"
 #include "engine/frame_operations.h"
 #include "engine/frame_pictures.h"
 #include "engine/message_sink.h"
@@ -53,17 +53,12 @@ struct TSaveReport {
 
 class TCaptureEngine {
   public:
-    TCaptureEngine() = default;
+    TCaptureEngine() { operations_.SetFrameListEvents(&listEvents_); }
     TCaptureEngine(const TCaptureEngine&) = delete;
     TCaptureEngine& operator=(const TCaptureEngine&) = delete;
 
     // --- Collaborators (handed in, not owned) -------------------------------
-    // May stay unset: the operations then leave the list alone.
-    void SetFrameListView(TFrameListView* view) {
-        listView_ = view;
-        operations_.SetFrameListView(view);
-    }
-    // nullptr: no picture sizes, no thumbnails.
+    // nullptr: no picture sizes.
     void SetFramePictures(TFramePictures* pictures) {
         pictures_ = pictures ? pictures : &noPictures_;
     }
@@ -79,6 +74,8 @@ class TCaptureEngine {
     const TCaptureState& Capture() const { return capture_; }
     TUserFlags& UserFlags() { return userFlags_; }
     const TUserFlags& UserFlags() const { return userFlags_; }
+    // What happens to the frame list is told to the listeners added here.
+    TFrameListNotifier& FrameListEvents() { return listEvents_; }
     // The frames table and its operations (the table is handed in there).
     TFrameOperations& Operations() { return operations_; }
     const TFrameOperations& Operations() const { return operations_; }
@@ -130,9 +127,9 @@ class TCaptureEngine {
     // projects the frame sections of the project file, into a table of its
     // own; converts rows of old generations. Only when all of that succeeded
     // does it replace the rows of `table`, the settings, `projectFile`, the
-    // last frame id and the frame list. Returns false, with the message, when
-    // the data folder is missing. Throws TFileError (TProjectFileError for a
-    // refused value) and TTableFileError; the open project is then untouched.
+    // last frame id, and tells the frame list it holds the loaded frames. Returns false, with the
+    // message, when the data folder is missing. Throws TFileError (TProjectFileError for a refused
+    // value) and TTableFileError; the open project is then untouched.
     bool LoadProject(const std::string& projectFile, TFrames& table);
     // Writes every key of the project file and then its frames table file.
     // Both files are written beside their targets before either replaces its
@@ -146,10 +143,6 @@ class TCaptureEngine {
 
     // --- Frame pictures (through the handed-in frame pictures) --------------
     std::optional<TBitmapSize> FramePictureSize(int frameNumber);
-    // Adds frame n's thumbnail and its list item "Frame n".
-    void AddThumbnailItem(int frameNumber);
-    // Empties the frame list and the thumbnails.
-    void ClearFrameList();
 
   private:
     void ShowMessage(const std::string& text);
@@ -157,8 +150,8 @@ class TCaptureEngine {
     TEngineSettings settings_;
     TCaptureState capture_;
     TUserFlags userFlags_;
+    TFrameListNotifier listEvents_;
     TFrameOperations operations_{settings_, capture_};
-    TFrameListView* listView_ = nullptr;
     TNoFramePictures noPictures_;
     TFramePictures* pictures_ = &noPictures_;
     TMessageSink* messages_ = nullptr;

@@ -53,19 +53,15 @@ void ReplaceRows(TFrames& source, TFrames& target, bool sorted) {
 // The list redraws once for a whole load, also when the load fails.
 class TListUpdate {
   public:
-    explicit TListUpdate(TFrameListView* view) : view_(view) {
-        if (view_)
-            view_->BeginUpdate();
+    explicit TListUpdate(TFrameListEvents& events) : events_(events) {
+        events_.FrameListChanging();
     }
-    ~TListUpdate() {
-        if (view_)
-            view_->EndUpdate();
-    }
+    ~TListUpdate() { events_.FrameListChanged(); }
     TListUpdate(const TListUpdate&) = delete;
     TListUpdate& operator=(const TListUpdate&) = delete;
 
   private:
-    TFrameListView* view_;
+    TFrameListEvents& events_;
 };
 
 int HighestFrameId(TFrames& table) {
@@ -149,8 +145,8 @@ bool TCaptureEngine::LoadProject(const std::string& file, TFrames& table) {
     // Everything is read: only now does the open project give way.
     if (!table.Active())
         table.Open();
-    const TListUpdate listUpdate(listView_);
-    ClearFrameList();
+    const TListUpdate listUpdate(listEvents_);
+    listEvents_.FrameListReset(0);
     ReplaceRows(loaded, table, sorted);
     settings_.Project() = std::move(settings);
     projectFile = file;
@@ -158,7 +154,7 @@ bool TCaptureEngine::LoadProject(const std::string& file, TFrames& table) {
     // over that frame's files.
     capture_.SetLastFrameId(std::max(settings_.Project().Frames, HighestFrameId(table)));
     for (int n = 1; n <= settings_.Project().Frames; ++n)
-        AddThumbnailItem(n);
+        listEvents_.FrameAppended(n);
     return true;
 }
 
@@ -203,18 +199,6 @@ TSaveReport TCaptureEngine::SaveProject(const std::string& file, TFrames& table,
 
 std::optional<TBitmapSize> TCaptureEngine::FramePictureSize(int frameNumber) {
     return pictures_->FramePictureSize(frameNumber);
-}
-
-void TCaptureEngine::AddThumbnailItem(int frameNumber) {
-    pictures_->AddThumbnail(frameNumber);
-    if (listView_)
-        listView_->AddItem("Frame " + std::to_string(frameNumber));
-}
-
-void TCaptureEngine::ClearFrameList() {
-    if (listView_)
-        listView_->Clear();
-    pictures_->ClearThumbnails();
 }
 
 }  // namespace vidlomar

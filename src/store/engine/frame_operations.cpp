@@ -36,6 +36,7 @@ std::optional<TFrameField> SelectedField(TFrameSelector selector) {
     return std::nullopt;
 }
 
+// The text the Caption selector reads.
 std::string FrameCaption(int frameNumber) {
     return "Frame " + std::to_string(frameNumber);
 }
@@ -210,7 +211,7 @@ void TFrameOperations::DeleteFrame() {
     TControlsDisabled quiet(table);
     const int32_t deleted = table.Field(TFrameField::FrameNumber).AsInteger();
     table.Delete();
-    RenameListItems();
+    listEvents_->FramesRenumbered();
     const std::vector<TWalkedRow> rows = Walk(table);
     for (const TWalkedRow& row : rows) {
         if (row.frameNumber == deleted) {
@@ -306,14 +307,6 @@ void TFrameOperations::CopyObjectPicture(TFrames& source, const std::string& sou
         kind == static_cast<int32_t>(TObjectKind::RolloverImage)) {
         copier_->CopyImageFile(sourceFolder, source.Field(TFrameField::Image).AsString());
     }
-}
-
-void TFrameOperations::RenameListItems() {
-    if (!listView_)
-        return;
-    const int count = listView_->ItemCount();
-    for (int i = 0; i < count; ++i)
-        listView_->SetItemCaption(i, FrameCaption(i + 1));
 }
 
 void TFrameOperations::ClampMousePositions(int widthPx, int heightPx) {

@@ -10,7 +10,7 @@
 #include "engine/capture_state.h"
 #include "engine/engine_settings.h"
 #include "engine/frame_file_copier.h"
-#include "engine/frame_list_view.h"
+#include "engine/frame_list_events.h"
 #include "engine/frame_selector.h"
 
 namespace vidlomar {
@@ -27,8 +27,10 @@ class TFrameOperations {
     // --- Collaborators (handed in, not owned) -------------------------------
     void SetFramesTable(TFrames* frames) { frames_ = frames; }
     TFrames* FramesTable() const { return frames_; }
-    // May stay unset: the operations then leave the list alone.
-    void SetFrameListView(TFrameListView* view) { listView_ = view; }
+    // Told when the frames are numbered anew; nullptr tells no one.
+    void SetFrameListEvents(TFrameListEvents* events) {
+        listEvents_ = events ? events : &noListEvents_;
+    }
     // nullptr restores the copier that copies nothing.
     void SetFrameFileCopier(TFrameFileCopier* copier) { copier_ = copier ? copier : &noCopier_; }
 
@@ -65,9 +67,9 @@ class TFrameOperations {
     void RenumberByFrame();
     // Numbers each run of equal FrameIDs along the walk, from 1.
     void RenumberByFrameID();
-    // Deletes the current row's frame n with all its rows, renames the list
-    // items, numbers the frames above n one lower, and lowers Project().Frames
-    // and the last frame id by one.
+    // Deletes the current row's frame n with all its rows, tells the frame
+    // list that the frames are numbered anew, numbers the frames above n one lower, and lowers
+    // Project().Frames and the last frame id by one.
     void DeleteFrame();
     // With the index "FrameNumber;FrameID": a row whose FrameNumber and
     // SubFrameID (as text) equal the previous row's gets that SubFrameID + 1.
@@ -80,8 +82,6 @@ class TFrameOperations {
     // last frame (new FrameID, FrameNumber = Project().Frames + 1, image files copied
     // from `sourceFolder`); object rows join the newest frame.
     void CopyRowFrom(TFrames& source, const std::string& sourceFolder);
-    // Captions the list items "Frame 1", "Frame 2", ...
-    void RenameListItems();
 
     // Clamps every row's MouseX to 0..width-1 and MouseY to 0..height-1
     // (nulls stay null).
@@ -95,7 +95,8 @@ class TFrameOperations {
     TEngineSettings& settings_;
     TCaptureState& capture_;
     TFrames* frames_ = nullptr;
-    TFrameListView* listView_ = nullptr;
+    TFrameListEvents noListEvents_;
+    TFrameListEvents* listEvents_ = &noListEvents_;
     TNoFrameFileCopier noCopier_;
     TFrameFileCopier* copier_ = &noCopier_;
 };

@@ -21,10 +21,12 @@ std::span<const uint8_t> AsBytes(const std::string& s) {
 
 TFrameFiles::TFrameFiles(TCaptureEngine& engine) : engine_(engine) {
     engine_.SetFramePictures(this);
+    engine_.FrameListEvents().AddListener(this);
     engine_.Operations().SetFrameFileCopier(this);
 }
 
 TFrameFiles::~TFrameFiles() {
+    engine_.FrameListEvents().RemoveListener(this);
     engine_.SetFramePictures(nullptr);
     engine_.Operations().SetFrameFileCopier(nullptr);
 }

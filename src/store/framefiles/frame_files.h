@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/frame_file_copier.h"
+#include "engine/frame_list_events.h"
 #include "engine/frame_pictures.h"
 #include "engine/message_sink.h"
 #include "framefiles/confirmation.h"
@@ -61,9 +62,10 @@ struct TKeystrokeFileReading {
     bool failed = false;
 };
 
-class TFrameFiles final : public TFramePictures, public TFrameFileCopier {
+class TFrameFiles final : public TFramePictures, public TFrameFileCopier, public TFrameListEvents {
   public:
-    // Becomes the engine's frame pictures and frame file copier until destroyed.
+    // Becomes the engine's frame pictures and frame file copier, and hears the
+    // frame list's events, until destroyed.
     explicit TFrameFiles(TCaptureEngine& engine);
     ~TFrameFiles() override;
     TFrameFiles(const TFrameFiles&) = delete;
@@ -111,10 +113,15 @@ class TFrameFiles final : public TFramePictures, public TFrameFileCopier {
     // --- Thumbnails and the frame list -----------------------------------------
     // Adds frame n's thumbnail: ".vqy", made from ".vqz" when missing or
     // unreadable, an empty picture when that fails too.
-    void AddThumbnail(int frameNumber) override;
-    void ClearThumbnails() override;
+    void AddThumbnail(int frameNumber);
+    void ClearThumbnails();
+    // Tells the frame list that frame n was added after the last.
     void AddThumbnailItem(int frameNumber);
+    // Tells the frame list that it holds the project's frames anew.
     void RebuildThumbnailList();
+    // The thumbnail images follow the frame list: one per frame, in order.
+    void FrameListReset(int frameCount) override;
+    void FrameAppended(int frameNumber) override;
     // Scales to 68 x 60 (triangle), writes ".vqy", replaces image n - 1.
     void WriteThumbnail(int frameNumber, const TBitmap& picture);
 

@@ -65,16 +65,23 @@ void TFrameFiles::ClearThumbnails() {
         thumbnails_->Clear();
 }
 
+void TFrameFiles::FrameListReset(int frameCount) {
+    ClearThumbnails();
+    for (int n = 1; n <= frameCount; ++n)
+        AddThumbnail(n);
+}
+
+void TFrameFiles::FrameAppended(int frameNumber) {
+    AddThumbnail(frameNumber);
+}
+
 void TFrameFiles::AddThumbnailItem(int frameNumber) {
-    engine_.AddThumbnailItem(frameNumber);
+    engine_.FrameListEvents().FrameAppended(frameNumber);
 }
 
 void TFrameFiles::RebuildThumbnailList() {
-    // The engine passes the thumbnail work back to this object as its frame
-    // pictures, and keeps the list items beside it.
-    engine_.ClearFrameList();
-    for (int n = 1; n <= engine_.Settings().Project().Frames; ++n)
-        engine_.AddThumbnailItem(n);
+    // This object hears the event too, for its thumbnails.
+    engine_.FrameListEvents().FrameListReset(engine_.Settings().Project().Frames);
 }
 
 void TFrameFiles::WriteThumbnail(int frameNumber, const TBitmap& picture) {
@@ -159,7 +166,7 @@ void TFrameFiles::InsertFramePicture(const TBitmap& picture, bool fullColor, int
         table->Field(TFrameField::FrameNumber).SetInteger(row.number);
         table->Post();
     }
-    engine_.Operations().RenameListItems();
+    engine_.FrameListEvents().FramesRenumbered();
     RebuildThumbnailList();
 }
 

@@ -55,9 +55,7 @@ int RecoverFrames(TCaptureEngine& engine) {
     engine.Settings().Project().Frames = highestNumber;
     engine.Capture().SetNextFrameNumber(highestNumber + 1);
     table.SortOn("FrameNumber;SubFrameID");
-    engine.ClearFrameList();
-    for (int n = 1; n <= engine.Settings().Project().Frames; ++n)
-        engine.AddThumbnailItem(n);
+    engine.FrameListEvents().FrameListReset(engine.Settings().Project().Frames);
     return added;
 }
 

@@ -66,7 +66,7 @@ class FrameFilesTest : public ::testing::Test {
         engine.StartNewProject();
         frames.Open();
         engine.Operations().SetFramesTable(&frames);
-        engine.SetFrameListView(&list);
+        engine.FrameListEvents().AddListener(&list);
         files.SetThumbnailImages(&thumbnails);
         files.SetMessageSink(&messages);
         files.SetConfirmation(&confirmation);
