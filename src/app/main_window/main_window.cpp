@@ -160,6 +160,22 @@ class TWindowCommandSide final : public TCommandHostWindow {
     TMovieBuildController& builds_;
 };
 
+// A build reaches the window through this side only.
+class TWindowBuildSide final : public TBuildWindow {
+  public:
+    explicit TWindowBuildSide(TMainWindow& window) : window_(window) {}
+    QWidget* Widget() override { return &window_; }
+    QString ProductName() const override { return window_.ProductName(); }
+    void ShowPanel(const QString& heading, const QString& text) override {
+        window_.ShowPanel(heading, text);
+    }
+    void HandleException(const std::string& message) override { window_.HandleException(message); }
+    bool CommandLineRun() const override { return window_.CommandLineRun(); }
+
+  private:
+    TMainWindow& window_;
+};
+
 TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
     : QMainWindow(parent),
       commandLine_(commandLine),
@@ -194,7 +210,6 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
             },
     });
 
-    previewMoviePath_ = QString::fromStdString(HomeFolder() + "vidlomar.swf");
     setWindowTitle(productName_ + " - " + "Qomva Corporation");
 
     LoadPreferences();
@@ -225,7 +240,9 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
     // After the frame files: each frame's thumbnail is added before its item.
     engine_->FrameListEvents().AddListener(frameList_.get());
     frameFiles_->SetMessageSink(projectUi_.get());
-    builds_ = new TMovieBuildController(*this, *frameFiles_, this);
+    buildWindow_ = std::make_unique<TWindowBuildSide>(*this);
+    builds_ = new TMovieBuildController(*buildWindow_, *engine_, frames_, options_, *frameFiles_,
+                                        this);
     commands_ = std::make_unique<TProjectCommands>(*engine_, frames_, *projectUi_);
 
     projectList_->SetDetailView(options_.DetailView);

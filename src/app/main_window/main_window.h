@@ -25,6 +25,7 @@ class THintHook;
 class TKeyMessageHook;
 class TMainWindowCommandHost;
 class TProjectCommands;
+class TWindowBuildSide;
 class TWindowCommandSide;
 class TWindowProjectUi;
 class TProjectListController;
@@ -47,13 +48,7 @@ class TMainWindow : public QMainWindow {
     bool SavePreferences(bool report = true);
     void ShowPanel(const QString& heading, const QString& text = {});
 
-    TOptions& Options() { return options_; }
-    TUserRegistry& Registry() { return registry_; }
-    TCaptureEngine& Engine() { return *engine_; }
-    TFrames& Frames() { return frames_; }
     TProjectListController& ProjectList() { return *projectList_; }
-    TProjectCommands& Commands() { return *commands_; }
-    TFrameFiles& FrameFiles() { return *frameFiles_; }
     TMovieBuildController& Builds() { return *builds_; }
     // The window's side of the command line.
     TCommandLineHost& CommandHost();
@@ -65,9 +60,6 @@ class TMainWindow : public QMainWindow {
     void ShowProjectPage();
     const TMainWindowUi& Ui() const { return ui_; }
     QString ProductName() const { return productName_; }
-    QString PreviewMoviePath() const { return previewMoviePath_; }
-    TKeyMessageHook& KeyHook() { return *keyHook_; }
-    THintHook& HintHook() { return *hintHook_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -81,7 +73,6 @@ class TMainWindow : public QMainWindow {
     TCommandLine& commandLine_;
     TOptions options_;
     QString productName_;
-    QString previewMoviePath_;
     TUserRegistry registry_;
     TSodiumSecretProtector secrets_;
     TDateCodec dates_;
@@ -92,6 +83,7 @@ class TMainWindow : public QMainWindow {
     std::unique_ptr<TFrameFiles> frameFiles_;
     std::unique_ptr<TExceptionHook> exceptionHook_;
     std::unique_ptr<TWindowCommandSide> commandWindow_;
+    std::unique_ptr<TWindowBuildSide> buildWindow_;
     std::unique_ptr<TMainWindowCommandHost> commandHost_;
     std::unique_ptr<TFrameListEvents> frameList_;
     std::unique_ptr<TWindowProjectUi> projectUi_;

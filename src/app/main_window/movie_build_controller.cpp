@@ -1,13 +1,13 @@
 #include "main_window/movie_build_controller.h"
 
 #include <QApplication>
+#include <QWidget>
 #include <exception>
 
 #include "build_console.h"
 #include "dialogs/std_message.h"
 #include "engine/capture_engine.h"
 #include "framefiles/frame_files.h"
-#include "main_window/main_window.h"
 #include "preferences/options.h"
 #include "strings/ui_text.h"
 
@@ -17,39 +17,37 @@ namespace {
 // What a build shows, through the main window.
 class TWindowBuildHost final : public TBuildHost {
   public:
-    TWindowBuildHost(TMainWindow& window, bool commandLineRun)
-        : window_(window), commandLineRun_(commandLineRun) {}
+    explicit TWindowBuildHost(TBuildWindow& window) : window_(window) {}
 
     // The window takes no input and shows the busy cursor while a build
     // runs; a quiet build leaves the window enabled.
     void BuildStarted(bool quiet) override {
         if (!quiet)
-            window_.setEnabled(false);
+            window_.Widget()->setEnabled(false);
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     void BuildFinished(bool quiet) override {
         QApplication::restoreOverrideCursor();
         if (!quiet)
-            window_.setEnabled(true);
+            window_.Widget()->setEnabled(true);
     }
     void ShowMessage(const std::string& text) override {
-        TstdMessage::Show(&window_, window_.ProductName(), {}, QString::fromStdString(text),
+        TstdMessage::Show(window_.Widget(), window_.ProductName(), {}, QString::fromStdString(text),
                           {Text("ButtonOk")});
     }
     void ShowFrameLimitWarning() override {
         // The help window comes with its own work; "more" then only closes.
-        TstdMessage::Show(&window_, Text("WarningTitle"), Text("FrameLimitHeading"),
+        TstdMessage::Show(window_.Widget(), Text("WarningTitle"), Text("FrameLimitHeading"),
                           Text("FrameLimitText"), {Text("ButtonMore"), Text("ButtonFinish")});
     }
     void ShowMovieInfo(const std::string& heading, const std::string& text) override {
         window_.ShowPanel(QString::fromStdString(heading),
                           QString::fromStdString(text).replace('\r', '\n'));
     }
-    bool CommandLineRun() const override { return commandLineRun_; }
+    bool CommandLineRun() const override { return window_.CommandLineRun(); }
 
   private:
-    TMainWindow& window_;
-    bool commandLineRun_;
+    TBuildWindow& window_;
 };
 
 TBuildPreferences BuildPreferencesOf(const TOptions& options) {
@@ -68,17 +66,23 @@ std::string ExportNameOf(const std::string& path) {
 
 }  // namespace
 
-TMovieBuildController::TMovieBuildController(TMainWindow& window, TFrameFiles& frameFiles,
-                                             QObject* parent)
-    : QObject(parent), window_(window), frameFiles_(frameFiles) {}
+TMovieBuildController::TMovieBuildController(TBuildWindow& window, TCaptureEngine& engine,
+                                             TFrames& frames, const TOptions& options,
+                                             TFrameFiles& frameFiles, QObject* parent)
+    : QObject(parent),
+      window_(window),
+      engine_(engine),
+      frames_(frames),
+      options_(options),
+      frameFiles_(frameFiles) {}
 
 bool TMovieBuildController::Build(const std::string& outputPath, TFrameRange range,
                                   BuildTarget target, TFMovieProgress& progress) {
-    TWindowBuildHost host(window_, window_.CommandLineRun());
-    TBuildEnvironment environment{.engine = window_.Engine(),
-                                  .frames = window_.Frames(),
+    TWindowBuildHost host(window_);
+    TBuildEnvironment environment{.engine = engine_,
+                                  .frames = frames_,
                                   .frameFiles = frameFiles_,
-                                  .preferences = BuildPreferencesOf(window_.Options()),
+                                  .preferences = BuildPreferencesOf(options_),
                                   .menu = menu_,
                                   .state = state_,
                                   .bandwidth = bandwidth_,
@@ -89,7 +93,6 @@ bool TMovieBuildController::Build(const std::string& outputPath, TFrameRange ran
 
 void TMovieBuildController::ExportUnattended(const std::string& outputPath) {
     TStderrProgress progress;
-    TCaptureEngine& engine = window_.Engine();
     try {
         if (!Build(outputPath, TFrameRange::WholeMovie(), BuildTarget::WebExport, progress))
             return;
@@ -100,8 +103,8 @@ void TMovieBuildController::ExportUnattended(const std::string& outputPath) {
         window_.HandleException(error.what());
         return;
     }
-    engine.Settings().Project().LastExport = outputPath;
-    engine.Settings().Project().ExportFileName = ExportNameOf(outputPath);
+    engine_.Settings().Project().LastExport = outputPath;
+    engine_.Settings().Project().ExportFileName = ExportNameOf(outputPath);
 }
 
 }  // namespace vidlomar

@@ -6,20 +6,43 @@
 // line reports its progress on standard error.
 
 #include <QObject>
+#include <QString>
 #include <string>
 #include <vector>
 
 #include "movie_builder.h"
 
+class QWidget;
+
 namespace vidlomar {
 
+class TCaptureEngine;
 class TFrameFiles;
-class TMainWindow;
+class TFrames;
+struct TOptions;
+
+// What a build does through the window it runs in.
+class TBuildWindow {
+  public:
+    virtual ~TBuildWindow() = default;
+    // The parent of the message boxes; it takes no input during a build that
+    // is not quiet.
+    virtual QWidget* Widget() = 0;
+    virtual QString ProductName() const = 0;
+    virtual void ShowPanel(const QString& heading, const QString& text) = 0;
+    // The window's policy for an error that ends an operation.
+    virtual void HandleException(const std::string& message) = 0;
+    // A host program drives this run from the command line.
+    virtual bool CommandLineRun() const = 0;
+};
 
 class TMovieBuildController : public QObject {
     Q_OBJECT
   public:
-    TMovieBuildController(TMainWindow& window, TFrameFiles& frameFiles, QObject* parent = nullptr);
+    // Every argument must outlive the controller.
+    TMovieBuildController(TBuildWindow& window, TCaptureEngine& engine, TFrames& frames,
+                          const TOptions& options, TFrameFiles& frameFiles,
+                          QObject* parent = nullptr);
 
     // `BuildMovie` with the window's collaborators.
     bool Build(const std::string& outputPath, TFrameRange range, BuildTarget target,
@@ -33,7 +56,10 @@ class TMovieBuildController : public QObject {
     TBuildMenuOptions& MenuOptions() { return menu_; }
 
   private:
-    TMainWindow& window_;
+    TBuildWindow& window_;
+    TCaptureEngine& engine_;
+    TFrames& frames_;
+    const TOptions& options_;
     TFrameFiles& frameFiles_;
     TMovieBuildState state_;
     std::vector<TBandwidthRow> bandwidth_;

@@ -1,0 +1,91 @@
+#include "main_window/movie_build_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/capture_engine.h"
+#include "framefiles/frame_file_names.h"
+#include "framefiles/frame_files.h"
+#include "frames/frames.h"
+#include "preferences/options.h"
+#include "sample_project_writer.h"
+#include "strings/string_table.h"
+#include "support/temp_folder.h"
+
+namespace vidlomar {
+namespace {
+
+// The window a build runs in, without the main window.
+class FakeBuildWindow final : public TBuildWindow {
+  public:
+    QWidget* Widget() override { return &widget; }
+    QString ProductName() const override { return "Vidlomar"; }
+    void ShowPanel(const QString& heading, const QString& text) override {
+        panelHeading = heading;
+        panelText = text;
+    }
+    void HandleException(const std::string& message) override { errors.push_back(message); }
+    bool CommandLineRun() const override { return true; }
+
+    QWidget widget;
+    QString panelHeading, panelText;
+    std::vector<std::string> errors;
+};
+
+class MovieBuildControllerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ::setenv("VIDLOMAR_HOME", folder.File("home").c_str(), 1);
+        sample::TSampleProject project;
+        project.name = "Demo";
+        for (const uint8_t shade : {40, 200}) {
+            sample::TSampleFrame frame;
+            frame.picture = TBitmap(64, 48, 24);
+            std::fill(frame.picture.Pixels.begin(), frame.picture.Pixels.end(), shade);
+            project.frames.push_back(std::move(frame));
+        }
+        projectFile = sample::WriteSampleProject(folder.File("home"), project);
+        frames.Open();
+        engine.Operations().SetFramesTable(&frames);
+        ASSERT_TRUE(engine.LoadProject(projectFile, frames));
+    }
+    void TearDown() override { ::unsetenv("VIDLOMAR_HOME"); }
+
+    testing::TempFolder folder;
+    std::string projectFile;
+    TFrames frames;
+    TCaptureEngine engine;
+    TFrameFiles files{engine};
+    TOptions options;
+    FakeBuildWindow window;
+    TMovieBuildController builds{window, engine, frames, options, files};
+};
+
+TEST_F(MovieBuildControllerTest, UnattendedExportBecomesTheProjectsLastExportAndShowsItsInfo) {
+    const std::string movie = folder.File("out/Demo.final.swf");
+    std::filesystem::create_directories(folder.File("out"));
+    builds.ExportUnattended(movie);
+    EXPECT_TRUE(window.errors.empty());
+    EXPECT_TRUE(std::filesystem::is_regular_file(movie));
+    EXPECT_EQ(engine.Settings().Project().LastExport, movie);
+    EXPECT_EQ(engine.Settings().Project().ExportFileName, "Demo");
+    EXPECT_EQ(window.panelHeading, QString::fromStdString(Str("MovieInfoHeading")));
+    EXPECT_FALSE(window.panelText.isEmpty());
+    EXPECT_TRUE(window.widget.isEnabled());
+}
+
+TEST_F(MovieBuildControllerTest, AnUnreadablePictureEndsTheExportThroughTheWindowsErrorPolicy) {
+    const std::string picture = FrameFileName(engine.ProjectFolder(), 1, kFramePictureExt);
+    std::filesystem::resize_file(picture, 10);
+    const std::string lastExport = engine.Settings().Project().LastExport;
+    builds.ExportUnattended(folder.File("broken.swf"));
+    ASSERT_EQ(window.errors.size(), 1u);
+    EXPECT_EQ(engine.Settings().Project().LastExport, lastExport);
+    EXPECT_TRUE(window.widget.isEnabled());
+}
+
+}  // namespace
+}  // namespace vidlomar
