@@ -7,9 +7,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 
 #include "errors.h"
+#include "fs/file_bytes.h"
 #include "text/text_utils.h"
 
 namespace vidlomar {
@@ -125,23 +126,22 @@ TOsVersionRecord CurrentOsVersion() {
 }
 
 TBitmapSize BitmapSizeOfFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw TFileError(path, "Cannot open file");
     unsigned char header[26] = {};
-    in.read(reinterpret_cast<char*>(header), sizeof header);
+    const std::string head = TReadableFile(path).Read(0, sizeof header);
+    std::memcpy(header, head.data(), head.size());
+    const size_t got = head.size();
     const auto u16 = [&](int at) { return header[at] | (header[at + 1] << 8); };
     const auto i32 = [&](int at) {
         return static_cast<int32_t>(static_cast<uint32_t>(header[at]) | (header[at + 1] << 8) |
                                     (header[at + 2] << 16) |
                                     (static_cast<uint32_t>(header[at + 3]) << 24));
     };
-    if (in.gcount() < 18 || header[0] != 'B' || header[1] != 'M')
+    if (got < 18 || header[0] != 'B' || header[1] != 'M')
         throw TFileError(path, "Not a bitmap file");
     const int infoSize = i32(14);
-    if (infoSize == 12 && in.gcount() >= 22)
+    if (infoSize == 12 && got >= 22)
         return {u16(18), u16(20)};
-    if (infoSize < 40 || in.gcount() < 26)
+    if (infoSize < 40 || got < 26)
         throw TFileError(path, "Not a bitmap file");
     const int64_t height = i32(22);
     return {i32(18), static_cast<int>(height < 0 ? -height : height)};

@@ -80,6 +80,25 @@ TEST_P(ZlibRoundTrip, InflateReadsZlibOutput) {
 INSTANTIATE_TEST_SUITE_P(Data, ZlibRoundTrip,
                          ::testing::Values("empty", "one byte", "noise", "blocks"));
 
+// With a most count, inflating stops there: the rest is not read.
+TEST(ZlibCodecTest, InflateStopsAtTheMostItIsAskedFor) {
+    const std::vector<uint8_t> data = Bytes("blocks");
+    const std::vector<uint8_t> stream = ZlibCompress(data, 6);
+    for (const size_t most :
+         {size_t{0}, size_t{1}, size_t{90112}, size_t{90113}, data.size(), data.size() + 1}) {
+        std::vector<uint8_t> target = {'A'};
+        AppendInflated(stream, target, most);
+        std::vector<uint8_t> expected = {'A'};
+        expected.insert(expected.end(), data.begin(),
+                        data.begin() + static_cast<std::ptrdiff_t>(std::min(most, data.size())));
+        EXPECT_EQ(target, expected) << most;
+    }
+    // A stream cut short before the most is still an error.
+    std::vector<uint8_t> cut;
+    EXPECT_THROW(AppendInflated(std::span(stream).first(stream.size() / 2), cut, data.size()),
+                 TZlibError);
+}
+
 TEST(ZlibCodecTest, DeflateCompressesBetterThanDeflateFast) {
     std::vector<uint8_t> text;
     for (int i = 0; i < 200000; ++i) {

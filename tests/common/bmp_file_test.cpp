@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "errors.h"
@@ -77,6 +78,17 @@ TEST(BmpFile, RejectsWhatItCannotReadWithThePath) {
             EXPECT_EQ(error.path(), "/p/frame1.vqz");
         }
     }
+}
+
+// A file is read no further than the rows its headers declare: what follows
+// (here 64 GiB of a sparse file, more than memory holds) is never read.
+TEST(BmpFile, LoadReadsNoFurtherThanTheDeclaredRows) {
+    const testing::TempFolder folder;
+    const std::string path = folder.File("thumb.bmp");
+    const TBitmap original = Gradient(3, 2, 24);
+    SaveBmpFile(path, original);
+    std::filesystem::resize_file(path, uint64_t{64} << 30);
+    EXPECT_EQ(LoadBmpFile(path), original);
 }
 
 TEST(BmpFile, APeerReaderSeesOurPixels) {

@@ -292,7 +292,7 @@ void AppendDeflatedFast(std::span<const uint8_t> data, std::vector<uint8_t>& tar
     AppendCompressed(data, kFastLevel, target);
 }
 
-void AppendInflated(std::span<const uint8_t> data, std::vector<uint8_t>& target) {
+void AppendInflated(std::span<const uint8_t> data, std::vector<uint8_t>& target, size_t maxBytes) {
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK) {
         throw TZlibError("out of memory for decompression");
@@ -311,9 +311,14 @@ void AppendInflated(std::span<const uint8_t> data, std::vector<uint8_t>& target)
             left -= part;
         }
         const size_t used = target.size();
-        target.resize(used + kInflateBlock);
+        if (used - at == maxBytes) {
+            rc = Z_STREAM_END;  // as much as the caller takes
+            break;
+        }
+        const size_t block = std::min(kInflateBlock, maxBytes - (used - at));
+        target.resize(used + block);
         zs.next_out = target.data() + used;
-        zs.avail_out = static_cast<uInt>(kInflateBlock);
+        zs.avail_out = static_cast<uInt>(block);
         rc = inflate(&zs, Z_NO_FLUSH);
         target.resize(target.size() - zs.avail_out);
         // Z_BUF_ERROR with input left to give is only a pause.

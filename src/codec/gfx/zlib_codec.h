@@ -33,7 +33,11 @@ void AppendDeflatedFast(std::span<const uint8_t> data, std::vector<uint8_t>& tar
 // Appends the decompressed zlib stream to `target`. Throws TZlibError for
 // truncated or malformed data, leaving `target` as it was. Bytes after the
 // end of the stream are ignored.
-void AppendInflated(std::span<const uint8_t> data, std::vector<uint8_t>& target);
+// With `maxBytes`, no more than that is appended: the rest of the stream is
+// not read, so its damage (and its checksum) goes unseen. A caller whose data
+// says how long it is reads no further.
+void AppendInflated(std::span<const uint8_t> data, std::vector<uint8_t>& target,
+                    size_t maxBytes = SIZE_MAX);
 
 // Decompresses the zlib stream into `target`, which it must fill exactly.
 // False, with `target` in any state, for a stream that is damaged or whose

@@ -1,27 +1,80 @@
 #include "fs/file_bytes.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "errors.h"
 
 namespace vidlomar {
 
+namespace {
+
+// What a path that is not a regular file is, for the message.
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "Is a folder, not a file";
+    if (S_ISFIFO(mode))
+        return "Is a named pipe, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "Is a device, not a file";
+    if (S_ISSOCK(mode))
+        return "Is a socket, not a file";
+    return "Not a regular file";
+}
+
+}  // namespace
+
+TReadableFile::TReadableFile(const std::string& path) : path_(path) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0)
+        throw TFileError(path, std::string("Cannot open file (") + std::strerror(errno) + ")");
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0) {
+        const int err = errno;
+        ::close(fd_);
+        throw TFileError(path, std::string("Cannot read file (") + std::strerror(err) + ")");
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd_);
+        throw TFileError(path, KindOf(status.st_mode));
+    }
+    size_ = static_cast<uint64_t>(status.st_size);
+}
+
+TReadableFile::~TReadableFile() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+std::string TReadableFile::Read(uint64_t offset, uint64_t count) const {
+    if (offset >= size_)
+        return {};
+    std::string bytes(static_cast<size_t>(std::min(count, size_ - offset)), '\0');
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done,
+                                  static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw TFileError(path_, std::string("Cannot read file (") + std::strerror(errno) + ")");
+        if (n == 0)
+            break;  // the file shrank since it was opened
+        done += static_cast<size_t>(n);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
 std::string ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw TFileError(path, "Cannot open file");
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad())
-        throw TFileError(path, "Cannot read file");
-    return std::move(buffer).str();
+    const TReadableFile file(path);
+    return file.Read(0, file.Size());
 }
 
 void WriteFileAtomically(const std::string& path, const std::string& bytes) {

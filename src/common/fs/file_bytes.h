@@ -9,7 +9,31 @@
 
 namespace vidlomar {
 
-// Throws TFileError when the file cannot be read.
+// A regular file open for reading. Opening follows a symbolic link, never
+// blocks (a named pipe cannot hang it) and refuses a folder, a pipe, a device
+// or a socket with a TFileError that names the file and says what it is.
+class TReadableFile {
+  public:
+    explicit TReadableFile(const std::string& path);
+    ~TReadableFile();
+    TReadableFile(const TReadableFile&) = delete;
+    TReadableFile& operator=(const TReadableFile&) = delete;
+
+    // The size when the file was opened; no read goes past it.
+    uint64_t Size() const { return size_; }
+    int Fd() const { return fd_; }
+    // Up to `count` bytes from `offset`, fewer where the file ends. Throws
+    // TFileError on a read error.
+    std::string Read(uint64_t offset, uint64_t count) const;
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+    uint64_t size_ = 0;
+};
+
+// The whole file, up to its size when it was opened. Throws TFileError when
+// the file cannot be read or is not a regular file (see TReadableFile).
 std::string ReadFileBytes(const std::string& path);
 
 // Throws TFileError when the file cannot be written; the old file, if any, is

@@ -1,6 +1,8 @@
 #include "image/bmp_file.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "bytes/little_endian.h"
@@ -12,6 +14,7 @@ namespace {
 
 constexpr size_t kFileHeaderSize = 14;
 constexpr size_t kInfoHeaderSize = 40;
+constexpr size_t kLargestInfoHeader = 124;  // BITMAPV5HEADER
 constexpr int64_t kMaxSide = 65535;
 
 uint32_t U32(std::string_view b, size_t at) {
@@ -99,8 +102,24 @@ std::string EncodeBmp(const TBitmap& bitmap) {
     return out;
 }
 
+std::optional<uint64_t> BmpFileExtent(std::string_view headers) {
+    if (headers.size() < kFileHeaderSize + kInfoHeaderSize || !headers.starts_with("BM"))
+        return std::nullopt;
+    const int64_t width = std::max(static_cast<int32_t>(U32(headers, 18)), 0);
+    const int64_t height = std::abs(static_cast<int64_t>(static_cast<int32_t>(U32(headers, 22))));
+    const uint64_t rowBytes = PaddedRowBytes(static_cast<int>(width), U16(headers, 28));
+    return std::max<uint64_t>(U32(headers, 10) + rowBytes * static_cast<uint64_t>(height),
+                              kFileHeaderSize + U32(headers, 14));
+}
+
 TBitmap LoadBmpFile(const std::string& path) {
-    return DecodeBmp(ReadFileBytes(path), path);
+    // The headers first, then no further than the rows they declare: a large
+    // file of other data is not read whole.
+    const TReadableFile file(path);
+    std::string bytes = file.Read(0, kFileHeaderSize + kLargestInfoHeader);
+    if (const auto extent = BmpFileExtent(bytes); extent && *extent > bytes.size())
+        bytes += file.Read(bytes.size(), *extent - bytes.size());
+    return DecodeBmp(bytes, path);
 }
 
 void SaveBmpFile(const std::string& path, const TBitmap& bitmap) {

@@ -1,11 +1,6 @@
 #include "audio/mp3_info.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -102,36 +97,13 @@ std::span<const uint8_t> AsBytes(std::string_view text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
-class TFileHandle {
-  public:
-    // Non-blocking, so that a named pipe given as the file cannot hang the
-    // open; it is then refused as not a regular file.
-    explicit TFileHandle(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
-    ~TFileHandle() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    TFileHandle(const TFileHandle&) = delete;
-    TFileHandle& operator=(const TFileHandle&) = delete;
-    int Fd() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
 }  // namespace
 
 TMp3Info ReadMp3Info(const std::string& fileName) {
     if (Trim(fileName).empty())
         return {};
-    const TFileHandle file(fileName);
-    if (file.Fd() < 0)
-        throw TFileError(fileName, std::string("Cannot open file (") + std::strerror(errno) + ")");
-    struct stat status {};
-    if (::fstat(file.Fd(), &status) != 0 || !S_ISREG(status.st_mode))
-        throw TFileError(fileName, "Not a readable file");
-    const auto fileSize = static_cast<uint64_t>(status.st_size);
+    const TReadableFile file(fileName);
+    const uint64_t fileSize = file.Size();
 
     std::vector<uint8_t> head(std::min(fileSize, kHeadBytes));
     std::vector<uint8_t> lastBlock(fileSize >= kId3v1Bytes ? kId3v1Bytes : 0);

@@ -1,12 +1,7 @@
 #include "audio/wav_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -57,16 +52,14 @@ class TMemorySource final : public TWavReader::TSource {
 
 class TFileSource final : public TWavReader::TSource {
   public:
-    TFileSource(int fd, uint64_t size) : fd_(fd), size_(size) {}
-    ~TFileSource() override { ::close(fd_); }
-    uint64_t Size() const override { return size_; }
+    explicit TFileSource(const std::string& path) : file_(path) {}
+    uint64_t Size() const override { return file_.Size(); }
     bool ReadAt(uint64_t offset, std::span<uint8_t> out) override {
-        return ReadFullyAt(fd_, offset, out);
+        return offset + out.size() <= file_.Size() && ReadFullyAt(file_.Fd(), offset, out);
     }
 
   private:
-    int fd_;
-    uint64_t size_;
+    TReadableFile file_;
 };
 
 uint16_t Le16(const uint8_t* p) {
@@ -176,17 +169,7 @@ TWavReader& TWavReader::operator=(TWavReader&&) noexcept = default;
 TWavReader::~TWavReader() = default;
 
 TWavReader TWavReader::Open(const std::string& path) {
-    // Non-blocking, so that a named pipe cannot hang the open.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        throw TFileError(path, std::string("Cannot open file (") + std::strerror(errno) + ")");
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        throw TFileError(path, "Not a readable file");
-    }
-    return TWavReader(std::make_unique<TFileSource>(fd, static_cast<uint64_t>(status.st_size)),
-                      path);
+    return TWavReader(std::make_unique<TFileSource>(path), path);
 }
 
 TWavReader TWavReader::FromBytes(std::string bytes, const std::string& sourceName) {

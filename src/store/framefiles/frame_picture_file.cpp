@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "bytes/little_endian.h"
@@ -19,6 +20,15 @@ namespace {
 constexpr size_t kBmpHeaders = 14 + 40;
 // A deflate stream cannot grow its data more than about 1032 times.
 constexpr size_t kMaxInflation = 1032;
+// The first read of a picture file: enough for the stream's start to inflate
+// to the bitmap headers.
+constexpr uint64_t kStreamHead = 64 * 1024;
+
+// The most a zlib stream of `size` bytes of content takes, as zlib's
+// compressBound gives it (stored blocks included), plus the stream's framing.
+uint64_t DeflatedSizeBound(uint64_t size) {
+    return size + (size >> 12) + (size >> 14) + (size >> 25) + 13 + 64;
+}
 
 void Put(uint8_t*& at, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i)
@@ -107,10 +117,20 @@ bool DecodeWrittenLayout(std::span<const uint8_t> bytes, TBitmap& bitmap) {
     return true;
 }
 
+// How far the bitmap file image in the stream goes, from the headers at its
+// start (see BmpFileExtent).
+std::optional<uint64_t> InflatedImageExtent(std::span<const uint8_t> bytes) {
+    std::array<uint8_t, kBmpHeaders> header{};
+    const size_t size = InflatePrefix(bytes, header);
+    return BmpFileExtent({reinterpret_cast<const char*>(header.data()), size});
+}
+
 TBitmap DecodeAnyLayout(std::span<const uint8_t> bytes, const std::string& path) {
     std::vector<uint8_t> image;
     try {
-        AppendInflated(bytes, image);
+        // No longer than the headers say: damage could otherwise inflate a
+        // small file to a thousand times its size.
+        AppendInflated(bytes, image, InflatedImageExtent(bytes).value_or(kBmpHeaders));
     } catch (const TZlibError& e) {
         throw TFileError(path, std::string("Corrupt picture file (") + e.what() + ")");
     }
@@ -154,7 +174,17 @@ TBitmap ReadFramePictureFile(const std::string& path) {
 }
 
 void ReadFramePictureFile(const std::string& path, TBitmap& picture) {
-    const std::string bytes = ReadFileBytes(path);
+    // The stream is read no further than a deflate of the image its headers
+    // declare can reach, so a large file of other data is not read whole.
+    const TReadableFile file(path);
+    std::string bytes = file.Read(0, kStreamHead);
+    if (bytes.size() < file.Size()) {
+        const auto extent =
+            InflatedImageExtent({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+        const uint64_t limit = extent ? DeflatedSizeBound(*extent) : 0;
+        if (limit > bytes.size())
+            bytes += file.Read(bytes.size(), limit - bytes.size());
+    }
     DecodeFramePicture({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, path,
                        picture);
 }

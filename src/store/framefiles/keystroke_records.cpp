@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <filesystem>
 #include <string_view>
 
 #include "bytes/little_endian.h"
@@ -167,14 +166,13 @@ void WriteKeystrokeFiles(const std::string& recordsPath, const std::string& coun
 }
 
 int ReadKeystrokeCount(const std::string& countPath) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(countPath, error))
-        return 0;
+    // The file holds one number: what follows the first few bytes is not read.
+    constexpr uint64_t kCountTextBytes = 32;
     std::string text;
     try {
-        text = ReadFileBytes(countPath);
+        text = TReadableFile(countPath).Read(0, kCountTextBytes);
     } catch (const TFileError&) {
-        return 0;
+        return 0;  // missing, or not a file: no images
     }
     const auto begin = text.find_first_not_of(" \t\r\n");
     if (begin == std::string::npos)

@@ -1,14 +1,18 @@
 #include "framefiles/frame_picture_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "errors.h"
 #include "gfx/zlib_codec.h"
 #include "image/bmp_file.h"
+#include "support/temp_folder.h"
 
 namespace vidlomar {
 namespace {
@@ -121,6 +125,49 @@ TEST(FramePictureFile, MissingFileRaisesFileErrorWithPath) {
         ADD_FAILURE() << "no error";
     } catch (const TFileError& e) {
         EXPECT_EQ(e.path(), "/nonexistent/frame1.vqz");
+    }
+}
+
+// What is not a regular file is refused at once, saying what it is: a named
+// pipe never blocks the read, a link to a device is not read for ever.
+TEST(FramePictureFile, NotAFileSaysWhatItIs) {
+    const testing::TempFolder folder;
+    std::filesystem::create_directory(folder.File("folder.vqz"));
+    ASSERT_EQ(::mkfifo(folder.File("pipe.vqz").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder.File("zero.vqz"));
+    const struct {
+        const char* name;
+        const char* why;
+    } cases[] = {{"folder.vqz", "Is a folder, not a file"},
+                 {"pipe.vqz", "Is a named pipe, not a file"},
+                 {"zero.vqz", "Is a device, not a file"}};
+    for (const auto& c : cases) {
+        const std::string path = folder.File(c.name);
+        try {
+            ReadFramePictureFile(path);
+            ADD_FAILURE() << c.name;
+        } catch (const TFileError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string(c.why).append(": ") + path);
+        }
+    }
+}
+
+// The stream is read no further than the picture its headers declare can take:
+// what follows (64 GiB of a sparse file, more than memory holds) is never read.
+TEST(FramePictureFile, ReadsNoFurtherThanTheDeclaredPicture) {
+    const testing::TempFolder folder;
+    const TBitmap picture = Gradient(64, 40, 32);
+    const std::string bmp = EncodeBmp(picture);
+    // The writer's layout and another (a gap before the rows) take either reading path.
+    std::string gap = bmp.substr(0, 54) + std::string(2, '\0') + bmp.substr(54);
+    gap[10] = 56;
+    for (const std::vector<uint8_t>& stream : {EncodeFramePicture(picture), Deflated(gap)}) {
+        const std::string path = folder.File("frame1.vqz");
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(stream.data()),
+                   static_cast<std::streamsize>(stream.size()));
+        std::filesystem::resize_file(path, uint64_t{64} << 30);
+        EXPECT_EQ(ReadFramePictureFile(path), picture);
     }
 }
 
