@@ -96,7 +96,7 @@ int RunOneBuild(const std::string& home, const std::string& projectFile,
         TCaptureEngine engine;
         engine.Operations().SetFramesTable(&frames);
         TFrameFiles files(engine);
-        if (!engine.LoadProject(projectFile, frames)) {
+        if (!engine.ProjectFile().LoadProject(projectFile, frames)) {
             std::fprintf(stderr, "[bench] cannot open %s\n", projectFile.c_str());
             return 1;
         }

@@ -46,7 +46,7 @@ void FrameAudio(TBuildContext& context, int frame, const TFrameRowValues& row) {
         return;
     TCaptureEngine& engine = context.env.engine;
     const std::optional<std::string> file = FrameAudioFile(FrameAudioBase(
-        engine.ProjectFolder(), row.frameId, frame, engine.Settings().Project().Version));
+        engine.Folders().ProjectFolder(), row.frameId, frame, engine.Settings().Project().Version));
     if (!file)
         return;
     TSWFSound sound(context.output.swf.LowLib(), context.output.soundAccess);

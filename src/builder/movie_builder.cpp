@@ -138,7 +138,7 @@ bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, TFrameRan
     if (frameCount < 1)
         return false;
 
-    if (!IsRegularFile(engine.GraphicsFolder() + project.Playbackstyle + "-preview.bmp"))
+    if (!IsRegularFile(engine.Folders().GraphicsFolder() + project.Playbackstyle + "-preview.bmp"))
         project.Playbackcontrolpos = 0;
     if (!project.BackedUp) {
         try {
@@ -208,7 +208,7 @@ bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, TFrameRan
     context.controller.buttonsStyle = style.find("BUTTONS") != std::string::npos;
     if (!context.controller.buttonsStyle)
         context.controller.stepButtons =
-            StepButtonPictureExists(engine.GraphicsFolder(), project.Playbackstyle);
+            StepButtonPictureExists(engine.Folders().GraphicsFolder(), project.Playbackstyle);
     context.controller.verticalController = style.find("VERTICAL") != std::string::npos;
 
     context.controller.gotoUsed = ResetRowsAndFindGoto(env.frames);
@@ -233,9 +233,9 @@ bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, TFrameRan
         !(context.plan.firstFrame == 1 && context.plan.lastFrame == frameCount));
     swf.WriteEnd();
     state.buildInProgress = false;
-    if (context.plan.lastFrame > 2 && !engine.projectFile.empty()) {
+    if (context.plan.lastFrame > 2 && !engine.ProjectFile().Path().empty()) {
         try {
-            BackupFramesTable(engine.projectFile);
+            BackupFramesTable(engine.ProjectFile().Path());
         } catch (const TFileError& e) {
             env.host.ShowMessage(e.what());
         }

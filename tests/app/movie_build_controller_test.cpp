@@ -50,7 +50,7 @@ class MovieBuildControllerTest : public ::testing::Test {
         projectFile = sample::WriteSampleProject(folder.File("home"), project);
         frames.Open();
         engine.Operations().SetFramesTable(&frames);
-        ASSERT_TRUE(engine.LoadProject(projectFile, frames));
+        ASSERT_TRUE(engine.ProjectFile().LoadProject(projectFile, frames));
     }
     void TearDown() override { ::unsetenv("VIDLOMAR_HOME"); }
 
@@ -78,7 +78,8 @@ TEST_F(MovieBuildControllerTest, UnattendedExportBecomesTheProjectsLastExportAnd
 }
 
 TEST_F(MovieBuildControllerTest, AnUnreadablePictureEndsTheExportThroughTheWindowsErrorPolicy) {
-    const std::string picture = FrameFileName(engine.ProjectFolder(), 1, kFramePictureExt);
+    const std::string picture =
+        FrameFileName(engine.Folders().ProjectFolder(), 1, kFramePictureExt);
     std::filesystem::resize_file(picture, 10);
     const std::string lastExport = engine.Settings().Project().LastExport;
     builds.ExportUnattended(folder.File("broken.swf"));

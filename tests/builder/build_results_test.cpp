@@ -40,16 +40,16 @@ TEST_F(BuildResultsTest, MovieStartsWithItsInformationTagsAndEndsWithEnd) {
 }
 
 TEST_F(BuildResultsTest, BuildLeavesItsFiguresBackupAndRebuildFlag) {
-    engine.projectFile = home.Path("Projects/demo.vqp");
+    engine.ProjectFile().SetPath(home.Path("Projects/demo.vqp"));
     home.WriteFile("Projects/demo.vqp", "[Main]\r\n");
-    SaveFramesTable(frames, engine.projectFile);
+    SaveFramesTable(frames, engine.ProjectFile().Path());
     engine.Settings().Project().BackedUp = false;
     AddPlainFrames(3);
     ASSERT_TRUE(Build());
 
     EXPECT_TRUE(engine.Settings().Project().BackedUp);
     EXPECT_TRUE(home.Exists("Projects/autobackup.sqz"));
-    EXPECT_TRUE(std::filesystem::exists(FramesBackupPath(engine.projectFile)));
+    EXPECT_TRUE(std::filesystem::exists(FramesBackupPath(engine.ProjectFile().Path())));
     EXPECT_FALSE(engine.UserFlags().CompleteRebuild());
     EXPECT_FALSE(state.buildInProgress);
 
@@ -132,7 +132,8 @@ TEST_F(BuildResultsTest, FrameNarrationStopsOtherSoundsThenStarts) {
     env.preferences.PlayKeyClicks = false;
     engine.Settings().Project().ShowMouse = false;
     AddPlainFrames(1);
-    std::filesystem::copy_file(home.Path("mouse.mp3"), engine.ProjectFolder() + "Frame1.mp3");
+    std::filesystem::copy_file(home.Path("mouse.mp3"),
+                               engine.Folders().ProjectFolder() + "Frame1.mp3");
     ASSERT_TRUE(Build());
     const Movie movie = Read();
     const int sound = movie.Find(tag::kDefineSound);

@@ -132,7 +132,7 @@ class BuilderTest : public ::testing::Test {
     void AddPlainFrames(int count, int width = 40, int height = 30);
     void CopyProgramSounds();
     std::string FramePath(int frame, std::string_view ext) {
-        return FrameFileName(engine.ProjectFolder(), frame, ext);
+        return FrameFileName(engine.Folders().ProjectFolder(), frame, ext);
     }
     bool Build(TFrameRange range = TFrameRange::WholeMovie(), const std::string& output = "");
     Movie Read() { return ReadMovie(output); }

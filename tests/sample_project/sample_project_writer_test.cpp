@@ -110,7 +110,7 @@ TEST(SampleProjectWriterTest, ProjectLoadsBackWithItsFramesFilesAndSettings) {
     TFrames table;
     TCaptureEngine engine;
     TFrameFiles files(engine);
-    ASSERT_TRUE(engine.LoadProject(file, table));
+    ASSERT_TRUE(engine.ProjectFile().LoadProject(file, table));
     EXPECT_EQ(engine.Settings().Project().Name, "Sample");
     EXPECT_EQ(engine.Settings().Project().Frames, 3);
     EXPECT_EQ(engine.Settings().Project().FPS, 15);
@@ -162,7 +162,7 @@ TEST(SampleProjectWriterTest, ProjectLoadsBackWithItsFramesFilesAndSettings) {
         ++images;
     EXPECT_EQ(images, 2);
 
-    const std::string data = engine.ProjectFolder();
+    const std::string data = engine.Folders().ProjectFolder();
     EXPECT_TRUE(fs::is_regular_file(data + "Frame3.wav"));
     EXPECT_TRUE(fs::is_regular_file(data + "Frame3.mp3"));
     EXPECT_FALSE(fs::exists(data + "Frame1.mp3"));

@@ -130,7 +130,7 @@ TEST_F(ProjectCommandsTest, FirstSaveAsksAgainWhileTheNameIsTaken) {
     EXPECT_EQ(ui.messages, std::vector<std::string>{"The project \"Taken\" already exists"});
     EXPECT_EQ(ui.events,
               (std::vector<std::string>{"details untitled", "details Taken", "list Fresh"}));
-    EXPECT_EQ(engine.projectFile, ProjectFile("Fresh"));
+    EXPECT_EQ(engine.ProjectFile().Path(), ProjectFile("Fresh"));
     EXPECT_EQ(engine.Settings().Project().Name, "Fresh");
     EXPECT_EQ(engine.Settings().Project().Description, "d2");
     EXPECT_FALSE(commands.Modified());
@@ -156,7 +156,7 @@ TEST_F(ProjectCommandsTest, CancelledNamesEndTheSave) {
     ui.details = {ScriptedUi::Details{"../Escape", ""}};
     EXPECT_FALSE(commands.Save());
     EXPECT_EQ(ui.messages.back(), "The name \"../Escape\" cannot be used as a project file name");
-    EXPECT_TRUE(engine.projectFile.empty());
+    EXPECT_TRUE(engine.ProjectFile().Path().empty());
     EXPECT_EQ(engine.Settings().Project().Name, "untitled");
     EXPECT_TRUE(commands.Modified());
     EXPECT_FALSE(home.Exists("Escape.vqp"));
@@ -199,13 +199,13 @@ TEST_F(ProjectCommandsTest, SaveAsOverAnotherProject) {
     EXPECT_EQ(ui.messages,
               std::vector<std::string>{
                   "The project \"Other\" already exists. Do you want to overwrite it?"});
-    EXPECT_EQ(engine.projectFile, ProjectFile("Demo"));
+    EXPECT_EQ(engine.ProjectFile().Path(), ProjectFile("Demo"));
     EXPECT_TRUE(home.Exists("99999/frame1.vqz"));
 
     ui.details = {ScriptedUi::Details{"Other", ""}};
     ui.confirms = {true};
     ASSERT_TRUE(commands.SaveAs());
-    EXPECT_EQ(engine.projectFile, ProjectFile("Other"));
+    EXPECT_EQ(engine.ProjectFile().Path(), ProjectFile("Other"));
     EXPECT_FALSE(home.Exists("99999"));
     const std::string other = home.ReadFile("Projects/Other.vqp");
     EXPECT_NE(other.find("Folder=" + engine.Settings().Project().Folder), std::string::npos);
@@ -299,7 +299,7 @@ TEST_F(ProjectCommandsTest, OpenThatFailsAfterNoClosesTheDiscardedProject) {
     RecordAndSave("Demo");
     EXPECT_THROW(commands.Open(ProjectFile("Bad")), TFileError);
     EXPECT_EQ(frames.RecordCount(), 2);
-    EXPECT_EQ(engine.projectFile, ProjectFile("Demo"));
+    EXPECT_EQ(engine.ProjectFile().Path(), ProjectFile("Demo"));
 }
 
 TEST_F(ProjectCommandsTest, CancelKeepsTheProjectOpen) {

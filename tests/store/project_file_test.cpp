@@ -53,9 +53,9 @@ struct Session {
         frames.Open();
         engine.Operations().SetFramesTable(&frames);
         engine.FrameListEvents().AddListener(&list);
-        engine.SetMessageSink(&sink);
+        engine.ProjectFile().SetMessageSink(&sink);
     }
-    bool Load(const std::string& file) { return engine.LoadProject(file, frames); }
+    bool Load(const std::string& file) { return engine.ProjectFile().LoadProject(file, frames); }
     void Row(int frameNumber, int frameId, int subFrameId) {
         frames.Append();
         frames.Field(TFrameField::FrameNumber).SetInteger(frameNumber);
@@ -86,12 +86,12 @@ class ProjectFileTest : public ::testing::Test {
         s.engine.Settings().Project().Author = "Ann";
         s.engine.Settings().Project().Description = "First\rsecond";
         s.engine.Settings().Project().Info = "a\rb";
-        s.engine.ProjectFolder();
+        s.engine.Folders().ProjectFolder();
         s.Row(1, 1, 1);
         s.Row(2, 2, 1);
         s.Row(2, 2, 2);
-        const std::string file = s.engine.ProjectsFolder() + "Demo.vqp";
-        s.engine.SaveProject(file, s.frames);
+        const std::string file = s.engine.Folders().ProjectsFolder() + "Demo.vqp";
+        s.engine.ProjectFile().SaveProject(file, s.frames);
         return file;
     }
 
@@ -115,7 +115,7 @@ TEST_F(ProjectFileTest, NewFileHoldsEveryKeyInOrder) {
         "[Captions]\r\nIndent=0\r\nFont=Tahoma\r\nFontSize=10\r\nFontColor=clBlack\r\n"
         "Background=DefaultBackground.bmp\r\n";
     EXPECT_EQ(home.ReadFile("Projects/Demo.vqp"), expected);
-    EXPECT_EQ(s.engine.projectFile, home.Path("Projects/Demo.vqp"));
+    EXPECT_EQ(s.engine.ProjectFile().Path(), home.Path("Projects/Demo.vqp"));
 }
 
 TEST_F(ProjectFileTest, SavedProjectOpensAsTheSameTableAndSettings) {
@@ -126,7 +126,7 @@ TEST_F(ProjectFileTest, SavedProjectOpensAsTheSameTableAndSettings) {
     ASSERT_TRUE(opened.Load(file));
     EXPECT_EQ(opened.engine.Settings().Project(), saved.engine.Settings().Project());
     EXPECT_EQ(Cells(opened.frames), Cells(saved.frames));
-    EXPECT_EQ(opened.engine.projectFile, file);
+    EXPECT_EQ(opened.engine.ProjectFile().Path(), file);
     EXPECT_EQ(opened.engine.Capture().LastFrameId(), 2);
     EXPECT_EQ(opened.list.captions, (std::vector<std::string>{"Frame 1", "Frame 2"}));
     EXPECT_EQ(opened.frames.IndexFieldNames(), "FrameNumber;FrameID");
@@ -141,7 +141,7 @@ TEST_F(ProjectFileTest, FileIsUpdatedKeyByKey) {
     home.MakeFolder("Untitled");
     ASSERT_TRUE(s.Load(file));
     EXPECT_EQ(s.engine.Settings().Project().Info, "one\rtwo");
-    s.engine.SaveProject(file, s.frames);
+    s.engine.ProjectFile().SaveProject(file, s.frames);
     const std::string text = home.ReadFile("Projects/Demo.vqp");
     EXPECT_EQ(text.rfind("; by hand\r\n[Plugin]\r\nOwner=someone\r\n[Project]\r\nVersion=3\r\n"
                          "Custom=keep me\r\nInfo=one<cr>two\r\nName=Untitled\r\n",
@@ -149,7 +149,7 @@ TEST_F(ProjectFileTest, FileIsUpdatedKeyByKey) {
               0u)
         << text;
 
-    s.engine.SaveProject(file, s.frames, TProjectFileMode::Replace);
+    s.engine.ProjectFile().SaveProject(file, s.frames, TProjectFileMode::Replace);
     EXPECT_EQ(home.ReadFile("Projects/Demo.vqp").find("Custom"), std::string::npos);
 }
 
@@ -202,7 +202,7 @@ TEST_F(ProjectFileTest, RefusedNamesLeaveTheOpenProjectUntouched) {
             EXPECT_NE(std::string(error.what()).find(c.key), std::string::npos);
         }
         EXPECT_EQ(s.engine.Settings().Project(), before);
-        EXPECT_EQ(s.engine.projectFile, demo);
+        EXPECT_EQ(s.engine.ProjectFile().Path(), demo);
         EXPECT_EQ(Cells(s.frames), rowsBefore);
     }
 }
@@ -225,7 +225,7 @@ TEST_F(ProjectFileTest, LoadFailingHalfwayLeavesTheOpenProjectUntouched) {
         EXPECT_EQ(error.column(), 2);
     }
     EXPECT_EQ(s.engine.Settings().Project(), before);
-    EXPECT_EQ(s.engine.projectFile, demo);
+    EXPECT_EQ(s.engine.ProjectFile().Path(), demo);
     EXPECT_EQ(Cells(s.frames), rowsBefore);
     EXPECT_EQ(s.list.captions.size(), 2u);
 }
@@ -240,7 +240,7 @@ TEST_F(ProjectFileTest, MissingDataFolderIsReportedAndNothingOpens) {
               std::vector<std::string>{"The screenshot directory \"" + home.Path("77777/") +
                                        "\" does not exist for this project"});
     EXPECT_EQ(s.frames.RecordCount(), 1);
-    EXPECT_TRUE(s.engine.projectFile.empty());
+    EXPECT_TRUE(s.engine.ProjectFile().Path().empty());
     EXPECT_FALSE(home.Exists("77777"));
 }
 
@@ -271,11 +271,11 @@ TEST_F(ProjectFileTest, InterruptedSaveLeavesAProjectThatOpens) {
         s.engine.Settings().Project().Author = "Changed";
         s.Row(3, 3, 1);
         const auto newRows = Cells(s.frames);
-        s.engine.SetSaveStepHook([failAt](TSaveStep step) {
+        s.engine.ProjectFile().SetSaveStepHook([failAt](TSaveStep step) {
             if (step == failAt)
                 throw TFileError("disk", "No space left on device");
         });
-        EXPECT_THROW(s.engine.SaveProject(file, s.frames), TFileError);
+        EXPECT_THROW(s.engine.ProjectFile().SaveProject(file, s.frames), TFileError);
 
         Session reopened;
         ASSERT_TRUE(reopened.Load(file)) << static_cast<int>(failAt);
@@ -298,7 +298,7 @@ TEST_F(ProjectFileTest, LostCharactersAreReportedByField) {
     s.frames.Edit();
     s.frames.Field(TFrameField::Transition).SetString("→");
     s.frames.Post();
-    const TSaveReport report = s.engine.SaveProject(file, s.frames);
+    const TSaveReport report = s.engine.ProjectFile().SaveProject(file, s.frames);
     EXPECT_EQ(report.lostCharacterFields, (std::vector<std::string>{"Author", "Transition"}));
 }
 
@@ -345,7 +345,7 @@ TEST_F(ProjectFileTest, LegacyGenerationTwoProjectOpensConverted) {
 
     // Saved again it is a generation 3 project with the 6-bit Description.
     const auto converted = Cells(s.frames);
-    s.engine.SaveProject(file, s.frames);
+    s.engine.ProjectFile().SaveProject(file, s.frames);
     EXPECT_NE(home.ReadFile("Projects/Legacy.vqp").find("[Plugin]\r\nOwner=kept as it is"),
               std::string::npos);
     Session again;
@@ -393,7 +393,7 @@ TEST_F(ProjectFileTest, ProjectWithoutTableFileOpensFromItsFrameSections) {
 
     // Saved, it has its table file and opens from it as the same table.
     home.MakeFolder("OldShots");
-    s.engine.SaveProject(file, s.frames);
+    s.engine.ProjectFile().SaveProject(file, s.frames);
     ASSERT_TRUE(home.Exists("Projects/Old.dta"));
     Session again;
     ASSERT_TRUE(again.Load(file));
@@ -422,13 +422,13 @@ TEST_F(ProjectFileTest, SavingRefusesADataFolderNameThatLeadsOut) {
     Session s;
     s.Row(1, 1, 1);
     s.engine.Settings().Project().Folder = "../out";
-    const std::string file = s.engine.ProjectsFolder() + "X.vqp";
-    EXPECT_THROW(s.engine.SaveProject(file, s.frames), TProjectFileError);
+    const std::string file = s.engine.Folders().ProjectsFolder() + "X.vqp";
+    EXPECT_THROW(s.engine.ProjectFile().SaveProject(file, s.frames), TProjectFileError);
     EXPECT_FALSE(home.Exists("Projects/X.vqp"));
     // An empty folder name is saved as the project's name.
     s.engine.Settings().Project().Folder.clear();
     s.engine.Settings().Project().Name = "Named";
-    s.engine.SaveProject(file, s.frames);
+    s.engine.ProjectFile().SaveProject(file, s.frames);
     EXPECT_NE(home.ReadFile("Projects/X.vqp").find("Folder=Named\r\n"), std::string::npos);
 }
 

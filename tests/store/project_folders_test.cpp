@@ -47,15 +47,15 @@ class ProjectFoldersTest : public ::testing::Test {
 };
 
 TEST_F(ProjectFoldersTest, FoldersLieInTheProgramFolder) {
-    EXPECT_EQ(engine.ProjectsFolder(), home.Path("Projects/"));
-    EXPECT_EQ(engine.ImagesFolder(), home.Path("images/"));
-    EXPECT_EQ(engine.GraphicsFolder(), home.Path("graphics/"));
+    EXPECT_EQ(engine.Folders().ProjectsFolder(), home.Path("Projects/"));
+    EXPECT_EQ(engine.Folders().ImagesFolder(), home.Path("images/"));
+    EXPECT_EQ(engine.Folders().GraphicsFolder(), home.Path("graphics/"));
     engine.Settings().Project().Folder = "12345";
-    EXPECT_EQ(engine.ProjectFolder(), home.Path("12345/"));
+    EXPECT_EQ(engine.Folders().ProjectFolder(), home.Path("12345/"));
     EXPECT_TRUE(fs::is_directory(home.Path("12345")));
     for (const char* bad : {"", "..", "../x", "images"}) {
         engine.Settings().Project().Folder = bad;
-        EXPECT_THROW(engine.ProjectFolder(), TProjectFileError) << bad;
+        EXPECT_THROW(engine.Folders().ProjectFolder(), TProjectFileError) << bad;
     }
 }
 
@@ -64,12 +64,12 @@ TEST_F(ProjectFoldersTest, NewFolderNameSkipsNamesInUse) {
     home.WriteFile("00042", "a file, not a folder");
     const int numbers[] = {7, 42, 123456};
     size_t next = 0;
-    engine.SetFolderNumberSource([&] { return numbers[next++]; });
-    engine.NewFolderName();
+    engine.Folders().SetFolderNumberSource([&] { return numbers[next++]; });
+    engine.Folders().NewFolderName();
     EXPECT_EQ(engine.Settings().Project().Folder, "123456");
     next = 0;
     fs::remove_all(home.Path("00007"));
-    engine.NewFolderName();
+    engine.Folders().NewFolderName();
     EXPECT_EQ(engine.Settings().Project().Folder, "00007");
 }
 
@@ -89,9 +89,9 @@ TEST_F(ProjectFoldersTest, DisplayAndExportNames) {
     };
     for (const auto& c : cases) {
         engine.Settings().Project().Name = c.name;
-        engine.projectFile = c.file;
+        engine.ProjectFile().SetPath(c.file);
         engine.Settings().Project().ExportFileName = c.exportFile;
-        EXPECT_EQ(engine.ProjectDisplayName(), c.display) << c.name << " " << c.file;
+        EXPECT_EQ(engine.ProjectFile().ProjectDisplayName(), c.display) << c.name << " " << c.file;
         EXPECT_EQ(engine.Settings().ExportName(), c.exportName) << c.name;
     }
 }
@@ -99,16 +99,16 @@ TEST_F(ProjectFoldersTest, DisplayAndExportNames) {
 TEST_F(ProjectFoldersTest, DeleteProjectRemovesItsFilesAndNothingElse) {
     const std::string file = Project("Demo", "11111");
     home.WriteFile("Projects/Demo.bak", "kept");
-    EXPECT_TRUE(engine.DeleteProject(file));
+    EXPECT_TRUE(engine.Folders().DeleteProject(file));
     EXPECT_FALSE(home.Exists("11111"));
     EXPECT_FALSE(home.Exists("Projects/Demo.vqp"));
     EXPECT_FALSE(home.Exists("Projects/Demo.dta"));
     EXPECT_TRUE(home.Exists("Projects/Demo.bak"));
     ExpectOthersUntouched();
 
-    EXPECT_FALSE(engine.DeleteProject(home.Path("Projects/Missing.vqp")));
+    EXPECT_FALSE(engine.Folders().DeleteProject(home.Path("Projects/Missing.vqp")));
     const std::string noFolder = Project("NoFolder", "");
-    EXPECT_FALSE(engine.DeleteProject(noFolder));
+    EXPECT_FALSE(engine.Folders().DeleteProject(noFolder));
     EXPECT_TRUE(home.Exists("Projects/NoFolder.vqp"));
 }
 
@@ -116,51 +116,51 @@ TEST_F(ProjectFoldersTest, DeleteProjectRefusesWhatLiesOutsideItsDataFolder) {
     // A folder name that leads out, one that holds a folder, one that is a link.
     const std::string outside = Project("Outside", "../victim");
     home.WriteFile("../victim/keep.txt", "x");
-    EXPECT_THROW(engine.DeleteProject(outside), TProjectFileError);
+    EXPECT_THROW(engine.Folders().DeleteProject(outside), TProjectFileError);
     EXPECT_TRUE(fs::exists(home.Path("../victim/keep.txt")));
     fs::remove_all(home.Path("../victim"));
 
     const std::string nested = Project("Nested", "22222");
     home.WriteFile("22222/sub/inner.txt", "x");
-    EXPECT_THROW(engine.DeleteProject(nested), TFileError);
+    EXPECT_THROW(engine.Folders().DeleteProject(nested), TFileError);
     EXPECT_TRUE(home.Exists("22222/frame1.vqz"));
     EXPECT_TRUE(home.Exists("Projects/Nested.vqp"));
 
     const std::string linked = Project("Linked", "33333");
     fs::remove_all(home.Path("33333"));
     fs::create_directory_symlink(home.Path("99999"), home.Path("33333"));
-    EXPECT_THROW(engine.DeleteProject(linked), TFileError);
+    EXPECT_THROW(engine.Folders().DeleteProject(linked), TFileError);
     EXPECT_TRUE(home.Exists("Projects/Linked.vqp"));
     ExpectOthersUntouched();
 }
 
 TEST_F(ProjectFoldersTest, DeleteProjectKeepsAFolderTheOpenProjectUses) {
     // A copied project file names the open project's folder.
-    engine.projectFile = Project("Open", "44444");
+    engine.ProjectFile().SetPath(Project("Open", "44444"));
     engine.Settings().Project().Folder = "44444";
     const std::string copy = Project("Copy", "44444");
-    EXPECT_TRUE(engine.DeleteProject(copy));
+    EXPECT_TRUE(engine.Folders().DeleteProject(copy));
     EXPECT_FALSE(home.Exists("Projects/Copy.vqp"));
     EXPECT_TRUE(home.Exists("44444/frame1.vqz"));
     // Its own file takes the folder with it.
-    EXPECT_TRUE(engine.DeleteProject(engine.projectFile));
+    EXPECT_TRUE(engine.Folders().DeleteProject(engine.ProjectFile().Path()));
     EXPECT_FALSE(home.Exists("44444"));
 }
 
 TEST_F(ProjectFoldersTest, ClearProjectFolderNeverReachesTheProgramFolder) {
     engine.Settings().Project().Folder = "";
-    EXPECT_FALSE(engine.ClearProjectFolder());
+    EXPECT_FALSE(engine.Folders().ClearProjectFolder());
     engine.Settings().Project().Folder = "..";
-    EXPECT_THROW(engine.ClearProjectFolder(), TProjectFileError);
+    EXPECT_THROW(engine.Folders().ClearProjectFolder(), TProjectFileError);
     engine.Settings().Project().Folder = "55555";
-    EXPECT_FALSE(engine.ClearProjectFolder());  // not there: nothing to do
+    EXPECT_FALSE(engine.Folders().ClearProjectFolder());  // not there: nothing to do
     EXPECT_FALSE(home.Exists("55555"));
     home.WriteFile("55555/frame1.vqz", "x");
-    EXPECT_TRUE(engine.ClearProjectFolder());
+    EXPECT_TRUE(engine.Folders().ClearProjectFolder());
     EXPECT_FALSE(home.Exists("55555"));
     engine.Settings().Project().Folder = "99999";
-    EXPECT_FALSE(engine.RemoveDataFolder("99999"));  // the open project's own
-    EXPECT_THROW(engine.RemoveDataFolder("../99999"), TFileError);
+    EXPECT_FALSE(engine.Folders().RemoveDataFolder("99999"));  // the open project's own
+    EXPECT_THROW(engine.Folders().RemoveDataFolder("../99999"), TFileError);
     ExpectOthersUntouched();
 }
 
@@ -218,7 +218,7 @@ TEST_F(ProjectFoldersTest, NewRecordingKeepsWhatTheOpenProjectSet) {
     engine.Settings().Project().Version = 3;
     engine.Settings().Project().Frames = 9;
     engine.Settings().Project().Font = "Other";
-    engine.projectFile = "/somewhere/Old.vqp";
+    engine.ProjectFile().SetPath("/somewhere/Old.vqp");
     engine.Settings().Project().Description = "old";
 
     engine.StartNewProject();
@@ -227,7 +227,7 @@ TEST_F(ProjectFoldersTest, NewRecordingKeepsWhatTheOpenProjectSet) {
     EXPECT_GE(engine.Settings().Project().Folder.size(), 5u);
     EXPECT_EQ(engine.Settings().Project().Folder.find_first_not_of("0123456789"),
               std::string::npos);
-    EXPECT_TRUE(engine.projectFile.empty());
+    EXPECT_TRUE(engine.ProjectFile().Path().empty());
     EXPECT_TRUE(engine.Settings().Project().Description.empty());
     EXPECT_EQ(engine.Settings().Project().Author, "Kept");
     EXPECT_EQ(engine.Settings().Project().BackColor, 0x123456);

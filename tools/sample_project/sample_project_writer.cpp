@@ -89,7 +89,7 @@ void WriteKeystrokeScreens(TFrameFiles& files, int frameId, const TSampleFrame& 
 // The WAV stays beside its clip, as after a narration was recorded. Returns
 // the clip's length in seconds.
 double WriteNarration(TCaptureEngine& engine, int frameId, const std::string& wavPath) {
-    const std::string base = FrameAudioBase(engine.ProjectFolder(), frameId, frameId,
+    const std::string base = FrameAudioBase(engine.Folders().ProjectFolder(), frameId, frameId,
                                             engine.Settings().Project().Version);
     std::error_code error;
     fs::copy_file(wavPath, base + ".wav", fs::copy_options::overwrite_existing, error);
@@ -143,11 +143,11 @@ std::string WriteSampleProject(const std::string& homeFolder, const TSampleProje
     table.Open();
     TCaptureEngine engine;
     engine.Operations().SetFramesTable(&table);
-    engine.SetFolderNumberSource(FixedFolderNumbers());
+    engine.Folders().SetFolderNumberSource(FixedFolderNumbers());
     TFrameFiles files(engine);
 
-    const std::string projectFile = engine.ProjectsFolder() + project.name + ".vqp";
-    engine.DeleteProject(projectFile);
+    const std::string projectFile = engine.Folders().ProjectsFolder() + project.name + ".vqp";
+    engine.Folders().DeleteProject(projectFile);
 
     const int width = project.frames.empty() ? 0 : project.frames.front().picture.Width;
     engine.StartNewProject(project.name);
@@ -172,7 +172,7 @@ std::string WriteSampleProject(const std::string& homeFolder, const TSampleProje
     engine.Settings().Project().Frames = frameId;
     engine.Capture().SetLastFrameId(frameId);
     engine.Capture().SetNextFrameNumber(frameId + 1);
-    engine.SaveProject(projectFile, table, TProjectFileMode::Replace);
+    engine.ProjectFile().SaveProject(projectFile, table, TProjectFileMode::Replace);
     return projectFile;
 }
 

@@ -104,7 +104,7 @@ class TWindowProjectUi final : public TProjectUi {
     void ProjectOpened() override {
         EndBusy();
         window_.setWindowTitle(productName_ + " - " +
-                               QString::fromStdString(engine_.ProjectDisplayName()));
+                               QString::fromStdString(engine_.ProjectFile().ProjectDisplayName()));
         ui_.pages->setCurrentWidget(ui_.editorPage);
     }
     void ProjectClosed() override { ShowProjectPage(); }
@@ -235,7 +235,7 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
         *engine_, options_, [this] { SavePreferences(); }, this);
     projectUi_ = std::make_unique<TWindowProjectUi>(*this, ui_, productName_, *projectList_,
                                                     *engine_, options_.RecentProjects);
-    engine_->SetMessageSink(projectUi_.get());
+    engine_->ProjectFile().SetMessageSink(projectUi_.get());
     frameFiles_ = std::make_unique<TFrameFiles>(*engine_);
     // After the frame files: each frame's thumbnail is added before its item.
     engine_->FrameListEvents().AddListener(frameList_.get());

@@ -100,7 +100,7 @@ void TProjectListController::FillProjectList() {
                            style->standardIcon(QStyle::SP_FileIcon),
                            style->standardIcon(QStyle::SP_DialogOpenButton)};
     try {
-        for (const TProjectListItem& entry : vidlomar::FillProjectList(engine_)) {
+        for (const TProjectListItem& entry : vidlomar::FillProjectList(engine_.Folders())) {
             auto* item = new QListWidgetItem(icons[entry.ImageIndex], Q(entry.Caption), list);
             item->setData(kKindRole, static_cast<int>(entry.Kind));
             item->setData(kFileRole, Q(entry.ProjectFile));
@@ -254,7 +254,7 @@ void TProjectListController::projectsEdited(QListWidgetItem* item) {
     if (renamed) {
         item->setText(Q(cleaned.Name));
         item->setData(kCaptionRole, Q(cleaned.Name));
-        item->setData(kFileRole, Q(ProjectFileOf(engine_, cleaned.Name)));
+        item->setData(kFileRole, Q(ProjectFileOf(engine_.Folders(), cleaned.Name)));
     } else {
         item->setText(oldName);
     }
@@ -276,7 +276,7 @@ void TProjectListController::deleteProjectItemTriggered() {
             continue;
         }
         try {
-            engine_.DeleteProject(item->data(kFileRole).toString().toStdString());
+            engine_.Folders().DeleteProject(item->data(kFileRole).toString().toStdString());
         } catch (const std::exception& error) {
             TstdMessage::ShowError(ui_.window, QString::fromUtf8(error.what()));
             item->setSelected(false);
@@ -290,13 +290,13 @@ void TProjectListController::deleteProjectItemTriggered() {
 
 void TProjectListController::backupItemTriggered() {
     // The open project, or on the start page the selected one.
-    std::string projectFile = engine_.projectFile;
+    std::string projectFile = engine_.ProjectFile().Path();
     std::string folder = engine_.Settings().Project().Folder;
     if (projectFile.empty()) {
         if (QListWidgetItem* item = FirstSelectedProject()) {
             projectFile = item->data(kFileRole).toString().toStdString();
             try {
-                folder = engine_.ReadProjectFolderName(projectFile).value_or("");
+                folder = engine_.Folders().ReadProjectFolderName(projectFile).value_or("");
             } catch (const std::exception& error) {
                 TstdMessage::ShowError(ui_.window, QString::fromUtf8(error.what()));
                 return;
@@ -309,7 +309,7 @@ void TProjectListController::backupItemTriggered() {
         return;
     }
     const QString startFolder =
-        options_.BackupDir.empty() ? Q(engine_.ProjectsFolder()) : Q(options_.BackupDir);
+        options_.BackupDir.empty() ? Q(engine_.Folders().ProjectsFolder()) : Q(options_.BackupDir);
     const QString proposed =
         QDir(startFolder).filePath(QFileInfo(Q(projectFile)).completeBaseName() + ".sqz");
     QString archive = QFileDialog::getSaveFileName(ui_.window, Text("BackupDialogTitle"), proposed,
@@ -321,7 +321,7 @@ void TProjectListController::backupItemTriggered() {
     const QString heading =
         archive.contains("autobackup") ? Text("AutoBackupHeading") : Text("BackupHeading");
     WithProgress(heading, [&] {
-        if (!engine_.projectFile.empty() && engine_.Operations().FramesTable())
+        if (!engine_.ProjectFile().Path().empty() && engine_.Operations().FramesTable())
             engine_.Operations().FramesTable()->CancelRange();
         WriteProjectBackup(projectFile, folder, archive.toStdString(),
                            [this](int percent) { ReportProgress(percent); });
@@ -332,8 +332,9 @@ void TProjectListController::backupItemTriggered() {
 }
 
 void TProjectListController::restoreItemTriggered() {
-    const QString archive = QFileDialog::getOpenFileName(
-        ui_.window, Text("RestoreDialogTitle"), Q(engine_.ProjectsFolder()), Text("BackupFilter"));
+    const QString archive =
+        QFileDialog::getOpenFileName(ui_.window, Text("RestoreDialogTitle"),
+                                     Q(engine_.Folders().ProjectsFolder()), Text("BackupFilter"));
     if (!archive.isEmpty())
         RestoreArchive(archive);
 }
@@ -415,7 +416,7 @@ void TProjectListController::cleanUpItemTriggered() {
         // A recording or an open project may have frames not saved yet.
         const bool projectOpen =
             engine_.Operations().FramesTable() && engine_.Operations().FramesTable()->Active();
-        report = CleanUpProjects(engine_,
+        report = CleanUpProjects(engine_.Folders(),
                                  projectOpen ? engine_.Settings().Project().Folder : std::string());
     } catch (const std::exception& error) {
         TstdMessage::ShowError(ui_.window, QString::fromUtf8(error.what()));

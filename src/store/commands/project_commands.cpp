@@ -51,16 +51,16 @@ TProjectCommands::TChangesAnswer TProjectCommands::AskAboutChanges() {
     if (!modified_)
         return TChangesAnswer::Kept;
     const std::string question =
-        " " + engine_.ProjectDisplayName() + "  هل تريد حفظ تغيير نمط المشروع ؟";
+        " " + engine_.ProjectFile().ProjectDisplayName() + "  هل تريد حفظ تغيير نمط المشروع ؟";
     switch (ui_.AskSaveChanges(question)) {
         case TSaveChangesAnswer::Yes:
             return Save() ? TChangesAnswer::Kept : TChangesAnswer::Stop;
         case TSaveChangesAnswer::No:
-            if (engine_.projectFile.empty()) {
-                engine_.ClearProjectFolder();
+            if (engine_.ProjectFile().Path().empty()) {
+                engine_.Folders().ClearProjectFolder();
             } else {
                 // Its files on disk are newer than its saved table.
-                engine_.UserFlags().MarkClosedUnsaved(engine_.projectFile);
+                engine_.UserFlags().MarkClosedUnsaved(engine_.ProjectFile().Path());
             }
             return TChangesAnswer::Discarded;
         case TSaveChangesAnswer::Cancel:
@@ -95,7 +95,7 @@ bool TProjectCommands::Open(const std::string& projectFile) {
     ui_.ProjectOpening(ProjectNameOf(projectFile));
     bool opened = false;
     try {
-        opened = engine_.LoadProject(projectFile, frames_);
+        opened = engine_.ProjectFile().LoadProject(projectFile, frames_);
     } catch (...) {
         // The user let the old project go (its folder may be gone already).
         if (answer == TChangesAnswer::Discarded)
@@ -126,8 +126,8 @@ bool TProjectCommands::SaveProjectCommand(bool saveAs) {
         return false;
     ui_.BeforeSave();
 
-    const bool neverSaved = engine_.projectFile.empty();
-    std::string target = engine_.projectFile;
+    const bool neverSaved = engine_.ProjectFile().Path().empty();
+    std::string target = engine_.ProjectFile().Path();
     std::string name = engine_.Settings().Project().Name;
     std::string description = engine_.Settings().Project().Description;
     // Saving over another project: its data folder goes once this one is saved.
@@ -135,7 +135,7 @@ bool TProjectCommands::SaveProjectCommand(bool saveAs) {
     TProjectFileMode mode = TProjectFileMode::Update;
     if (neverSaved || saveAs) {
         if (!ui_.AskProjectDetails(name, description)) {
-            ui_.ProjectListChanged(ProjectNameOf(engine_.projectFile));
+            ui_.ProjectListChanged(ProjectNameOf(engine_.ProjectFile().Path()));
             savedDuringRun_ = true;
             return false;
         }
@@ -146,17 +146,17 @@ bool TProjectCommands::SaveProjectCommand(bool saveAs) {
                 ui_.ShowMessage("The name \"" + name + "\" cannot be used as a project file name");
                 return false;
             }
-            target = engine_.ProjectsFolder() + name + ".vqp";
+            target = engine_.Folders().ProjectsFolder() + name + ".vqp";
             if (!Exists(target))
                 break;
             if (saveAs) {
-                if (IsSamePath(target, engine_.projectFile))
+                if (IsSamePath(target, engine_.ProjectFile().Path()))
                     break;
                 if (!ui_.Confirm("The project \"" + name +
                                  "\" already exists. Do you want to overwrite it?")) {
                     return false;
                 }
-                overwrittenFolder = engine_.ReadProjectFolderName(target);
+                overwrittenFolder = engine_.Folders().ReadProjectFolderName(target);
                 if (!overwrittenFolder || overwrittenFolder->empty())
                     return false;
                 mode = TProjectFileMode::Replace;
@@ -169,7 +169,7 @@ bool TProjectCommands::SaveProjectCommand(bool saveAs) {
     }
 
     const TProjectSettings before = engine_.Settings().Project();
-    const std::string fileBefore = engine_.projectFile;
+    const std::string fileBefore = engine_.ProjectFile().Path();
     engine_.Settings().Project().Name = name;
     engine_.Settings().Project().Description = description;
     if (const auto size = engine_.FramePictureSize(1))
@@ -181,17 +181,17 @@ bool TProjectCommands::SaveProjectCommand(bool saveAs) {
         if (saveAs && !neverSaved) {
             // The copies are in place before the project file names the new
             // folder; the old project keeps its own.
-            const std::string oldFolder = engine_.ProjectFolder();
-            engine_.NewFolderName();
-            newFolder = engine_.ProjectFolder();
+            const std::string oldFolder = engine_.Folders().ProjectFolder();
+            engine_.Folders().NewFolderName();
+            newFolder = engine_.Folders().ProjectFolder();
             CopyFolderFiles(oldFolder, newFolder);
         }
-        report = engine_.SaveProject(target, frames_, mode);
+        report = engine_.ProjectFile().SaveProject(target, frames_, mode);
     } catch (...) {
         if (!newFolder.empty())
             RemoveQuietly(newFolder);
         engine_.Settings().Project() = before;
-        engine_.projectFile = fileBefore;
+        engine_.ProjectFile().SetPath(fileBefore);
         throw;
     }
     modified_ = false;
@@ -199,7 +199,7 @@ bool TProjectCommands::SaveProjectCommand(bool saveAs) {
 
     if (overwrittenFolder && *overwrittenFolder != before.Folder) {
         try {
-            engine_.RemoveDataFolder(*overwrittenFolder);
+            engine_.Folders().RemoveDataFolder(*overwrittenFolder);
         } catch (const TFileError& error) {
             ui_.ShowMessage(error.what());
         }

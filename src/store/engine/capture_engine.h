@@ -2,54 +2,29 @@
 // The capture and project engine: the one object that holds the open project's
 // parts together. The main window creates it at start-up and frees it at exit.
 // The parts: the settings (engine_settings.h), the capture state
-// (capture_state.h), the per-user flags (user_flags.h) and the frames table
-// operations (frame_operations.h); callers that need one part take that part.
+// (capture_state.h), the per-user flags (user_flags.h), the frames table
+// operations (frame_operations.h), the project file (project_file.h) and the
+// folders (project_folders.h); callers that need one part take that part.
 //
-// It is handed, and does not own, the frame pictures, the per-user registry,
-// the message sink and the frame list's listeners;
-// each must outlive its use. Single-threaded, like the table.
-//
-// The work still done here is split by subject over files of their own: the
-// project file in capture_engine_project.cpp, the folders in
-// project_folders.cpp.
+// It is handed, and does not own, the frame pictures, the per-user registry
+// and the frame list's listeners; each must outlive its use. Single-threaded,
+// like the table.
 
-#include <cstdint>
-#include <functional>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/capture_state.h"
 #include "engine/engine_settings.h"
 #include "engine/frame_list_events.h"
 #include "engine/frame_operations.h"
 #include "engine/frame_pictures.h"
-#include "engine/message_sink.h"
+#include "engine/project_file.h"
+#include "engine/project_folders.h"
 #include "engine/user_flags.h"
-#include "project/project_settings.h"
-#include "records.h"
 
 namespace vidlomar {
 
-class TFrames;
 class TUserRegistry;
-
-// How SaveProject treats a project file already at the target path.
-enum class TProjectFileMode {
-    Update,   // keys are updated in place; other keys and sections stay
-    Replace,  // the file is written anew (saving over another project)
-};
-
-// Points in writing a project's two files after which a crash or a full disk
-// may strike; see SetSaveStepHook.
-enum class TSaveStep { TableStaged, ProjectStaged, TableReplaced };
-
-struct TSaveReport {
-    // Keys and table fields whose text had characters code page 1256 cannot
-    // hold; they were saved as "?".
-    std::vector<std::string> lostCharacterFields;
-};
 
 class TCaptureEngine {
   public:
@@ -64,8 +39,6 @@ class TCaptureEngine {
     }
     // Without one, CompleteRebuild reads true and the per-user values are not kept.
     void SetUserRegistry(TUserRegistry* registry) { userFlags_.SetUserRegistry(registry); }
-    // Without one, messages are dropped (the operations still return their result).
-    void SetMessageSink(TMessageSink* sink) { messages_ = sink; }
 
     // --- The parts --------------------------------------------------------------
     TEngineSettings& Settings() { return settings_; }
@@ -79,13 +52,12 @@ class TCaptureEngine {
     // The frames table and its operations (the table is handed in there).
     TFrameOperations& Operations() { return operations_; }
     const TFrameOperations& Operations() const { return operations_; }
+    TProjectFile& ProjectFile() { return projectFile_; }
+    const TProjectFile& ProjectFile() const { return projectFile_; }
+    TProjectFolders& Folders() { return folders_; }
+    const TProjectFolders& Folders() const { return folders_; }
 
-    // --- Project state --------------------------------------------------------
-    std::string projectFile;  // full path of the ".vqp"; empty while never saved
-
-    // `Name`, unless it is empty or "untitled": then the project file's name
-    // without its extension.
-    std::string ProjectDisplayName() const;
+    // --- Work over several parts ----------------------------------------------
     // A new, never-saved project: a new data folder name, the given name
     // ("untitled" when empty), no description, no project file.
     void StartNewProject(std::string_view name = {});
@@ -94,59 +66,10 @@ class TCaptureEngine {
     // frame ids in use.
     void ApplyNewRecordingDefaults(int pictureWidthPx);
 
-    // --- Folders (all inside the program folder, HomeFolder()) --------------
-    // Each folder path ends in "/". TFileError when a folder cannot be created.
-    std::string ProjectsFolder();  // "Projects/", created if missing
-    // The data folder, created if missing. TProjectFileError when `Folder` is
-    // no data folder name (empty, a path, a folder of the program).
-    std::string ProjectFolder();
-    std::string ImagesFolder() const;
-    std::string GraphicsFolder() const;
-    // Picks `Folder`: a random number of at least five digits that names
-    // nothing in the program folder yet.
-    void NewFolderName();
-    // Where NewFolderName draws its numbers (0..999998); for tests.
-    void SetFolderNumberSource(std::function<int()> source);
-    // The "Folder" of another project file: empty when the file does not
-    // exist. TProjectFileError when it is no data folder name.
-    std::optional<std::string> ReadProjectFolderName(const std::string& projectFile) const;
-    // Deletes the project's data folder with its files, its project file and
-    // its frames table file. False, deleting nothing, when the file has no
-    // "Folder" or does not exist. A data folder that the open project also
-    // uses is kept. TFileError when the folder cannot be removed (then the
-    // project files stay).
-    bool DeleteProject(const std::string& projectFile);
-    // Deletes the files of the open project's data folder and the folder.
-    // False when `Folder` is empty or the folder does not exist.
-    bool ClearProjectFolder();
-    // The same for another project's data folder; never the open project's.
-    bool RemoveDataFolder(const std::string& folderName);
-
-    // --- Project file -------------------------------------------------------
-    // Reads the project file, then its frames table file, or for the oldest
-    // projects the frame sections of the project file, into a table of its
-    // own; converts rows of old generations. Only when all of that succeeded
-    // does it replace the rows of `table`, the settings, `projectFile`, the
-    // last frame id, and tells the frame list it holds the loaded frames. Returns false, with the
-    // message, when the data folder is missing. Throws TFileError (TProjectFileError for a refused
-    // value) and TTableFileError; the open project is then untouched.
-    bool LoadProject(const std::string& projectFile, TFrames& table);
-    // Writes every key of the project file and then its frames table file.
-    // Both files are written beside their targets before either replaces its
-    // old copy, so a failure at any point leaves a project that opens (the
-    // old one, or the table new and the settings old). Throws TFileError.
-    TSaveReport SaveProject(const std::string& projectFile, TFrames& table,
-                            TProjectFileMode mode = TProjectFileMode::Update);
-    // Called after each TSaveStep; a test throws from it to stand for a crash
-    // or a full disk at that point.
-    void SetSaveStepHook(std::function<void(TSaveStep)> hook) { saveStepHook_ = std::move(hook); }
-
     // --- Frame pictures (through the handed-in frame pictures) --------------
     std::optional<TBitmapSize> FramePictureSize(int frameNumber);
 
   private:
-    void ShowMessage(const std::string& text);
-
     TEngineSettings settings_;
     TCaptureState capture_;
     TUserFlags userFlags_;
@@ -154,9 +77,8 @@ class TCaptureEngine {
     TFrameOperations operations_{settings_, capture_};
     TNoFramePictures noPictures_;
     TFramePictures* pictures_ = &noPictures_;
-    TMessageSink* messages_ = nullptr;
-    std::function<int()> folderNumbers_;
-    std::function<void(TSaveStep)> saveStepHook_;
+    TProjectFile projectFile_{settings_, capture_, listEvents_};
+    TProjectFolders folders_{settings_, projectFile_};
 };
 
 }  // namespace vidlomar

@@ -1,12 +1,13 @@
-// The engine's folders: the projects folder, the data folders and the
+// The project's folders: the projects folder, the data folders and the
 // program's picture folders, all inside the program folder.
+#include "engine/project_folders.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <system_error>
 
-#include "engine/capture_engine.h"
 #include "errors.h"
 #include "ini/ini_file.h"
 #include "paths/home_folder.h"
@@ -30,32 +31,32 @@ std::string CreatedFolder(const std::string& folder) {
 
 }  // namespace
 
-std::string TCaptureEngine::ProjectsFolder() {
+std::string TProjectFolders::ProjectsFolder() {
     return CreatedFolder(HomeFolder() + "Projects/");
 }
 
-std::string TCaptureEngine::ProjectFolder() {
+std::string TProjectFolders::ProjectFolder() {
     if (!IsDataFolderName(settings_.Project().Folder)) {
-        throw TProjectFileError(projectFile, "Folder",
+        throw TProjectFileError(projectFile_.Path(), "Folder",
                                 "The project's data folder name \"" + settings_.Project().Folder +
                                     "\" is not a plain name inside the program folder");
     }
     return CreatedFolder(HomeFolder() + settings_.Project().Folder + "/");
 }
 
-std::string TCaptureEngine::ImagesFolder() const {
+std::string TProjectFolders::ImagesFolder() const {
     return HomeFolder() + "images/";
 }
 
-std::string TCaptureEngine::GraphicsFolder() const {
+std::string TProjectFolders::GraphicsFolder() const {
     return HomeFolder() + "graphics/";
 }
 
-void TCaptureEngine::SetFolderNumberSource(std::function<int()> source) {
+void TProjectFolders::SetFolderNumberSource(std::function<int()> source) {
     folderNumbers_ = std::move(source);
 }
 
-void TCaptureEngine::NewFolderName() {
+void TProjectFolders::NewFolderName() {
     if (!folderNumbers_) {
         auto engine = std::make_shared<std::mt19937>(std::random_device{}());
         folderNumbers_ = [engine]() {
@@ -75,7 +76,7 @@ void TCaptureEngine::NewFolderName() {
     throw TFileError(home, "No free name for a new data folder");
 }
 
-std::optional<std::string> TCaptureEngine::ReadProjectFolderName(const std::string& file) const {
+std::optional<std::string> TProjectFolders::ReadProjectFolderName(const std::string& file) const {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
         return std::nullopt;
@@ -88,14 +89,14 @@ std::optional<std::string> TCaptureEngine::ReadProjectFolderName(const std::stri
     return folder;
 }
 
-bool TCaptureEngine::DeleteProject(const std::string& file) {
+bool TProjectFolders::DeleteProject(const std::string& file) {
     const auto folder = ReadProjectFolderName(file);
     if (!folder || folder->empty())
         return false;
     // Two project files can name one data folder (a copied file); the open
     // project's pictures stay while another file is deleted.
     const bool sharedWithOpenProject =
-        *folder == settings_.Project().Folder && !IsSamePath(file, projectFile);
+        *folder == settings_.Project().Folder && !IsSamePath(file, projectFile_.Path());
     if (!sharedWithOpenProject)
         RemoveFolderWithFiles(HomeFolder() + *folder);
     std::error_code error;
@@ -104,11 +105,11 @@ bool TCaptureEngine::DeleteProject(const std::string& file) {
     return true;
 }
 
-bool TCaptureEngine::ClearProjectFolder() {
+bool TProjectFolders::ClearProjectFolder() {
     if (settings_.Project().Folder.empty())
         return false;
     if (!IsDataFolderName(settings_.Project().Folder)) {
-        throw TProjectFileError(projectFile, "Folder",
+        throw TProjectFileError(projectFile_.Path(), "Folder",
                                 "The project's data folder name \"" + settings_.Project().Folder +
                                     "\" is not a plain name inside the program folder");
     }
@@ -116,7 +117,7 @@ bool TCaptureEngine::ClearProjectFolder() {
     return RemoveFolderWithFiles(HomeFolder() + settings_.Project().Folder);
 }
 
-bool TCaptureEngine::RemoveDataFolder(const std::string& folderName) {
+bool TProjectFolders::RemoveDataFolder(const std::string& folderName) {
     if (folderName.empty() || folderName == settings_.Project().Folder)
         return false;
     if (!IsDataFolderName(folderName))

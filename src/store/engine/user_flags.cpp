@@ -1,6 +1,7 @@
 // The per-user values: the rebuild flag and the closed-unsaved marks.
 #include "engine/user_flags.h"
 
+#include "paths/file_name.h"
 #include "settings/user_registry.h"
 
 namespace vidlomar {
@@ -10,9 +11,7 @@ namespace {
 // file, where "=", "[", ";" and "#" in a name, or blanks at its ends, would
 // change what the line means; those are written as "%" + two hex digits.
 std::string ClosedUnsavedValueName(const std::string& projectFile) {
-    const size_t slash = projectFile.rfind('/');
-    const std::string name =
-        slash == std::string::npos ? projectFile : projectFile.substr(slash + 1);
+    const std::string name = FileNameOf(projectFile);
     std::string out;
     for (size_t i = 0; i < name.size(); ++i) {
         const char c = name[i];

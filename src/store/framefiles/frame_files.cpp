@@ -37,7 +37,7 @@ void TFrameFiles::ShowMessage(const std::string& text) {
 }
 
 std::string TFrameFiles::FileName(int fileNumber, std::string_view ext) {
-    return FrameFileName(engine_.ProjectFolder(), fileNumber, ext);
+    return FrameFileName(engine_.Folders().ProjectFolder(), fileNumber, ext);
 }
 
 std::string TFrameFiles::FramePicturePath(int frameNumber) {

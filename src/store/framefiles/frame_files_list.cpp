@@ -175,13 +175,13 @@ int TFrameFiles::CopyFrameFiles(int sourceFrameId) {
     const int newId = capture.LastFrameId() + 1;
     capture.SetLastFrameId(newId);
     capture.SetNextFrameNumber(capture.NextFrameNumber() + 1);
-    CopyFrameFiles(engine_.ProjectFolder(), sourceFrameId, newId);
+    CopyFrameFiles(engine_.Folders().ProjectFolder(), sourceFrameId, newId);
     return newId;
 }
 
 void TFrameFiles::CopyFrameFiles(const std::string& sourceFolder, int sourceFrameId,
                                  int newFrameId) {
-    const std::string folder = engine_.ProjectFolder();
+    const std::string folder = engine_.Folders().ProjectFolder();
     for (const std::string_view ext :
          {kFramePictureExt, kKeystrokeExt, kKeystrokeCountExt, kThumbnailExt}) {
         const fs::path from = fs::path(sourceFolder) / FrameFileName("", sourceFrameId, ext);
@@ -201,7 +201,7 @@ void TFrameFiles::CopyImageFile(const std::string& sourceFolder, const std::stri
     const fs::path from = fs::path(sourceFolder) / imageName;
     std::error_code error;
     if (fs::is_regular_file(from, error))
-        CopyFile(from, engine_.ProjectFolder() + imageName);
+        CopyFile(from, engine_.Folders().ProjectFolder() + imageName);
 }
 
 void TFrameFiles::RemoveKeystrokes(int frameNumber) {

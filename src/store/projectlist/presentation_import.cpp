@@ -80,7 +80,7 @@ class TNewProjectGuard {
         fs::remove(projectFile_, ignored);
         fs::remove(fs::path(projectFile_).replace_extension(".dta"), ignored);
         try {
-            engine_.ClearProjectFolder();
+            engine_.Folders().ClearProjectFolder();
         } catch (...) {
             // Nothing more to do in a destructor; the clean-up command finds it.
         }
@@ -312,8 +312,8 @@ class TImport {
         TFrameFiles files(engine);
 
         const std::string name =
-            FreeProjectName(engine.ProjectsFolder(), ImportedProjectName(source_));
-        const std::string projectFile = engine.ProjectsFolder() + name + ".vqp";
+            FreeProjectName(engine.Folders().ProjectsFolder(), ImportedProjectName(source_));
+        const std::string projectFile = engine.Folders().ProjectsFolder() + name + ".vqp";
         engine.StartNewProject(name);
         engine.ApplyNewRecordingDefaults(widthPx_);
         engine.Settings().Project().Version = kVersionConverted;
@@ -332,7 +332,7 @@ class TImport {
         engine.Settings().Project().Frames = total;
         engine.Capture().SetLastFrameId(total);
         engine.Capture().SetNextFrameNumber(total + 1);
-        engine.SaveProject(projectFile, table, TProjectFileMode::Replace);
+        engine.ProjectFile().SaveProject(projectFile, table, TProjectFileMode::Replace);
         guard.Commit();
         Report(TImportStage::Frames, total, total);
         return TImportedProject{name, projectFile, total};

@@ -71,13 +71,13 @@ void WriteProjectBackup(const std::string& projectFile, const std::string& dataF
 }
 
 bool WriteAutoBackup(TCaptureEngine& engine, const TArchiveProgress& progress) {
-    if (engine.Settings().Project().BackedUp || engine.projectFile.empty())
+    if (engine.Settings().Project().BackedUp || engine.ProjectFile().Path().empty())
         return false;
     engine.Settings().Project().BackedUp = true;
     if (TFrames* table = engine.Operations().FramesTable())
         table->CancelRange();
-    WriteProjectBackup(engine.projectFile, engine.Settings().Project().Folder,
-                       engine.ProjectsFolder() + kAutoBackupName, progress);
+    WriteProjectBackup(engine.ProjectFile().Path(), engine.Settings().Project().Folder,
+                       engine.Folders().ProjectsFolder() + kAutoBackupName, progress);
     return true;
 }
 
@@ -121,13 +121,13 @@ std::map<std::string, std::string> ProjectsFolderPlaces(const std::vector<TArchi
 
 TRestoredProject RestoreProjectBackup(TCaptureEngine& engine, const std::string& archivePath,
                                       const TArchiveProgress& progress) {
-    const std::string projects = engine.ProjectsFolder();
+    const std::string projects = engine.Folders().ProjectsFolder();
     TRestoredProject restored;
     const std::map<std::string, std::string> places =
         ProjectsFolderPlaces(ListBackupArchive(archivePath), projects, archivePath, restored);
 
     const std::string openFolder = engine.Settings().Project().Folder;
-    engine.NewFolderName();
+    engine.Folders().NewFolderName();
     restored.Folder = engine.Settings().Project().Folder;
     engine.Settings().Project().Folder = openFolder;
 

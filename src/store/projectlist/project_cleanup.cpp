@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/capture_engine.h"
+#include "engine/project_folders.h"
 #include "errors.h"
 #include "frames/frames.h"
 #include "paths/home_folder.h"
@@ -92,9 +92,9 @@ bool DeleteFiles(const fs::path& folder, Pick doomed, TCleanUpReport& report) {
 
 }  // namespace
 
-TCleanUpReport CleanUpProjects(TCaptureEngine& engine, const std::string& openProjectFolder) {
+TCleanUpReport CleanUpProjects(TProjectFolders& folders, const std::string& openProjectFolder) {
     const std::string home = HomeFolder();
-    const std::string projects = engine.ProjectsFolder();
+    const std::string projects = folders.ProjectsFolder();
 
     // Data folder name -> the frames its projects use. Read whole before
     // anything is deleted, so an unreadable project file deletes nothing.
@@ -110,7 +110,7 @@ TCleanUpReport CleanUpProjects(TCaptureEngine& engine, const std::string& openPr
         }
         std::optional<std::string> folder;
         try {
-            folder = engine.ReadProjectFolderName(it->path().string());
+            folder = folders.ReadProjectFolderName(it->path().string());
         } catch (const TProjectFileError&) {
             continue;  // a folder outside the program folder: nothing of ours
         }

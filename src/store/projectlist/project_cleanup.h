@@ -8,7 +8,7 @@
 
 namespace vidlomar {
 
-class TCaptureEngine;
+class TProjectFolders;
 
 struct TCleanUpReport {
     uint64_t FreedBytes = 0;
@@ -24,7 +24,7 @@ struct TCleanUpReport {
 // is `openProjectFolder` (the folder of a project being recorded or edited,
 // whose rows may not be saved yet). TFileError, before anything is deleted,
 // when a project file cannot be read.
-TCleanUpReport CleanUpProjects(TCaptureEngine& engine, const std::string& openProjectFolder = {});
+TCleanUpReport CleanUpProjects(TProjectFolders& folders, const std::string& openProjectFolder = {});
 
 // "0.0 meg recovered from 0 projects. 0 files failed."
 std::string CleanUpMessage(const TCleanUpReport& report);

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/capture_engine.h"
+#include "engine/project_folders.h"
 #include "ini/ini_file.h"
 #include "project/project_keys.h"
 #include "strings/string_table.h"
@@ -26,9 +26,9 @@ std::string ProjectCaption(std::string_view fileName) {
     return std::string(fileName.substr(0, fileName.find('.')));
 }
 
-std::vector<TProjectListItem> FillProjectList(TCaptureEngine& engine) {
+std::vector<TProjectListItem> FillProjectList(TProjectFolders& folders) {
     std::vector<TProjectListItem> projects;
-    const std::string folder = engine.ProjectsFolder();
+    const std::string folder = folders.ProjectsFolder();
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
@@ -59,8 +59,8 @@ std::string FreeProjectName(const std::string& projectsFolder, const std::string
     }
 }
 
-std::string ProjectFileOf(TCaptureEngine& engine, std::string_view caption) {
-    return engine.ProjectsFolder() + std::string(caption) + ".vqp";
+std::string ProjectFileOf(TProjectFolders& folders, std::string_view caption) {
+    return folders.ProjectsFolder() + std::string(caption) + ".vqp";
 }
 
 TProjectInfo ProjectInfo(const std::string& projectFile) {

@@ -9,7 +9,7 @@
 
 namespace vidlomar {
 
-class TCaptureEngine;
+class TProjectFolders;
 
 enum class TProjectItemKind { NewMovie, Import, Project };
 
@@ -26,14 +26,14 @@ std::string ProjectCaption(std::string_view fileName);
 // The new-movie item, the import item, then every "*.vqp" (extension in any
 // letter case) of the projects folder by caption, compared upper-cased.
 // TFileError when the projects folder cannot be created.
-std::vector<TProjectListItem> FillProjectList(TCaptureEngine& engine);
+std::vector<TProjectListItem> FillProjectList(TProjectFolders& folders);
 
 // The first name from `wanted`, "wanted (2)", "wanted (3)", ... whose project
 // and frames table files do not exist in `projectsFolder` yet.
 std::string FreeProjectName(const std::string& projectsFolder, const std::string& wanted);
 
 // The path of the project named `caption` in the projects folder.
-std::string ProjectFileOf(TCaptureEngine& engine, std::string_view caption);
+std::string ProjectFileOf(TProjectFolders& folders, std::string_view caption);
 
 struct TProjectInfo {
     std::string Description;

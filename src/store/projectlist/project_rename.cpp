@@ -40,7 +40,7 @@ bool RenameProject(TCaptureEngine& engine, const std::string& oldFile, std::stri
     // Joined to the projects folder: it may not lead out of it.
     if (!IsPlainFileName(newName))
         return false;
-    const std::string newFile = ProjectFileOf(engine, newName);
+    const std::string newFile = ProjectFileOf(engine.Folders(), newName);
     if (PathExists(newFile)) {
         Tell(messages, "The project \"" + std::string(newName) + "\" already exists");
         return false;
@@ -52,8 +52,8 @@ bool RenameProject(TCaptureEngine& engine, const std::string& oldFile, std::stri
         return false;
     }
     fs::rename(FramesTablePath(oldFile), FramesTablePath(newFile), error);
-    if (engine.projectFile == oldFile)
-        engine.projectFile = newFile;
+    if (engine.ProjectFile().Path() == oldFile)
+        engine.ProjectFile().SetPath(newFile);
     return true;
 }
 

@@ -14,7 +14,7 @@ constexpr int kMissesBeforeStop = 11;
 }  // namespace
 
 std::string RecoveredFramePicturePath(TCaptureEngine& engine, int frameId) {
-    return FrameFileName(engine.ProjectFolder(), frameId, kFramePictureExt);
+    return FrameFileName(engine.Folders().ProjectFolder(), frameId, kFramePictureExt);
 }
 
 int RecoverFrames(TCaptureEngine& engine) {

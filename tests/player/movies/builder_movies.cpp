@@ -64,7 +64,7 @@ void Build(const std::filesystem::path& folder, const TSampleProject& project, i
     TCaptureEngine engine;
     engine.Operations().SetFramesTable(&frames);
     TFrameFiles frameFiles(engine);
-    if (!engine.LoadProject(projectFile, frames))
+    if (!engine.ProjectFile().LoadProject(projectFile, frames))
         throw std::runtime_error("the project did not open: " + projectFile);
     engine.Settings().Project().ClickColor = clickColor;
 

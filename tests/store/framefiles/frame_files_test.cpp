@@ -86,7 +86,7 @@ class FrameFilesTest : public ::testing::Test {
                     std::max(engine.Settings().Project().Frames, r.frameNumber);
         }
     }
-    std::string Folder() { return engine.ProjectFolder(); }
+    std::string Folder() { return engine.Folders().ProjectFolder(); }
     std::string File(int id, std::string_view ext) { return FrameFileName(Folder(), id, ext); }
     bool Exists(int id, std::string_view ext) { return std::filesystem::exists(File(id, ext)); }
 

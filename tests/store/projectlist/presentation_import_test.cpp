@@ -128,7 +128,7 @@ TEST_F(PresentationImportTest, EveryPageBecomesAFrameFittedOnWhite) {
     TCaptureEngine engine;
     engine.Operations().SetFramesTable(&table);
     TFrameFiles files(engine);
-    ASSERT_TRUE(engine.LoadProject(imported->projectFile, table));
+    ASSERT_TRUE(engine.ProjectFile().LoadProject(imported->projectFile, table));
     ASSERT_EQ(engine.Settings().Project().Frames, 2);
     EXPECT_EQ(engine.Settings().Project().Name, "Quarter Results");
 
@@ -240,7 +240,7 @@ TEST_F(PresentationImportTest, ADocumentGoesThroughLibreOfficeFirst) {
     TCaptureEngine engine;
     engine.Operations().SetFramesTable(&table);
     TFrameFiles files(engine);
-    ASSERT_TRUE(engine.LoadProject(imported->projectFile, table));
+    ASSERT_TRUE(engine.ProjectFile().LoadProject(imported->projectFile, table));
     TBitmap picture;
     files.LoadFramePicture(1, picture);
     EXPECT_EQ(picture.Width, 320);

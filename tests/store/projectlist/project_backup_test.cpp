@@ -81,7 +81,7 @@ TEST_F(BackupTest, RestoresIdenticalFilesUnderANewFolder) {
     fs::remove(home.Path("Projects/Demo.dta"));
 
     engine.Settings().Project().Folder = "77777";  // the open project keeps its folder
-    engine.SetFolderNumberSource([] { return 4242; });
+    engine.Folders().SetFolderNumberSource([] { return 4242; });
     const TRestoredProject restored = RestoreProjectBackup(engine, archive);
     EXPECT_EQ(engine.Settings().Project().Folder, "77777");
     EXPECT_EQ(restored.Folder, "04242");
@@ -113,7 +113,7 @@ TEST_F(BackupTest, HostileArchiveWritesOnlyIntoItsFolders) {
     ASSERT_EQ(zip_close(archive), 0);
     const auto before = Tree(home, "");
 
-    engine.SetFolderNumberSource([] { return 55555; });
+    engine.Folders().SetFolderNumberSource([] { return 55555; });
     const TRestoredProject restored = RestoreProjectBackup(engine, archivePath);
     auto expected = before;
     expected["55555/escape.txt"] = "../../escape.txt";
@@ -129,7 +129,7 @@ TEST_F(BackupTest, HostileArchiveWritesOnlyIntoItsFolders) {
 
 TEST_F(BackupTest, ADamagedArchiveLeavesNoNewFolder) {
     home.WriteFile("broken.sqz", "not a zip");
-    engine.SetFolderNumberSource([] { return 55555; });
+    engine.Folders().SetFolderNumberSource([] { return 55555; });
     EXPECT_THROW(RestoreProjectBackup(engine, home.Path("broken.sqz")), TArchiveError);
     EXPECT_FALSE(home.Exists("55555"));
 }
@@ -139,7 +139,7 @@ TEST_F(BackupTest, ARestoreGoesBesideAProjectOfTheSameName) {
     WriteProjectBackup(home.Path("Projects/Demo.vqp"), "12345", archive);
     const auto before = Tree(home, "Projects");
     int folderNumber = 50000;
-    engine.SetFolderNumberSource([&] { return ++folderNumber; });
+    engine.Folders().SetFolderNumberSource([&] { return ++folderNumber; });
     for (const char* name : {"Demo (2)", "Demo (3)"}) {
         const TRestoredProject restored = RestoreProjectBackup(engine, archive);
         EXPECT_EQ(restored.TakenName, "Demo");
@@ -181,7 +181,7 @@ TEST_F(BackupTest, ARefusedOrFailedRestoreLeavesEverythingAsItWas) {
              {{"Fix.vqp", "[Project]\r\n"}, {"Fix.dta", "table"}, {std::string(304, 'n'), "long"}}),
          "Overwriting file failed"},
     };
-    engine.SetFolderNumberSource([] { return 55555; });
+    engine.Folders().SetFolderNumberSource([] { return 55555; });
     for (const Case& c : cases) {
         testing::WriteZipFixture(home.Path("hostile.sqz"), c.entries);
         const auto before = Tree(home, "");
@@ -200,7 +200,7 @@ TEST_F(BackupTest, AutoBackupOnlyOnceAndKeepsTheTableCopy) {
     TFrames table;
     table.Open();
     engine.Operations().SetFramesTable(&table);
-    engine.projectFile = home.Path("Projects/Demo.vqp");
+    engine.ProjectFile().SetPath(home.Path("Projects/Demo.vqp"));
     engine.Settings().Project().Folder = "12345";
     EXPECT_TRUE(WriteAutoBackup(engine));
     EXPECT_TRUE(engine.Settings().Project().BackedUp);

@@ -47,7 +47,7 @@ TEST_F(CleanUpTest, NothingToRecover) {
     home.WriteFile("11111/frame1.vqz", "x");
     home.WriteFile("11111/Frame2.mp3", "x");
     home.WriteFile("images/DefaultBackground.bmp", "BM");
-    const TCleanUpReport report = CleanUpProjects(engine);
+    const TCleanUpReport report = CleanUpProjects(engine.Folders());
     EXPECT_EQ(CleanUpMessage(report), "0.0 meg recovered from 0 projects. 0 files failed.");
     EXPECT_TRUE(home.Exists("11111/frame1.vqz"));
     EXPECT_TRUE(home.Exists("11111/Frame2.mp3"));
@@ -64,7 +64,7 @@ TEST_F(CleanUpTest, RemovesExactlyTheOrphanedFrameFiles) {
     home.WriteFile("11111/frame2.vqz", "d");
     home.WriteFile("11111/frame13.vqz", "d");  // "frame1" is no prefix match
 
-    const TCleanUpReport report = CleanUpProjects(engine);
+    const TCleanUpReport report = CleanUpProjects(engine.Folders());
     EXPECT_EQ(report.FreedBytes, big.size() + 2);
     EXPECT_EQ(CleanUpMessage(report), "2.0 meg recovered from 1 projects. 0 files failed.");
     for (const char* gone : {"Frame2.mp3", "frame2.vqz", "frame13.vqz"})
@@ -86,7 +86,7 @@ TEST_F(CleanUpTest, RemovesUnusedDataFoldersOnly) {
         home.WriteFile(kept, "x");
     }
 
-    const TCleanUpReport report = CleanUpProjects(engine);
+    const TCleanUpReport report = CleanUpProjects(engine.Folders());
     EXPECT_EQ(CleanUpMessage(report), "0.0 meg recovered from 2 projects. 0 files failed.");
     EXPECT_FALSE(home.Exists("22222"));
     EXPECT_FALSE(home.Exists("33333"));
@@ -106,7 +106,7 @@ TEST_F(CleanUpTest, NeverFollowsLinks) {
     fs::create_symlink(elsewhere, home.Path("11111/frame7.vqz"));
     fs::create_directory_symlink(outside.Path(), home.Path("44444"));
 
-    CleanUpProjects(engine);
+    CleanUpProjects(engine.Folders());
     EXPECT_TRUE(fs::exists(elsewhere));
     EXPECT_TRUE(fs::is_symlink(home.Path("11111/frame7.vqz")));
     EXPECT_TRUE(fs::is_symlink(home.Path("44444")));
@@ -120,7 +120,7 @@ TEST_F(CleanUpTest, LeavesFoldersItCannotAccountFor) {
     home.WriteFile("55555/frame2.vqz", "x");
     home.WriteFile("66666/frame2.vqz", "x");  // the recording in progress
 
-    const TCleanUpReport report = CleanUpProjects(engine, "66666");
+    const TCleanUpReport report = CleanUpProjects(engine.Folders(), "66666");
     EXPECT_EQ(report.Projects, 0);
     for (const char* kept : {"11111/frame2.vqz", "55555/frame2.vqz", "66666/frame2.vqz"})
         EXPECT_TRUE(home.Exists(kept)) << kept;

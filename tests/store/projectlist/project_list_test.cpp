@@ -35,7 +35,7 @@ TEST(ProjectListTest, FixedItemsFirstThenProjectsByUpperCaseCaption) {
     home.MakeFolder("Projects/folder.vqp");
     TCaptureEngine engine;
 
-    const auto items = FillProjectList(engine);
+    const auto items = FillProjectList(engine.Folders());
     EXPECT_EQ(Captions(items), (std::vector<std::string>{Str("NewMovieItem"),
                                                          Str("ImportProjectItem"), "a", "b", "C"}));
     EXPECT_EQ(items[0].Kind, TProjectItemKind::NewMovie);

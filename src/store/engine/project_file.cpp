@@ -1,14 +1,17 @@
-// The engine's project settings and its project file: load and save.
+// The project file: load and save.
+#include "engine/project_file.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
-#include "engine/capture_engine.h"
+#include "engine/frame_operations.h"
 #include "engine/legacy_conversion.h"
 #include "errors.h"
 #include "frames/frames.h"
 #include "fs/staged_file.h"
 #include "ini/ini_file.h"
+#include "paths/file_name.h"
 #include "paths/home_folder.h"
 #include "project/color_text.h"
 #include "project/data_folder.h"
@@ -21,11 +24,6 @@
 
 namespace vidlomar {
 namespace {
-
-std::string FileNameOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Copies every row of `source`, in its table order, into the emptied `target`.
 void ReplaceRows(TFrames& source, TFrames& target, bool sorted) {
@@ -74,36 +72,25 @@ int HighestFrameId(TFrames& table) {
 
 }  // namespace
 
-void TCaptureEngine::ShowMessage(const std::string& text) {
+void TProjectFile::ShowMessage(const std::string& text) {
     if (messages_)
         messages_->ShowMessage(text);
 }
 
-std::string TCaptureEngine::ProjectDisplayName() const {
+std::string TProjectFile::ProjectDisplayName() const {
     const TProjectSettings& project = settings_.Project();
     if (!project.Name.empty() && !EqualsIgnoreCase(project.Name, "untitled"))
         return project.Name;
-    const std::string file = FileNameOf(projectFile);
+    const std::string file = FileNameOf(path_);
     return file.size() >= 4 ? file.substr(0, file.size() - 4) : std::string();
 }
 
-void TCaptureEngine::StartNewProject(std::string_view name) {
-    NewFolderName();
-    settings_.NameNewProject(name);
-    projectFile.clear();
-}
-
-void TCaptureEngine::ApplyNewRecordingDefaults(int pictureWidthPx) {
-    settings_.ApplyNewRecordingDefaults(pictureWidthPx);
-    capture_.StartNewRecording();
-}
-
-bool TCaptureEngine::LoadProject(const std::string& file, TFrames& table) {
+bool TProjectFile::LoadProject(const std::string& file, TFrames& table) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
         throw TFileError(file, "The project file does not exist");
     const TIniFile ini = LoadIniFile(file);
-    TProjectSettings settings = ReadProjectSettings(ini, ImagesFolder(), file);
+    TProjectSettings settings = ReadProjectSettings(ini, HomeFolder() + "images/", file);
     settings.Frames = std::max(settings.Frames, 0);
 
     TFrames loaded(table.UniqueIdSource());
@@ -149,7 +136,7 @@ bool TCaptureEngine::LoadProject(const std::string& file, TFrames& table) {
     listEvents_.FrameListReset(0);
     ReplaceRows(loaded, table, sorted);
     settings_.Project() = std::move(settings);
-    projectFile = file;
+    path_ = file;
     // A frame id below one in use would let the next recorded frame write
     // over that frame's files.
     capture_.SetLastFrameId(std::max(settings_.Project().Frames, HighestFrameId(table)));
@@ -158,8 +145,8 @@ bool TCaptureEngine::LoadProject(const std::string& file, TFrames& table) {
     return true;
 }
 
-TSaveReport TCaptureEngine::SaveProject(const std::string& file, TFrames& table,
-                                        TProjectFileMode mode) {
+TSaveReport TProjectFile::SaveProject(const std::string& file, TFrames& table,
+                                      TProjectFileMode mode) {
     const std::string folder =
         settings_.Project().Folder.empty() ? settings_.Project().Name : settings_.Project().Folder;
     if (!IsDataFolderName(folder)) {
@@ -193,12 +180,8 @@ TSaveReport TCaptureEngine::SaveProject(const std::string& file, TFrames& table,
     tableFile.Commit();
     step(TSaveStep::TableReplaced);
     settingsFile.Commit();
-    projectFile = file;
+    path_ = file;
     return report;
-}
-
-std::optional<TBitmapSize> TCaptureEngine::FramePictureSize(int frameNumber) {
-    return pictures_->FramePictureSize(frameNumber);
 }
 
 }  // namespace vidlomar
