@@ -35,16 +35,6 @@ struct TRDParameters {
     std::string ResultArg;
 };
 
-// Margins of the current caption style, in pixels.
-struct TMargins {
-    int LeftMargin = 0;
-    int RightMargin = 0;
-    int TopMargin = 0;
-    int BottomMargin = 0;
-    bool MarginsLoaded = false;
-    std::string StyleFile;
-};
-
 // Statistics of the last built movie, as the side panel shows them.
 struct TMovieInfo {
     std::string FrameCountText;
@@ -65,22 +55,6 @@ struct TMovieInfo {
     int Counter1 = 0;
     int Counter2 = 0;
     int Counter3 = 0;
-};
-
-// Scratch values of one movie build.
-struct TFrameTemp {
-    int TargetFrame = 0;      // frame number of a jump target
-    int FailTargetFrame = 0;  // jump target after the last failed attempt
-    std::string Label;
-};
-
-// Layout of one playback-control button, in pixels of the controller picture.
-struct TButtonDetails {
-    int Left = 0;
-    int Top = 0;
-    int Width = 0;
-    int Height = 0;
-    bool Visible = false;
 };
 
 }  // namespace vidlomar
