@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -13,15 +12,16 @@
 #include "engine/capture_engine.h"
 #include "framefiles/frame_files.h"
 #include "frames/frames.h"
-#include "fs/file_bytes.h"
 #include "gfx/gfx_errors.h"
 #include "paths/home_folder.h"
+#include "support/folder_contents.h"
 #include "support/temp_folder.h"
 
 namespace vidlomar::sample {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FilesBelow;
 using testing::TempFolder;
 
 constexpr int kWidth = 64;
@@ -83,15 +83,6 @@ class HomeScope {
     explicit HomeScope(const std::string& folder) { ::setenv("VIDLOMAR_HOME", folder.c_str(), 1); }
     ~HomeScope() { ::unsetenv("VIDLOMAR_HOME"); }
 };
-
-std::map<std::string, std::string> FilesUnder(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            files[fs::relative(entry.path(), folder).string()] =
-                ReadFileBytes(entry.path().string());
-    return files;
-}
 
 struct ExpectedRow {
     int mouseX, mouseY, sounds, cursor, timing, format;
@@ -177,9 +168,9 @@ TEST(SampleProjectWriterTest, SameProjectGivesTheSameFilesAndReplacesItsOlderCop
     WriteSampleProject(second.string(), project);
     WriteSampleProject(first.string(), project);
 
-    const auto firstFiles = FilesUnder(first);
-    EXPECT_EQ(firstFiles.size(), FilesUnder(second).size());
-    EXPECT_TRUE(firstFiles == FilesUnder(second));
+    const auto firstFiles = FilesBelow(first);
+    EXPECT_EQ(firstFiles.size(), FilesBelow(second).size());
+    EXPECT_TRUE(firstFiles == FilesBelow(second));
 }
 
 TEST(SampleProjectWriterTest, PicturesThatDoNotMatchAreRefusedBeforeAnythingIsWritten) {

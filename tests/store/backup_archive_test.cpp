@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "fs/file_bytes.h"
+#include "support/folder_contents.h"
 #include "support/temp_folder.h"
 #include "support/zip_fixture.h"
 
@@ -16,15 +17,7 @@ namespace vidlomar {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> FolderListing(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        names.push_back(fs::relative(entry.path(), folder).string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using testing::EntriesBelow;
 
 // An archive made with entry names no backup of ours would hold.
 void WriteHostileArchive(const std::string& path) {
@@ -85,7 +78,7 @@ TEST(BackupArchive, RestoresIdenticalFilesAndRedirectsByName) {
     EXPECT_EQ(ReadFileBytes(folder.File("restored/67890/frame1.vqz")), binary);
     EXPECT_EQ(ReadFileBytes(folder.File("restored/67890/Frame1.mp3")), "mp3");
     EXPECT_EQ(ReadFileBytes(folder.File("restored/projects/Demo.vqp")), "[Project]\r\nFolder=12345\r\n");
-    EXPECT_EQ(FolderListing(folder.Path() / "restored"),
+    EXPECT_EQ(EntriesBelow(folder.Path() / "restored"),
               (std::vector<std::string>{"67890", "67890/Frame1.mp3", "67890/frame1.vqz", "projects",
                                         "projects/Demo.vqp"}));
 }
@@ -95,9 +88,10 @@ TEST(BackupArchive, AHostileArchiveWritesOnlyIntoItsFolder) {
     WriteHostileArchive(folder.File("evil.sqz"));
     fs::create_directories(folder.Path() / "target");
     RestoreBackupArchive(folder.File("evil.sqz"), folder.File("target"));
-    EXPECT_EQ(FolderListing(folder.Path()),
-              (std::vector<std::string>{"evil.sqz", "target", "target/absolute.txt", "target/backslash.txt",
-                                        "target/escaped.txt", "target/plain.txt"}));
+    EXPECT_EQ(EntriesBelow(folder.Path()),
+              (std::vector<std::string>{"evil.sqz", "target", "target/absolute.txt",
+                                        "target/backslash.txt", "target/escaped.txt",
+                                        "target/plain.txt"}));
     EXPECT_FALSE(fs::is_symlink(folder.Path() / "target" / "link"));
 }
 
@@ -184,7 +178,7 @@ TEST(BackupArchive, AnArchiveThatCannotBePutInPlaceLeavesTheTargetAsItWas) {
         } catch (const TArchiveError& error) {
             EXPECT_EQ(error.text(), c.text) << c.what;
         }
-        EXPECT_EQ(FolderListing(folder.Path()),
+        EXPECT_EQ(EntriesBelow(folder.Path()),
                   (std::vector<std::string>{"hostile.sqx", "target", "target/keep.txt"}))
             << c.what;
         EXPECT_EQ(ReadFileBytes(folder.File("target/keep.txt")), "before") << c.what;
@@ -197,7 +191,7 @@ TEST(BackupArchive, ANewArchiveReplacesTheOldOneAndLeavesNoOtherFile) {
     WriteBackupArchive(folder.File("b.sqz"), {folder.File("a.vqp")});
     WriteFileAtomically(folder.File("a.vqp"), "second, longer");
     WriteBackupArchive(folder.File("b.sqz"), {folder.File("a.vqp")});
-    EXPECT_EQ(FolderListing(folder.Path()), (std::vector<std::string>{"a.vqp", "b.sqz"}));
+    EXPECT_EQ(EntriesBelow(folder.Path()), (std::vector<std::string>{"a.vqp", "b.sqz"}));
     fs::create_directories(folder.Path() / "out");
     RestoreBackupArchive(folder.File("b.sqz"), folder.File("out"),
                          [](const std::string&) { return std::nullopt; });

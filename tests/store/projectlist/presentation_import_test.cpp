@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "frames/frames.h"
 #include "projectlist/converter_tools.h"
 #include "store/project_home.h"
+#include "support/folder_contents.h"
 #include "support/temp_folder.h"
 
 namespace vidlomar {
@@ -91,13 +91,7 @@ class PresentationImportTest : public ::testing::Test {
         return path;
     }
     // The entries of the program folder: a failed import must add none.
-    std::vector<std::string> HomeEntries() {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::recursive_directory_iterator(home.Path()))
-            names.push_back(entry.path().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> HomeEntries() { return testing::EntriesBelow(home.Path()); }
 
     testing::TempFolder documents;
     ProjectHome home;

@@ -14,6 +14,7 @@
 #include "frames/frames.h"
 #include "ini/ini_file.h"
 #include "store/project_home.h"
+#include "support/folder_contents.h"
 #include "support/zip_fixture.h"
 
 namespace vidlomar {
@@ -22,16 +23,9 @@ namespace {
 using testing::ProjectHome;
 namespace fs = std::filesystem;
 
-// Every regular file below `folder`, by path relative to it, with its bytes.
+// Every regular file below `folder`, by its path in the program folder, with its bytes.
 std::map<std::string, std::string> Tree(const ProjectHome& home, const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(home.Path(folder))) {
-        if (entry.is_regular_file()) {
-            const std::string relative = fs::relative(entry.path(), home.Path()).string();
-            files[relative] = home.ReadFile(relative);
-        }
-    }
-    return files;
+    return testing::FilesBelow(home.Path(folder), home.Path());
 }
 
 class BackupTest : public ::testing::Test {

@@ -7,6 +7,7 @@
 namespace vidlomar {
 namespace {
 
+using testing::BodyBytes;
 using testing::Bytes;
 using testing::Hex;
 using testing::Join;
@@ -16,10 +17,6 @@ using testing::Tag;
 TButtonRecord AllStates(uint16_t id, uint16_t depth) {
     return {
         .hitTest = true, .down = true, .over = true, .up = true, .characterId = id, .depth = depth};
-}
-
-Bytes Body(const TSWFLowLib& low) {
-    return Bytes(low.body().begin(), low.body().end());
 }
 
 TEST(Button, DefineButton2ConditionGroups) {
@@ -32,13 +29,14 @@ TEST(Button, DefineButton2ConditionGroups) {
     const int written = button.WriteDefineButton2();
     const Bytes group = Join({Push("a"), Push("b"), {0x1D}});
     const Bytes group2 = Join({Push("c"), Push("d"), {0x1D}});
-    EXPECT_EQ(Hex(Body(low)), Hex(Tag(34, Join({{0x01, 0x00, 0x00, 0x0A, 0x00},
-                                                {0x0F, 0x01, 0x00, 0x01, 0x00, 0x00, 0x04, 0x00},
-                                                {0x12, 0x00, 0x00, 0x00},
-                                                group,
-                                                {0x00, 0x00, 0x00, 0x48, 0x00},
-                                                group2,
-                                                {0x00}}))));
+    EXPECT_EQ(Hex(BodyBytes(low)),
+              Hex(Tag(34, Join({{0x01, 0x00, 0x00, 0x0A, 0x00},
+                                {0x0F, 0x01, 0x00, 0x01, 0x00, 0x00, 0x04, 0x00},
+                                {0x12, 0x00, 0x00, 0x00},
+                                group,
+                                {0x00, 0x00, 0x00, 0x48, 0x00},
+                                group2,
+                                {0x00}}))));
     EXPECT_EQ(written, 18 + 17);
     EXPECT_EQ(button.characterId(), 1);
 }
@@ -61,8 +59,8 @@ TEST(Button, ConditionBytes) {
         button.SetPendingConditions(c.words);
         button.ActionStop();
         button.WriteDefineButton2();
-        EXPECT_EQ(Hex(Body(low)), Hex(Tag(34, {0x01, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00,
-                                               c.first, c.second, 0x07, 0x00})))
+        EXPECT_EQ(Hex(BodyBytes(low)), Hex(Tag(34, {0x01, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00,
+                                                    c.first, c.second, 0x07, 0x00})))
             << c.words;
     }
 }
@@ -77,10 +75,10 @@ TEST(Button, RecordStatesAndNoActions) {
     swf.AddButtonRecord(button, false, true, false, true, 0x0102, 0x0304);
     EXPECT_EQ(button.WriteDefineButton2(), 0);
     // Without actions the action offset is 0.
-    EXPECT_EQ(Hex(Body(low)), Hex(Tag(34, {0x01, 0x00, 0x00, 0x00, 0x00,              //
-                                           0x01, 0x02, 0x00, 0x01, 0x00, 0x00, 0x04,  //
-                                           0x08, 0x03, 0x00, 0x02, 0x00, 0x00, 0x04,  //
-                                           0x06, 0x02, 0x01, 0x04, 0x03, 0x00, 0x04, 0x00})));
+    EXPECT_EQ(Hex(BodyBytes(low)), Hex(Tag(34, {0x01, 0x00, 0x00, 0x00, 0x00,              //
+                                                0x01, 0x02, 0x00, 0x01, 0x00, 0x00, 0x04,  //
+                                                0x08, 0x03, 0x00, 0x02, 0x00, 0x00, 0x04,  //
+                                                0x06, 0x02, 0x01, 0x04, 0x03, 0x00, 0x04, 0x00})));
 }
 
 TEST(Button, DefineButton) {
@@ -92,7 +90,7 @@ TEST(Button, DefineButton) {
     button.ActionPlay();
     EXPECT_EQ(button.WriteDefineButton(), 21 + 1);
     EXPECT_EQ(
-        Hex(Body(low)),
+        Hex(BodyBytes(low)),
         Hex(Tag(7, Join({{0x02, 0x00, 0x0F, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x83, 0x12, 0x00},
                          testing::Str("FSCommand:x"),
                          testing::Str("_self"),
@@ -107,7 +105,7 @@ TEST(Button, PendingLabelNamesTheNextActionOfAnyKind) {
     button.ActionNextFrame();
     button.AddScript("jump(loop);");
     button.WriteDoAction();
-    EXPECT_EQ(Hex(Body(low)), Hex(Tag(12, {0x04, 0x99, 0x02, 0x00, 0xFA, 0xFF, 0x00})));
+    EXPECT_EQ(Hex(BodyBytes(low)), Hex(Tag(12, {0x04, 0x99, 0x02, 0x00, 0xFA, 0xFF, 0x00})));
 }
 
 }  // namespace

@@ -17,16 +17,11 @@ namespace vidlomar {
 namespace {
 
 using testing::Bits;
+using testing::BodyBytes;
 using testing::Bytes;
 using testing::Hex;
 using testing::Join;
-
-Bytes TagBytes(const TSWFLowLib& low) {
-    return {low.tagBuffer().begin(), low.tagBuffer().end()};
-}
-Bytes BodyBytes(const TSWFLowLib& low) {
-    return {low.body().begin(), low.body().end()};
-}
+using testing::TagBytes;
 
 struct WriterCase {
     const char* name;

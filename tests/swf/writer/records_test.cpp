@@ -11,6 +11,7 @@ namespace {
 using testing::Bits;
 using testing::Bytes;
 using testing::Hex;
+using testing::TagBytes;
 
 template <typename Record>
 Bytes Written(const Record& record) {
@@ -18,7 +19,7 @@ Bytes Written(const Record& record) {
     low.WriteUBits(3, 5);  // a record starts from a clean bit state
     low.ResetBits();
     record.Write(low);
-    return {low.tagBuffer().begin(), low.tagBuffer().end()};
+    return TagBytes(low);
 }
 
 TEST(SwfRecords, Matrices) {

@@ -11,6 +11,7 @@
 namespace vidlomar {
 namespace {
 
+using testing::BodyBytes;
 using testing::Bytes;
 using testing::Hex;
 using testing::Join;
@@ -24,7 +25,7 @@ Bytes AssembleDoAction(const std::string& script, TSwfDiagnosticsList* messages 
     TSWFButton button(low, messages);
     button.AddScript(script);
     button.WriteDoAction();
-    return Bytes(low.body().begin(), low.body().end());
+    return BodyBytes(low);
 }
 
 struct ScriptCase {
@@ -163,7 +164,7 @@ TEST(ActionRecords, UnknownCodeCountsNoBytesAndIsReported) {
     EXPECT_EQ(button.actions()[1].offset, 0);
     EXPECT_EQ(button.actionBytes(), 1);
     button.WriteDoAction();
-    EXPECT_EQ(Hex(Bytes(low.body().begin(), low.body().end())), Hex(Tag(12, {0x07, 0x00})));
+    EXPECT_EQ(Hex(BodyBytes(low)), Hex(Tag(12, {0x07, 0x00})));
     // A DoAction tag of this action alone: header 2, code 1, end 1.
     EXPECT_EQ(messages.messages,
               (std::vector<std::string>{"02***(length=4, labeln=2, url=0, win=0)",

@@ -15,9 +15,11 @@ namespace vidlomar {
 namespace {
 
 using testing::Bits;
+using testing::BodyBytes;
 using testing::Bytes;
 using testing::Hex;
 using testing::Join;
+using testing::TagBytes;
 
 TEST(SwfShapeRecords, RecordBits) {
     struct Row {
@@ -59,8 +61,7 @@ TEST(SwfShapeRecords, RecordBits) {
         TSWFLowLib low;
         r.write(low);
         low.FlushBits();
-        EXPECT_EQ(Hex(Bytes(low.tagBuffer().begin(), low.tagBuffer().end())), Hex(r.expected))
-            << r.name;
+        EXPECT_EQ(Hex(TagBytes(low)), Hex(r.expected)) << r.name;
     }
 }
 
@@ -171,7 +172,7 @@ TEST(SwfShape, WholeShapeTags) {
     for (const Row& r : rows) {
         TSWFLowLib low;
         r.write(low);
-        EXPECT_EQ(Hex(Bytes(low.body().begin(), low.body().end())), Hex(r.expected)) << r.name;
+        EXPECT_EQ(Hex(BodyBytes(low)), Hex(r.expected)) << r.name;
     }
 }
 

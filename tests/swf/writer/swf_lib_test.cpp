@@ -12,6 +12,7 @@ namespace vidlomar {
 namespace {
 
 using testing::Bits;
+using testing::BodyBytes;
 using testing::Bytes;
 using testing::Hex;
 using testing::Join;
@@ -26,7 +27,7 @@ void ExpectBodies(std::span<const TagCase> cases) {
     for (const TagCase& c : cases) {
         TSWFLib swf;
         c.write(swf);
-        EXPECT_EQ(Hex(Bytes(swf.body().begin(), swf.body().end())), Hex(c.expected)) << c.name;
+        EXPECT_EQ(Hex(BodyBytes(swf)), Hex(c.expected)) << c.name;
     }
 }
 
@@ -139,7 +140,7 @@ TEST(SwfLib, LargeBitmapGetsALongHeader) {
     swf.AddPalettedBitmap(data, 32, 3);
     const Bytes expected =
         Join({{0x3F, 0x05, 108, 0, 0, 0}, {0x01, 0x00, 0x03, 0x20, 0x00, 0x03, 0x00, 0xFF}, data});
-    EXPECT_EQ(Hex(Bytes(swf.body().begin(), swf.body().end())), Hex(expected));
+    EXPECT_EQ(Hex(BodyBytes(swf)), Hex(expected));
 }
 
 TEST(SwfLib, SpriteTakesAnotherWritersTagsUnchanged) {

@@ -38,6 +38,16 @@ inline Bytes Join(std::initializer_list<Bytes> parts) {
     return out;
 }
 
+// The bytes a writer (TSWFLowLib, TSWFLib) holds: its body, or its open tag.
+template <class TWriter>
+Bytes BodyBytes(const TWriter& writer) {
+    return {writer.body().begin(), writer.body().end()};
+}
+template <class TWriter>
+Bytes TagBytes(const TWriter& writer) {
+    return {writer.tagBuffer().begin(), writer.tagBuffer().end()};
+}
+
 inline std::string Hex(const Bytes& bytes) {
     std::string text;
     char buffer[4];

@@ -12,15 +12,12 @@ namespace vidlomar {
 namespace {
 
 using testing::Bits;
+using testing::BodyBytes;
 using testing::Bytes;
 using testing::Hex;
 using testing::Join;
 using testing::Str;
 using testing::Tag;
-
-Bytes Body(const TSWFLowLib& low) {
-    return Bytes(low.body().begin(), low.body().end());
-}
 
 TEST(TextTags, DeviceFont) {
     const Bytes sans = {0x05, 0x5F, 0x73, 0x61, 0x6E, 0x73, 0x00, 0x00, 0x00, 0x00};
@@ -32,7 +29,8 @@ TEST(TextTags, DeviceFont) {
     for (const Case& c : cases) {
         TSWFLib swf;
         swf.AddDeviceFont(3, "_sans", c.bold, c.italic);
-        EXPECT_EQ(Hex(Body(swf.LowLib())), Hex(Tag(48, Join({{0x03, 0x00, c.flags, 0x00}, sans}))));
+        EXPECT_EQ(Hex(BodyBytes(swf.LowLib())),
+                  Hex(Tag(48, Join({{0x03, 0x00, c.flags, 0x00}, sans}))));
     }
 }
 
@@ -60,7 +58,7 @@ TEST(TextTags, EditTextFieldAndItsPlacement) {
         EXPECT_EQ(swf.AddEditText(3, 2, 10, 10, 100, 20, c.fontSize, c.color, c.text, "answer",
                                   c.password),
                   1);
-        EXPECT_EQ(Hex(Body(swf.LowLib())),
+        EXPECT_EQ(Hex(BodyBytes(swf.LowLib())),
                   Hex(Join({Tag(37, Join({{0x01, 0x00}, bounds, c.afterBounds})), place})))
             << c.name;
     }
@@ -114,7 +112,7 @@ TEST_F(SoundTest, DefineSoundFormatAndEstimate) {
         const Bytes expected = Join({{0xBF, 0x03, 0x19, 0x27, 0x00, 0x00, 0x01, 0x00, c.formatByte,
                                       0xA0, 0x86, 0x01, 0x00, 0x64, 0x00},
                                      Bytes(10000, 0x55)});
-        EXPECT_EQ(Hex(Body(low)), Hex(expected)) << c.format.sampleRateHz;
+        EXPECT_EQ(Hex(BodyBytes(low)), Hex(expected)) << c.format.sampleRateHz;
         EXPECT_EQ(low.soundBytes(), 10009);
         EXPECT_EQ(messages.messages.size(), c.message ? 1u : 0u);
         if (c.message && !messages.messages.empty()) {
