@@ -9,28 +9,26 @@
 
 #include "errors.h"
 #include "fs/file_bytes.h"
+#include "support/little_endian.h"
+#include "support/patterned_bitmap.h"
 #include "support/temp_folder.h"
 
 namespace vidlomar {
 namespace {
 
-TBitmap Gradient(int width, int height, int bits) {
-    TBitmap b(width, height, bits);
-    for (size_t i = 0; i < b.Pixels.size(); ++i) b.Pixels[i] = static_cast<uint8_t>(i * 37 + 11);
-    return b;
-}
+using testing::Le16;
+using testing::Le32;
 
-std::string LittleEndian(uint32_t v) {
-    return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+TBitmap Gradient(int width, int height, int bits) {
+    return testing::PatternedBitmap(width, height, bits, [](size_t i) { return i * 37 + 11; });
 }
 
 // A 1 x 2 bitmap written from the format's layout: headers, then rows.
 std::string HandMadeBmp(int32_t height, uint16_t bits, uint32_t compression, const std::string& rows) {
-    std::string header = "BM" + LittleEndian(54 + static_cast<uint32_t>(rows.size())) + LittleEndian(0) +
-                         LittleEndian(54) + LittleEndian(40) + LittleEndian(1) +
-                         LittleEndian(static_cast<uint32_t>(height));
-    header += std::string{1, 0, static_cast<char>(bits), 0};
-    header += LittleEndian(compression) + LittleEndian(static_cast<uint32_t>(rows.size())) + std::string(16, '\0');
+    std::string header = "BM" + Le32(54 + static_cast<uint32_t>(rows.size())) + Le32(0) + Le32(54) +
+                         Le32(40) + Le32(1) + Le32(static_cast<uint32_t>(height));
+    header += Le16(1) + Le16(bits);
+    header += Le32(compression) + Le32(static_cast<uint32_t>(rows.size())) + std::string(16, '\0');
     return header + rows;
 }
 

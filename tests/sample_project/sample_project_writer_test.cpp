@@ -15,6 +15,7 @@
 #include "gfx/gfx_errors.h"
 #include "paths/home_folder.h"
 #include "support/folder_contents.h"
+#include "support/patterned_bitmap.h"
 #include "support/temp_folder.h"
 
 namespace vidlomar::sample {
@@ -28,10 +29,8 @@ constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 
 TBitmap Screen(uint8_t shade) {
-    TBitmap screen(kWidth, kHeight);
-    for (size_t i = 0; i < screen.Pixels.size(); ++i)
-        screen.Pixels[i] = static_cast<uint8_t>(shade + (i / 3) % 7 * 20);
-    return screen;
+    return testing::PatternedBitmap(kWidth, kHeight, 24,
+                                    [shade](size_t i) { return shade + (i / 3) % 7 * 20; });
 }
 
 // A typed character: a dark block in the text line.

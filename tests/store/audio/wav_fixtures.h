@@ -6,15 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "support/little_endian.h"
+
 namespace vidlomar::testing {
-
-inline std::string Le16(uint32_t v) {
-    return {static_cast<char>(v), static_cast<char>(v >> 8)};
-}
-
-inline std::string Le32(uint32_t v) {
-    return Le16(v) + Le16(v >> 16);
-}
 
 // One chunk: id, size, body and the pad byte after an odd body.
 inline std::string Chunk(const std::string& id, const std::string& body, bool pad = true) {

@@ -17,6 +17,7 @@
 #include "image/bmp_file.h"
 #include "store/fake_frame_list_view.h"
 #include "store/project_home.h"
+#include "support/patterned_bitmap.h"
 
 namespace vidlomar {
 namespace {
@@ -50,10 +51,8 @@ class FakeConfirmation : public TConfirmation {
 };
 
 TBitmap Screen(int width = 40, int height = 30, uint8_t seed = 0) {
-    TBitmap screen(width, height);
-    for (size_t i = 0; i < screen.Pixels.size(); ++i)
-        screen.Pixels[i] = static_cast<uint8_t>(seed + (i / 3) % 5 * 40);
-    return screen;
+    return testing::PatternedBitmap(width, height, 24,
+                                    [seed](size_t i) { return seed + (i / 3) % 5 * 40; });
 }
 
 struct FrameRow {

@@ -12,16 +12,15 @@
 #include "errors.h"
 #include "gfx/zlib_codec.h"
 #include "image/bmp_file.h"
+#include "support/patterned_bitmap.h"
 #include "support/temp_folder.h"
 
 namespace vidlomar {
 namespace {
 
 TBitmap Gradient(int width, int height, int bitsPerPixel) {
-    TBitmap bitmap(width, height, bitsPerPixel);
-    for (size_t i = 0; i < bitmap.Pixels.size(); ++i)
-        bitmap.Pixels[i] = static_cast<uint8_t>(i * 7 + 1);
-    return bitmap;
+    return testing::PatternedBitmap(width, height, bitsPerPixel,
+                                    [](size_t i) { return i * 7 + 1; });
 }
 
 std::vector<uint8_t> Deflated(const std::string& bytes) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gfx/zlib_codec.h"
+#include "support/patterned_bitmap.h"
 #include "support/temp_folder.h"
 
 namespace vidlomar {
@@ -22,10 +23,7 @@ struct Pixel {
 };
 
 TBitmap Screen() {
-    TBitmap screen(kWidth, kHeight);
-    for (size_t i = 0; i < screen.Pixels.size(); ++i)
-        screen.Pixels[i] = static_cast<uint8_t>(0x40 + i % 64);
-    return screen;
+    return testing::PatternedBitmap(kWidth, kHeight, 24, [](size_t i) { return 0x40 + i % 64; });
 }
 
 void Paint(TBitmap& bitmap, const Pixel& p) {
