@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "errors.h"
+#include "fs/staged_file.h"
 #include "support/temp_folder.h"
 
 namespace vidlomar {
@@ -58,6 +60,71 @@ TEST(FileBytes, ReadsStopAtTheSizeWhenOpened) {
     EXPECT_EQ(file.Read(2, 3), "cde");
     EXPECT_EQ(file.Read(6, 1), "");
     EXPECT_EQ(file.Read(9, 1), "");
+}
+
+// A name as long as the file system takes (a project named with 250
+// letters, its ".bak") is still written: the temporary name beside it is cut
+// to fit, and the staged writes fit as well.
+TEST(FileBytes, WritesNamesUpToTheLongestTheFileSystemTakes) {
+    const testing::TempFolder folder;
+    std::string arabic;
+    for (int i = 0; i < 127; ++i)
+        arabic += "\xd9\x85";  // 254 bytes of two-byte letters
+    for (const std::string& name :
+         {std::string(250, 'p') + ".bak", std::string(255, 'q'), arabic}) {
+        const std::string path = folder.File(name);
+        WriteFileAtomically(path, "x");
+        EXPECT_EQ(ReadFileBytes(path), "x") << name.size();
+        TStagedFile staged(path, "y");
+        staged.Commit();
+        EXPECT_EQ(ReadFileBytes(path), "y") << name.size();
+        const std::string temporary = TemporaryPathOf(path, ".tmp4194304");
+        EXPECT_LE(std::filesystem::path(temporary).filename().string().size(), 255u);
+        EXPECT_EQ(std::filesystem::path(temporary).parent_path(), folder.Path());
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
+                            std::filesystem::directory_iterator()),
+              3);
+}
+
+// Temporary files of exactly the write's pattern for this path whose process
+// is gone are removed; any other file stays.
+TEST(FileBytes, RemovesStaleTemporaryFilesOfGoneProcessesOnly) {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string gone = std::to_string(child);
+    const std::string alive = std::to_string(::getppid());
+    const std::string own = std::to_string(::getpid());
+
+    const testing::TempFolder folder;
+    const std::string longName = std::string(250, 'm') + ".swf";
+    const std::string stale[] = {
+        "out.swf.tmp" + gone,
+        std::filesystem::path(TemporaryPathOf(folder.File(longName), ".tmp" + gone))
+            .filename()
+            .string()};
+    const std::string kept[] = {"out.swf.tmp" + alive,
+                                "out.swf.tmp" + own,
+                                "out.swf.tmp0" + gone,
+                                "out.swf.tmp" + gone + "x",
+                                "out.swf.tmp.123abc",
+                                "other.swf.tmp" + gone,
+                                "out.swf",
+                                "xout.swf.tmp" + gone};
+    for (const std::string& name : stale)
+        std::ofstream(folder.File(name)) << "old";
+    for (const std::string& name : kept)
+        std::ofstream(folder.File(name)) << "keep";
+
+    RemoveStaleTemporaryFiles(folder.File("out.swf"));
+    RemoveStaleTemporaryFiles(folder.File(longName));
+    for (const std::string& name : stale)
+        EXPECT_FALSE(std::filesystem::exists(folder.File(name))) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(std::filesystem::exists(folder.File(name))) << name;
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 #include "fs/file_bytes.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "errors.h"
 
@@ -28,7 +32,69 @@ const char* KindOf(mode_t mode) {
     return "Not a regular file";
 }
 
+// The longest name a file system here takes, in bytes.
+constexpr size_t kMaxNameBytes = 255;
+// The longest suffix TemporaryPathOf leaves room for: ".tmp" and a pid.
+constexpr size_t kMaxSuffixBytes = 14;
+
+// FNV-1a: a short, stable stand-in for the cut part of a long name.
+uint32_t NameHash(std::string_view name) {
+    uint32_t hash = 2166136261u;
+    for (const char c : name)
+        hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+    return hash;
+}
+
+// The folder part of `path` with its slash, and the file name.
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {"", path};
+    return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+// What temporary names of the file `name` start with.
+std::string TemporaryStem(const std::string& name) {
+    if (name.size() + kMaxSuffixBytes <= kMaxNameBytes)
+        return name;
+    char hash[16];
+    std::snprintf(hash, sizeof hash, "~%08x", NameHash(name));
+    size_t keep = kMaxNameBytes - kMaxSuffixBytes - std::strlen(hash);
+    while (keep > 0 && (static_cast<uint8_t>(name[keep]) & 0xC0) == 0x80)
+        --keep;  // not inside a UTF-8 character
+    return name.substr(0, keep) + hash;
+}
+
 }  // namespace
+
+std::string TemporaryPathOf(const std::string& path, std::string_view suffix) {
+    const auto [folder, name] = SplitPath(path);
+    return folder + TemporaryStem(name) + std::string(suffix);
+}
+
+void RemoveStaleTemporaryFiles(const std::string& path) {
+    const auto [folder, name] = SplitPath(path);
+    const std::string prefix = TemporaryStem(name) + ".tmp";
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view entryName = entry->d_name;
+        if (!entryName.starts_with(prefix))
+            continue;
+        const std::string_view digits = entryName.substr(prefix.size());
+        long pid = 0;
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+        if (digits.empty() || digits.front() == '0' || error != std::errc() ||
+            end != digits.data() + digits.size() || pid <= 0 || pid == ::getpid()) {
+            continue;
+        }
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            ::unlink((folder + std::string(entryName)).c_str());
+    }
+    ::closedir(dir);
+}
 
 TReadableFile::TReadableFile(const std::string& path) : path_(path) {
     fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -97,7 +163,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces) {
-    const std::string temp = path + ".tmp" + std::to_string(::getpid());
+    const std::string temp = TemporaryPathOf(path, ".tmp" + std::to_string(::getpid()));
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         throw TFileError(path, std::string("Cannot create file (") + std::strerror(errno) + ")");

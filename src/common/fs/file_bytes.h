@@ -36,8 +36,20 @@ class TReadableFile {
 // the file cannot be read or is not a regular file (see TReadableFile).
 std::string ReadFileBytes(const std::string& path);
 
+// A temporary file beside `path` for staging its bytes: its name followed by
+// `suffix` (".tmp<pid>", ".tmp.XXXXXX" ...). A name too long to take a suffix
+// of up to 14 bytes within the file system's limit on a name is cut at a
+// character, and a hash of the whole name stands for the cut part.
+std::string TemporaryPathOf(const std::string& path, std::string_view suffix);
+
+// Removes the temporary files WriteFileAtomically left beside `path` in
+// processes that are gone (a build killed while writing): only names of
+// exactly its pattern for this path, and only when the process they name no
+// longer exists.
+void RemoveStaleTemporaryFiles(const std::string& path);
+
 // Throws TFileError when the file cannot be written; the old file, if any, is
-// then unchanged.
+// then unchanged. The bytes go to TemporaryPathOf(path, ".tmp<pid>") first.
 void WriteFileAtomically(const std::string& path, const std::string& bytes);
 
 // The same for a file made of several pieces written one after the other, so

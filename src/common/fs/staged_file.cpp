@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "errors.h"
+#include "fs/file_bytes.h"
 
 namespace vidlomar {
 namespace {
@@ -38,7 +39,7 @@ void SyncFolder(const std::string& folder) {
 
 TStagedFile::TStagedFile(std::string targetPath, std::string_view bytes)
     : target_(std::move(targetPath)) {
-    std::string pattern = target_ + ".tmp.XXXXXX";
+    std::string pattern = TemporaryPathOf(target_, ".tmp.XXXXXX");
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         throw TFileError(target_, ErrorText("Cannot create file", errno));

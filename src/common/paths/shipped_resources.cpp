@@ -47,7 +47,7 @@ bool WriteAll(int fd, const std::string& bytes) {
 // Returns false when the target was there; throws TFileError.
 bool CopyWithoutReplacing(const std::string& source, const std::string& target) {
     const std::string bytes = ReadFileBytes(source);
-    std::string staged = target + ".tmp.XXXXXX";
+    std::string staged = TemporaryPathOf(target, ".tmp.XXXXXX");
     const int fd = ::mkstemp(staged.data());
     if (fd < 0)
         throw TFileError(target, ErrorText("Cannot create", "a file beside", errno));

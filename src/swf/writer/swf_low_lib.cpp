@@ -237,6 +237,8 @@ void TSWFLowLib::SaveToFile(const std::string& fileName) {
     WriteHeaderTo();
     const std::string_view pieces[] = {AsChars(tagBuffer_), AsChars(body_)};
     try {
+        // A build killed while writing left its temporary file; this write takes its place.
+        RemoveStaleTemporaryFiles(fileName);
         WriteFileAtomically(fileName, pieces);
     } catch (...) {
         tagBuffer_.clear();
