@@ -1,5 +1,5 @@
 #pragma once
-// Selectors of TCaptureEngine::FrameValue and SetFrameValue, numbered as the
+// Selectors of TFrameOperations::FrameValue and SetFrameValue, numbered as the
 // callers pass them.
 
 namespace vidlomar {

@@ -139,7 +139,7 @@ class TFrameFiles final : public TFramePictures, public TFrameFileCopier, public
     // n = -1 inserts a new frame before the current row; otherwise replaces
     // frame n's picture and thumbnail (Lanczos-3) and rebuilds the list.
     void StoreFramePicture(const TBitmap& picture, int frameNumber, bool fullColor, int format);
-    // Copies frame `sourceFrameId`'s files to a new id (the engine's last
+    // Copies frame `sourceFrameId`'s files to a new id (the capture state's last
     // frame id and next frame number go one up); returns the new id.
     int CopyFrameFiles(int sourceFrameId);
     void CopyImageFile(const std::string& sourceFolder, const std::string& imageName) override;

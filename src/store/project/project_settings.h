@@ -27,7 +27,7 @@ struct TProjectSettings {
     std::string Font;
     int FontSize = 0;
     // A colour name ("clBlack") or "$" + hexadecimal BBGGRR; read it through
-    // TCaptureEngine::FontColorName, which fills in "clBlack" when empty.
+    // TEngineSettings::FontColorName, which fills in "clBlack" when empty.
     std::string FontColor;
     std::string Background;  // full path of the background picture; the file keeps its name
     // [Project]
