@@ -39,5 +39,6 @@ int main(int argc, char** argv) {
         [&window](const std::string& message) { window.HandleException(message); });
     if (!commandLine.StartsHidden())
         window.ShowAtStart();
-    return app.exec();
+    const int status = app.exec();
+    return status != 0 ? status : commandLine.ExitStatus();
 }

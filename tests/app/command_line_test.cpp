@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "fs/file_bytes.h"
@@ -155,7 +156,12 @@ TEST_F(CommandLineTest, ArchivesAndOtherArguments) {
         {{"/tmp/sqx/backup.SQZ"}, true, "restore /tmp/sqx/backup.SQZ"},
         {{"/tmp/backup.sqz.txt"}, true, ""},
         {{"/tmp/notes.txt"}, true, ""},
-        {{"/tmp/gone.sqz"}, false, ""},    // not a file: taken as a mode, which does nothing
+        {{"/tmp/gone.sqz"}, false, ""},  // not a file: taken as a mode, which does nothing
+        // A file named like a mode in the working folder is no archive: the mode runs.
+        {{"-X", "Fix.vqp", "out.swf"},
+         true,
+         "restrict; open Fix; delete out.swf; export out.swf; close project; close program"},
+        {{"-X"}, true, "close program"},
         {{"-Q", "x.vqp"}, false, "show"},  // an unknown mode shows the window it hid
         {{"-E", "readme.txt"}, false, "show"},
         {{}, false, ""},
@@ -167,6 +173,39 @@ TEST_F(CommandLineTest, ArchivesAndOtherArguments) {
         TCommandLine line(c.args);
         line.Run(fresh);
         EXPECT_EQ(fresh.log, c.log) << (c.args.empty() ? "(none)" : c.args[0]);
+    }
+}
+
+// A run for a host ends with status 0 only when its result code is 0; any
+// other run with 0. The result file keeps its code either way.
+TEST_F(CommandLineTest, ExitStatusFollowsTheResultCode) {
+    const struct {
+        std::vector<std::string> args;
+        bool exportWorks;
+        int status;
+        const char* resultBytes;  // nullptr: no result file
+    } cases[] = {
+        {{"-X", "Demo.vqp", "out.swf", result}, true, 0, "\0\0\0\0"},
+        {{"-X", "Demo.vqp", "out.swf", result}, false, 1, "\x04\x40\x00\x80"},
+        {{"-X", "Demo.vqp", "out.swf"}, true, 0, nullptr},
+        {{"-X", "Demo.vqp", "out.swf"}, false, 1, nullptr},
+        {{"-X", "notes.txt", "out.swf", result}, true, 1, "\x04\x40\x00\x80"},
+        {{"-X", "Demo.vqp", "out.swf", folder.File("no/such/r.bin")}, true, 1, nullptr},
+        {{"-N", "New.vqp", "", result}, false, 1, "\x07\x00\x00\x80"},
+        {{}, false, 0, nullptr},
+        {{"-Q", "x.vqp"}, false, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(result);
+        FakeHost fresh;
+        fresh.exportWorks = c.exportWorks;
+        TCommandLine line(c.args);
+        line.Run(fresh);
+        line.Closed(fresh);
+        const std::string what = c.args.empty() ? "(none)" : c.args[0] + " " + c.args[1];
+        EXPECT_EQ(line.ExitStatus(), c.status) << what;
+        if (c.resultBytes)
+            EXPECT_EQ(ResultBytes(), std::string(c.resultBytes, 4)) << what;
     }
 }
 

@@ -17,8 +17,10 @@ namespace vidlomar {
 namespace {
 
 int RunProgram(const testing::TempFolder& folder, const std::string& arguments) {
+    // In the folder, so that relative names land there.
     const std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM VIDLOMAR_HOME='" +
+        "cd '" + folder.Path().string() +
+        "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM VIDLOMAR_HOME='" +
         folder.File("home") + "' XDG_CONFIG_HOME='" + folder.File("config") +
         "' timeout 60 '" VIDLOMAR_PROGRAM "' " + arguments + " 2>'" + folder.File("stderr.txt") +
         "'";
@@ -29,8 +31,9 @@ int RunProgram(const testing::TempFolder& folder, const std::string& arguments) 
 TEST(ProgramRun, UnattendedExportOfAMissingProjectEndsWithAbort) {
     testing::TempFolder folder;
     const std::string result = folder.File("result.bin");
+    // A failed run ends with a status other than 0, as hosts and scripts expect.
     EXPECT_EQ(
-        RunProgram(folder, "-X Missing.vqp '" + folder.File("out.swf") + "' '" + result + "'"), 0);
+        RunProgram(folder, "-X Missing.vqp '" + folder.File("out.swf") + "' '" + result + "'"), 1);
     EXPECT_EQ(ReadFileBytes(result), std::string("\x04\x40\x00\x80", 4));
     EXPECT_FALSE(std::filesystem::exists(folder.File("out.swf")));
     // The first run stamps its date and the per-user values.
@@ -48,11 +51,20 @@ TEST(ProgramRun, StoredZeroMouseSpeedComesBackAs120) {
     std::filesystem::create_directories(folder.File("home"));
     WriteFileAtomically(folder.File("home/reelPrefs.ini"),
                         "[Movie]\r\nMouseSpeed=0\r\n[Mine]\r\nKeep=1\r\n");
-    EXPECT_EQ(RunProgram(folder, "-X Missing.vqp out.swf ''"), 0);
+    EXPECT_EQ(RunProgram(folder, "-X Missing.vqp out.swf ''"), 1);
     const TIniFile prefs = LoadIniFile(folder.File("home/reelPrefs.ini"));
     EXPECT_EQ(prefs.ReadString("Movie", "MouseSpeed", ""), "120");
     EXPECT_EQ(prefs.ReadString("Mine", "Keep", ""), "1");
     EXPECT_NE(prefs.ReadString("Main", "lastUpgrade", ""), "");
+}
+
+// A file named like the mode in the working folder is not taken for an
+// archive to restore: the run goes on, ends and writes its result.
+TEST(ProgramRun, AFileNamedLikeTheModeStillEndsTheRun) {
+    testing::TempFolder folder;
+    WriteFileAtomically(folder.File("-X"), "");
+    EXPECT_EQ(RunProgram(folder, "-X Fix.vqp out.swf r.bin"), 1);
+    EXPECT_EQ(ReadFileBytes(folder.File("r.bin")), std::string("\x04\x40\x00\x80", 4));
 }
 
 // A two-frame project named "Demo" in the run's home folder.
@@ -92,9 +104,9 @@ TEST(ProgramRun, UnattendedExportIntoAMissingFolderEndsWithAbort) {
     testing::TempFolder folder;
     WriteDemoProject(folder);
     const std::string result = folder.File("result.bin");
-    EXPECT_EQ(RunProgram(folder, "-X Demo.vqp '" + folder.File("no/such/Demo.swf") + "' '" +
-                                     result + "'"),
-              0);
+    EXPECT_EQ(RunProgram(folder,
+                         "-X Demo.vqp '" + folder.File("no/such/Demo.swf") + "' '" + result + "'"),
+              1);
     EXPECT_EQ(ReadFileBytes(result), std::string("\x04\x40\x00\x80", 4));
 }
 

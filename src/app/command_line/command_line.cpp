@@ -28,12 +28,15 @@ void TCommandLine::Run(TCommandLineHost& host) {
     if (arguments_.empty())
         return;
     const std::string& first = arguments_[0];
-    if (host.FileExists(first)) {
-        // The file's own name decides, never the folders it is in.
-        const std::string name = ToUpperAscii(FileNameOf(first));
+    // Only a backup or a plug-in, by the file's own name and never by the
+    // folders it is in, is taken as a file: any other first argument is a
+    // mode, even when a file of that name lies in the working folder.
+    const std::string name = ToUpperAscii(FileNameOf(first));
+    const bool archive = name.ends_with(".SQZ") || name.ends_with(".SQX");
+    if (archive && host.FileExists(first)) {
         if (name.ends_with(".SQZ")) {
             host.RestoreBackup(first);
-        } else if (name.ends_with(".SQX")) {
+        } else {
             const TPluginTarget target =
                 name.find("_PLAYER") != std::string::npos   ? TPluginTarget::Graphics
                 : name.find("_SYSTEM") != std::string::npos ? TPluginTarget::System
@@ -58,7 +61,8 @@ void TCommandLine::Run(TCommandLineHost& host) {
         if (!host.StartNewRecording(projectFile, movieName))
             host.CloseProgram();
     } else if (mode == "-X") {
-        // Nothing to export, but an unattended run must still end.
+        // Nothing to export, but an unattended run must still end, and say so.
+        WriteResult(host, kResultAborted);
         host.CloseProgram();
     } else if (mode == "-E" || StartsHidden()) {
         // Otherwise the window would stay hidden with nothing to do.
@@ -115,14 +119,22 @@ void TCommandLine::Closed(TCommandLineHost& host) {
 }
 
 void TCommandLine::WriteResult(TCommandLineHost& host, int32_t code) {
-    if (parameters_.ResultArg.empty())
+    if (parameters_.ResultArg.empty()) {
+        resultCode_ = code;  // nothing to write: the code is owed to the exit status alone
         return;
+    }
     try {
         WriteResultCodeFile(parameters_.ResultArg, code);
         resultCode_ = code;
     } catch (const TFileError& error) {
         host.ReportResultFileError(error.what());
     }
+}
+
+int TCommandLine::ExitStatus() const {
+    if (!Unattended() && !HostWaitsForUser())
+        return 0;
+    return resultCode_ == kResultOk ? 0 : 1;
 }
 
 }  // namespace vidlomar

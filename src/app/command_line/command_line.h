@@ -70,6 +70,12 @@ class TCommandLine {
     // Writes the code when a result file was named and remembers it.
     void WriteResult(TCommandLineHost& host, int32_t code);
 
+    // The process's exit status: for a "-X", "-E" or "-N" run, 0 only when
+    // its result code is 0 (and the result file, if named, was written); 1
+    // otherwise, so that a host or a script can tell a failure without the
+    // file. 0 for every other run.
+    int ExitStatus() const;
+
   private:
     void RunProjectMode(TCommandLineHost& host);
     void ExportTo(TCommandLineHost& host);
