@@ -208,7 +208,7 @@ void BM_DeltaSmallRegion(benchmark::State& state) {
         size = gfx.EncodeBitmap(*frames[n++ % 2], kDelta | kAlphaTable, false, true).size();
     }
     state.counters["KB"] = static_cast<double>(size) / 1024;
-    state.counters["box_px"] = gfx.changedRect().Width() * gfx.changedRect().Height();
+    state.counters["box_px"] = gfx.ChangedRect().Width() * gfx.ChangedRect().Height();
 }
 
 void BM_FullColor(benchmark::State& state) {

@@ -159,10 +159,10 @@ struct TBuildContext {
     TObjectState objects;
     TControllerState controller;
 
-    int ElapsedInFrame() const { return output.swf.frameCount() - timing.swfFramesAtStart; }
+    int ElapsedInFrame() const { return output.swf.FrameCount() - timing.swfFramesAtStart; }
     void MarkFrameStart() {
         output.swf.LowLib().MarkFrames();
-        timing.swfFramesAtStart = output.swf.frameCount();
+        timing.swfFramesAtStart = output.swf.FrameCount();
     }
     bool Cancelled() const { return env.progress.cancelled.load(); }
 };

@@ -6,7 +6,7 @@ namespace vidlomar {
 
 int FinishSprite(TSWFLib& movie, TSWFLib& sprite) {
     sprite.WriteEnd();
-    return movie.AddSprite(sprite.body(), sprite.frameCount());
+    return movie.AddSprite(sprite.Body(), sprite.FrameCount());
 }
 
 }  // namespace vidlomar

@@ -69,9 +69,9 @@ void AppendBandwidthRow(TSWFLowLib& low, std::vector<TBandwidthRow>& bandwidth, 
     const int64_t bytes = low.SizeSinceMark();
     TBandwidthRow row;
     row.Frame = frame;
-    row.Audio = low.soundBytesSinceMark();
+    row.Audio = low.SoundBytesSinceMark();
     row.Screen = bytes - row.Audio;
-    row.FrameCount = low.framesSinceMark();
+    row.FrameCount = low.FramesSinceMark();
     bandwidth.push_back(row);
 }
 
@@ -108,7 +108,7 @@ bool BuildFrame(TBuildContext& context, int frame) {
     if (first && context.controller.infoScreenWanted)
         context.controllerSteps.InfoScreen(context);
     if (frame >= 0 && frame < static_cast<int>(env.state.frameStartMap.size()))
-        env.state.frameStartMap[static_cast<size_t>(frame)] = swf.frameCount();
+        env.state.frameStartMap[static_cast<size_t>(frame)] = swf.FrameCount();
 
     // How the screen is encoded.
     screens.deltaAllowed =

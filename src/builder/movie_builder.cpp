@@ -244,7 +244,7 @@ bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, TFrameRan
     TMovieFigures figures;
     figures.totalBytes = swf.EstimatedFileSize();
     figures.audioBytes = swf.SoundBytes();
-    figures.swfFrames = swf.frameCount();
+    figures.swfFrames = swf.FrameCount();
     FillMovieStats(state.MovieStats, figures);
 
     bool saved = true;

@@ -12,7 +12,7 @@ class TFileError : public std::runtime_error {
   public:
     TFileError(std::string path, const std::string& what)
         : std::runtime_error(what + ": " + path), path_(std::move(path)) {}
-    const std::string& path() const { return path_; }
+    const std::string& Path() const { return path_; }
 
   private:
     std::string path_;

@@ -173,7 +173,7 @@ TEST(BuildSpritesTest, ClipEndsWithTheEndTag) {
     TSWFLib clip;
     clip.ShowFrame();
     const int id = FinishSprite(movie, clip);
-    const auto tags = swfdump::ReadTags(movie.body(), 0);
+    const auto tags = swfdump::ReadTags(movie.Body(), 0);
     ASSERT_EQ(tags.size(), 1u);
     EXPECT_EQ(tags[0].code, 39);
     const auto inner = swfdump::ReadTags(tags[0].content.subspan(4), 0);

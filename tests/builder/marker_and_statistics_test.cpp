@@ -29,7 +29,7 @@ TEST(MarkerActionsTest, EachMarkerIsOneDoActionWithOneAction) {
         SCOPED_TRACE(c.text);
         TSWFLib swf;
         WriteMarkerAction(swf, c.text);
-        const auto tags = swfdump::ReadTags(swf.body(), 0);
+        const auto tags = swfdump::ReadTags(swf.Body(), 0);
         ASSERT_EQ(tags.size(), 1u);
         EXPECT_EQ(tags[0].code, 12);
         EXPECT_EQ(std::vector<uint8_t>(tags[0].content.begin(), tags[0].content.end()), c.actions);

@@ -35,8 +35,8 @@ class DeltaTest : public ::testing::Test {
 
 TEST_F(DeltaTest, IdenticalFrameCoversEverythingWithIndex255) {
     const std::vector<uint8_t> out = Delta(base_);
-    EXPECT_EQ(gfx_.changedRect(), (TGfxRect{0, 0, 39, 11}));
-    EXPECT_EQ(gfx_.paddedWidth(), 64);
+    EXPECT_EQ(gfx_.ChangedRect(), (TGfxRect{0, 0, 39, 11}));
+    EXPECT_EQ(gfx_.PaddedWidth(), 64);
     ASSERT_EQ(out.size(), 64u * 12);
     for (int y = 0; y < 12; ++y) {
         EXPECT_TRUE(std::all_of(out.begin() + y * 64, out.begin() + y * 64 + 40,
@@ -44,7 +44,7 @@ TEST_F(DeltaTest, IdenticalFrameCoversEverythingWithIndex255) {
         EXPECT_TRUE(std::all_of(out.begin() + y * 64 + 40, out.begin() + y * 64 + 64,
                                 [](uint8_t v) { return v == 0; }));
     }
-    EXPECT_FALSE(gfx_.poorMatch());
+    EXPECT_FALSE(gfx_.PoorMatch());
 }
 
 TEST_F(DeltaTest, BoxHoldsTheChangedPixelsOnly) {
@@ -54,8 +54,8 @@ TEST_F(DeltaTest, BoxHoldsTheChangedPixelsOnly) {
     test::SetPixel(next, 30, 9, {254, 254, 254});  // another colour, same index: no change
     const uint8_t red = gfx_.IndexOf(kRed), black = gfx_.IndexOf(kBlack);
     const std::vector<uint8_t> out = Delta(next);
-    EXPECT_EQ(gfx_.changedRect(), (TGfxRect{5, 3, 20, 7}));
-    EXPECT_EQ(gfx_.paddedWidth(), 32);
+    EXPECT_EQ(gfx_.ChangedRect(), (TGfxRect{5, 3, 20, 7}));
+    EXPECT_EQ(gfx_.PaddedWidth(), 32);
     ASSERT_EQ(out.size(), 32u * 5);
     std::vector<uint8_t> expected(32 * 5, 255);
     for (int y = 0; y < 5; ++y) {
@@ -64,12 +64,12 @@ TEST_F(DeltaTest, BoxHoldsTheChangedPixelsOnly) {
     expected[0] = red;
     expected[4 * 32 + 15] = black;
     EXPECT_EQ(out, expected);
-    EXPECT_EQ(gfx_.keptImage()->Row(3)[5], red);
-    EXPECT_EQ(gfx_.keptImage()->Row(7)[20], black);
+    EXPECT_EQ(gfx_.KeptImage()->Row(3)[5], red);
+    EXPECT_EQ(gfx_.KeptImage()->Row(7)[20], black);
 
     // Against the updated kept image the same frame has no change left.
     Delta(next);
-    EXPECT_EQ(gfx_.changedRect(), (TGfxRect{0, 0, 39, 11}));
+    EXPECT_EQ(gfx_.ChangedRect(), (TGfxRect{0, 0, 39, 11}));
 }
 
 // Runs of one colour painted over the base frame, and the box they change.
@@ -93,7 +93,7 @@ TEST_P(DeltaBoxTest, HoldsEveryPixelWhoseIndexChanged) {
         }
     }
     Delta(next);
-    EXPECT_EQ(gfx_.changedRect(), GetParam().box);
+    EXPECT_EQ(gfx_.ChangedRect(), GetParam().box);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,7 +118,7 @@ TEST_F(DeltaTest, AlphaTableShowsOnlyTheChangedPixels) {
     ASSERT_EQ(out.size(), 1024u + 32);
     EXPECT_EQ(out[255 * 4 + 3], 0);
     EXPECT_EQ(out[1024], gfx_.IndexOf(kBlack));
-    EXPECT_EQ(gfx_.changedRect(), (TGfxRect{10, 4, 10, 4}));
+    EXPECT_EQ(gfx_.ChangedRect(), (TGfxRect{10, 4, 10, 4}));
 }
 
 TEST_F(DeltaTest, LargerBitmapIsComparedOverTheCommonAreaOnly) {
@@ -127,9 +127,9 @@ TEST_F(DeltaTest, LargerBitmapIsComparedOverTheCommonAreaOnly) {
     test::SetPixel(bigger, 2, 1, kBlack);
     test::SetPixel(bigger, 45, 15, kRed);  // outside the kept image
     const std::vector<uint8_t> out = Delta(bigger);
-    EXPECT_EQ(gfx_.changedRect(), (TGfxRect{0, 0, 39, 11}));
+    EXPECT_EQ(gfx_.ChangedRect(), (TGfxRect{0, 0, 39, 11}));
     EXPECT_EQ(out.size(), 64u * 12);
-    EXPECT_EQ(gfx_.keptImage()->width, 40);
+    EXPECT_EQ(gfx_.KeptImage()->width, 40);
 }
 
 TEST_F(DeltaTest, QuantizingAgainKeepsTheKeptIndices) {
@@ -138,14 +138,14 @@ TEST_F(DeltaTest, QuantizingAgainKeepsTheKeptIndices) {
     TBitmap other = test::Solid(8, 8, kGreen);
     test::SetPixel(other, 0, 0, kWhite);
     gfx_.EncodeBitmap(other, kQuantize, false, false);
-    const TIndexImage kept = *gfx_.keptImage();
+    const TIndexImage kept = *gfx_.KeptImage();
     const std::vector<uint8_t> out = Delta(base_);
     // White, red and black now have other indices than before.
-    for (int y = gfx_.changedRect().top; y <= gfx_.changedRect().bottom; ++y) {
-        for (int x = gfx_.changedRect().left; x <= gfx_.changedRect().right; ++x) {
-            const int written = out[(y - gfx_.changedRect().top) * gfx_.paddedWidth() + x -
-                                    gfx_.changedRect().left];
-            const int now = gfx_.keptImage()->Row(y)[x];
+    for (int y = gfx_.ChangedRect().top; y <= gfx_.ChangedRect().bottom; ++y) {
+        for (int x = gfx_.ChangedRect().left; x <= gfx_.ChangedRect().right; ++x) {
+            const int written = out[(y - gfx_.ChangedRect().top) * gfx_.PaddedWidth() + x -
+                                    gfx_.ChangedRect().left];
+            const int now = gfx_.KeptImage()->Row(y)[x];
             EXPECT_EQ(written, kept.Row(y)[x] == now ? 255 : now);
         }
     }
@@ -173,8 +173,8 @@ TEST_P(PoorMatchCases, CountsPoorLookupsAgainstFivePercent) {
         test::SetPixel(next, x, y, kRed);
     }
     gfx.EncodeBitmap(next, kDelta | kAlphaTable, false, false);
-    ASSERT_EQ(gfx.changedRect(), (TGfxRect{0, 0, 20, 20}));
-    EXPECT_EQ(gfx.poorMatch(), GetParam().poor);
+    ASSERT_EQ(gfx.ChangedRect(), (TGfxRect{0, 0, 20, 20}));
+    EXPECT_EQ(gfx.PoorMatch(), GetParam().poor);
 }
 
 std::vector<std::pair<int, int>> Spread(int count) {
@@ -245,9 +245,9 @@ TEST_P(CompressedDeltaTest, InflatesToTheUncompressedDelta) {
         std::vector<uint8_t> inflated;
         TGFXLib::Inflate(stream, inflated);
         EXPECT_EQ(inflated, expected);
-        EXPECT_EQ(packed.changedRect(), plain.changedRect());
-        EXPECT_EQ(packed.paddedWidth(), plain.paddedWidth());
-        EXPECT_EQ(packed.keptImage()->indices, plain.keptImage()->indices);
+        EXPECT_EQ(packed.ChangedRect(), plain.ChangedRect());
+        EXPECT_EQ(packed.PaddedWidth(), plain.PaddedWidth());
+        EXPECT_EQ(packed.KeptImage()->indices, plain.KeptImage()->indices);
     }
 }
 
@@ -269,8 +269,8 @@ TEST(DeltaWithoutKeptImageTest, EncodesNothing) {
     const std::vector<uint8_t> out =
         gfx.EncodeBitmap(test::Solid(5, 5, kRed), kDelta | kNoColorTable, false, false);
     EXPECT_TRUE(out.empty());
-    EXPECT_EQ(gfx.changedRect().Width(), 0);
-    EXPECT_FALSE(gfx.poorMatch());
+    EXPECT_EQ(gfx.ChangedRect().Width(), 0);
+    EXPECT_FALSE(gfx.PoorMatch());
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST_P(EncodeBitmapSizes, TableRowsAndPadding) {
     test::SetPixel(b, 0, 0, kBlack);  // a key pixel that is no key
     const std::vector<uint8_t> out = gfx.EncodeBitmap(b, c.options, c.fullColor, false);
     const size_t bytesPerPixel = c.fullColor ? 4 : 1;
-    EXPECT_EQ(gfx.paddedWidth(), c.paddedWidth);
+    EXPECT_EQ(gfx.PaddedWidth(), c.paddedWidth);
     ASSERT_EQ(out.size(),
               c.tableBytes + static_cast<size_t>(c.paddedWidth) * c.height * bytesPerPixel);
     for (int y = 0; y < c.height; ++y) {
@@ -55,7 +55,7 @@ TEST_P(EncodeBitmapSizes, TableRowsAndPadding) {
                                 [](uint8_t v) { return v == 0; }))
             << "padding of row " << y;
     }
-    EXPECT_EQ(gfx.changedRect(), (TGfxRect{0, 0, c.width - 1, c.height - 1}));
+    EXPECT_EQ(gfx.ChangedRect(), (TGfxRect{0, 0, c.width - 1, c.height - 1}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -105,11 +105,11 @@ TEST(EncodeBitmapTest, TransparentKeyClearsTheKeyEntry) {
     TBitmap b = Striped(40, 4);  // key pixel (0, 0) is red
     TGFXLib gfx;
     gfx.EncodeBitmap(b, kQuantize | kKeepImage, false, false);
-    const TIndexImage before = *gfx.keptImage();
+    const TIndexImage before = *gfx.KeptImage();
     test::SetPixel(b, 5, 2, kBlack);
     const std::vector<uint8_t> out = gfx.EncodeBitmap(
         b, kTransparentKey | kKeepImage | kNoColorTable | kAlphaTable | kDelta, false, false);
-    EXPECT_TRUE(gfx.transparentKeyUsed());
+    EXPECT_TRUE(gfx.TransparentKeyUsed());
     ASSERT_EQ(out.size(), 1024u + 64 * 4);
     const uint8_t key = gfx.IndexOf(kRed);
     for (int i = 0; i < 256; ++i) {
@@ -122,7 +122,7 @@ TEST(EncodeBitmapTest, TransparentKeyClearsTheKeyEntry) {
     }
     EXPECT_EQ(out[1024], key) << "the key colour's pixels use the key entry";
     EXPECT_EQ(out[1024 + 2 * 64 + 5], gfx.IndexOf(kBlack)) << "all pixels are written, not a delta";
-    EXPECT_EQ(gfx.keptImage()->indices, before.indices) << "the kept image is left alone";
+    EXPECT_EQ(gfx.KeptImage()->indices, before.indices) << "the kept image is left alone";
 }
 
 TEST(EncodeBitmapTest, BottomRightKeyIsUsedOnce) {
@@ -132,25 +132,25 @@ TEST(EncodeBitmapTest, BottomRightKeyIsUsedOnce) {
     gfx.UseBottomRightKey();
     EXPECT_EQ(gfx.EncodeBitmap(b, kQuantize | kTransparentKey, false, false).size(),
               1024u + 32 * 8);
-    EXPECT_TRUE(gfx.transparentKeyUsed());
+    EXPECT_TRUE(gfx.TransparentKeyUsed());
     EXPECT_EQ(gfx.EncodeBitmap(b, kTransparentKey, false, false).size(), 768u + 32 * 8);
-    EXPECT_FALSE(gfx.transparentKeyUsed());
+    EXPECT_FALSE(gfx.TransparentKeyUsed());
 }
 
 TEST(EncodeBitmapTest, FullColorWritesZeroRedGreenBlueAndKeepsIndices) {
     TGFXLib gfx;
     gfx.EncodeBitmap(test::Row({kRed, kWhite}), kQuantize, false, false);
-    const TPalette palette = gfx.palette();
+    const TPalette palette = gfx.Palette();
     const TBitmap b = test::Row({{1, 2, 3}, kWhite, kRed});
     const std::vector<uint8_t> out = gfx.EncodeBitmap(b, kKeepImage | kQuantize, true, false);
     const std::vector<uint8_t> first(out.begin(), out.begin() + 12);
     EXPECT_EQ(first, (std::vector<uint8_t>{0, 1, 2, 3, 0, 255, 255, 255, 0, 255, 0, 0}));
-    EXPECT_EQ(gfx.palette(), palette) << "no new palette in full colour";
-    ASSERT_NE(gfx.keptImage(), nullptr);
+    EXPECT_EQ(gfx.Palette(), palette) << "no new palette in full colour";
+    ASSERT_NE(gfx.KeptImage(), nullptr);
     EXPECT_EQ(
-        gfx.keptImage()->indices,
+        gfx.KeptImage()->indices,
         (std::vector<uint8_t>{gfx.IndexOf({1, 2, 3}), gfx.IndexOf(kWhite), gfx.IndexOf(kRed)}));
-    EXPECT_FALSE(gfx.transparentKeyUsed());
+    EXPECT_FALSE(gfx.TransparentKeyUsed());
 }
 
 TEST(EncodeBitmapTest, CompressedResultInflatesToTheUncompressedOne) {
@@ -164,7 +164,7 @@ TEST(EncodeBitmapTest, CompressedResultInflatesToTheUncompressedOne) {
         const std::vector<uint8_t> out = packed.EncodeBitmap(screen, options, fullColor, true);
         EXPECT_LT(out.size(), expected.size());
         EXPECT_EQ(test::ZlibInflate(out), expected) << "options " << options;
-        EXPECT_EQ(packed.paddedWidth(), 320);
+        EXPECT_EQ(packed.PaddedWidth(), 320);
     }
 }
 
@@ -188,8 +188,8 @@ TEST(EncodeBitmapTest, EmptyBitmapGivesTheTableOnly) {
     TGFXLib gfx;
     EXPECT_EQ(gfx.EncodeBitmap(TBitmap(0, 0, 24), kQuantize | kTransparentKey, false, false).size(),
               768u);
-    EXPECT_EQ(gfx.paddedWidth(), 0);
-    EXPECT_FALSE(gfx.transparentKeyUsed());
+    EXPECT_EQ(gfx.PaddedWidth(), 0);
+    EXPECT_FALSE(gfx.TransparentKeyUsed());
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST(JpegEncoderTest, BaselineFileThatDecodesToThePicture) {
     EXPECT_EQ(jpeg.back(), 0xD9);
     EXPECT_TRUE(HasMarker(jpeg, 0xC0)) << "baseline frame";
     EXPECT_FALSE(HasMarker(jpeg, 0xC2)) << "no progressive frame";
-    EXPECT_EQ(gfx.changedRect(), (TGfxRect{0, 0, 63, 47}));
+    EXPECT_EQ(gfx.ChangedRect(), (TGfxRect{0, 0, 63, 47}));
 
     int width = 0, height = 0;
     const std::vector<uint8_t> rgb = Decode(jpeg, width, height);

@@ -31,7 +31,7 @@ TEST(JpegReader, OtherDataIsAFileError) {
             DecodeJpeg(bytes, "/x/pic.jpg");
             ADD_FAILURE() << "accepted " << bytes.size() << " bytes";
         } catch (const TFileError& error) {
-            EXPECT_EQ(error.path(), "/x/pic.jpg");
+            EXPECT_EQ(error.Path(), "/x/pic.jpg");
         }
     }
 }

@@ -73,8 +73,8 @@ TEST_F(KeystrokeRowsTest, MapsTheRegionAndFillsGapsWithTransparency) {
     expected[4] = black;
     expected[2 * 32 + 1] = gfx_.IndexOf({4, 2, 1});
     EXPECT_EQ(std::vector<uint8_t>(plain.begin() + 1024, plain.end()), expected);
-    EXPECT_EQ(gfx_.keystrokePaddedWidth(), 32);
-    EXPECT_EQ(gfx_.keystrokeRect(), (TGfxRect{10, 3, 14, 5}));
+    EXPECT_EQ(gfx_.KeystrokePaddedWidth(), 32);
+    EXPECT_EQ(gfx_.KeystrokeRect(), (TGfxRect{10, 3, 14, 5}));
 }
 
 TEST_F(KeystrokeRowsTest, RowNumber100000IsStillValid) {
@@ -82,7 +82,7 @@ TEST_F(KeystrokeRowsTest, RowNumber100000IsStillValid) {
         gfx_.EncodeKeystrokeRows(Records({{100000, {{0, kRed}}}}), Header(1, 0, 39, 100000));
     ASSERT_TRUE(out.has_value());
     EXPECT_EQ(test::ZlibInflate(*out).size(), 1024u + 64);
-    EXPECT_EQ(gfx_.keystrokePaddedWidth(), 64);
+    EXPECT_EQ(gfx_.KeystrokePaddedWidth(), 64);
 }
 
 struct DamagedCase {
@@ -98,11 +98,11 @@ TEST_P(DamagedRows, GiveNothing) {
     TGFXLib gfx;
     gfx.EncodeBitmap(test::Solid(kWidth, 10, kWhite), kQuantize | kKeepImage, false, false);
     gfx.EncodeKeystrokeRows(Records({{1, {}}}), Header(1, 2, 3, 1));
-    const TGfxRect before = gfx.keystrokeRect();
+    const TGfxRect before = gfx.KeystrokeRect();
     std::vector<uint8_t> rows = Records(GetParam().records);
     rows.resize(rows.size() - GetParam().cut);
     EXPECT_FALSE(gfx.EncodeKeystrokeRows(rows, GetParam().header).has_value());
-    EXPECT_EQ(gfx.keystrokeRect(), before);
+    EXPECT_EQ(gfx.KeystrokeRect(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -44,18 +44,18 @@ class Pair {
         ASSERT_EQ(out, expected) << "step " << step_ << " options " << options;
         // Compressed output takes other paths; its content must not differ.
         ASSERT_EQ(test::ZlibInflate(packed), out) << "step " << step_ << " options " << options;
-        ASSERT_EQ(packed_.paddedWidth(), direct_.paddedWidth) << "step " << step_;
-        ASSERT_EQ(fast_.palette(), direct_.lookup.palette) << "step " << step_;
-        ASSERT_EQ(fast_.changedRect(), direct_.changedRect) << "step " << step_;
-        ASSERT_EQ(fast_.paddedWidth(), direct_.paddedWidth) << "step " << step_;
-        ASSERT_EQ(fast_.transparentKeyUsed(), direct_.transparentKeyUsed) << "step " << step_;
+        ASSERT_EQ(packed_.PaddedWidth(), direct_.paddedWidth) << "step " << step_;
+        ASSERT_EQ(fast_.Palette(), direct_.lookup.palette) << "step " << step_;
+        ASSERT_EQ(fast_.ChangedRect(), direct_.changedRect) << "step " << step_;
+        ASSERT_EQ(fast_.PaddedWidth(), direct_.paddedWidth) << "step " << step_;
+        ASSERT_EQ(fast_.TransparentKeyUsed(), direct_.transparentKeyUsed) << "step " << step_;
         if ((options & kDelta) != 0 && !fullColor) {
-            ASSERT_EQ(fast_.poorMatch(), direct_.poorMatch) << "step " << step_;
+            ASSERT_EQ(fast_.PoorMatch(), direct_.poorMatch) << "step " << step_;
         }
-        ASSERT_EQ(fast_.keptImage() != nullptr, direct_.hasKept);
+        ASSERT_EQ(fast_.KeptImage() != nullptr, direct_.hasKept);
         if (direct_.hasKept) {
-            ASSERT_EQ(fast_.keptImage()->indices, direct_.kept.indices) << "step " << step_;
-            ASSERT_EQ(packed_.keptImage()->indices, direct_.kept.indices) << "step " << step_;
+            ASSERT_EQ(fast_.KeptImage()->indices, direct_.kept.indices) << "step " << step_;
+            ASSERT_EQ(packed_.KeptImage()->indices, direct_.kept.indices) << "step " << step_;
         }
     }
 
@@ -71,8 +71,8 @@ class Pair {
         ASSERT_TRUE(expected.has_value());
         ASSERT_TRUE(out.has_value());
         EXPECT_EQ(test::ZlibInflate(*out), *expected);
-        EXPECT_EQ(fast_.keystrokeRect(), direct_.keystrokeRect);
-        EXPECT_EQ(fast_.keystrokePaddedWidth(), direct_.keystrokePaddedWidth);
+        EXPECT_EQ(fast_.KeystrokeRect(), direct_.keystrokeRect);
+        EXPECT_EQ(fast_.KeystrokePaddedWidth(), direct_.keystrokePaddedWidth);
     }
 
   private:

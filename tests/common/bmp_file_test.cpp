@@ -73,7 +73,7 @@ TEST(BmpFile, RejectsWhatItCannotReadWithThePath) {
             ADD_FAILURE() << c.why;
         } catch (const TFileError& error) {
             EXPECT_NE(std::string(error.what()).find(c.why), std::string::npos) << error.what();
-            EXPECT_EQ(error.path(), "/p/frame1.vqz");
+            EXPECT_EQ(error.Path(), "/p/frame1.vqz");
         }
     }
 }

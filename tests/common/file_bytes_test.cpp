@@ -42,7 +42,7 @@ TEST(FileBytes, ReadsRegularFilesOnlyAndSaysWhatElseAPathIs) {
             ReadFileBytes(path);
             ADD_FAILURE() << c.name;
         } catch (const TFileError& error) {
-            EXPECT_EQ(error.path(), path);
+            EXPECT_EQ(error.Path(), path);
             EXPECT_EQ(std::string(error.what()), std::string(c.why).append(": ") + path);
         }
     }

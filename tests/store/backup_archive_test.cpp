@@ -116,7 +116,7 @@ TEST(BackupArchive, DamagedOrForeignArchivesRestoreNothing) {
             RestoreBackupArchive(folder.File(c.file), folder.File("target"));
             ADD_FAILURE() << c.file << " was restored";
         } catch (const TArchiveError& error) {
-            EXPECT_EQ(error.text(), c.text) << c.file;
+            EXPECT_EQ(error.Text(), c.text) << c.file;
         }
         EXPECT_TRUE(fs::is_empty(folder.Path() / "target")) << c.file;
     }
@@ -176,7 +176,7 @@ TEST(BackupArchive, AnArchiveThatCannotBePutInPlaceLeavesTheTargetAsItWas) {
             RestoreBackupArchive(archive, folder.File("target"));
             ADD_FAILURE() << c.what << ": restored";
         } catch (const TArchiveError& error) {
-            EXPECT_EQ(error.text(), c.text) << c.what;
+            EXPECT_EQ(error.Text(), c.text) << c.what;
         }
         EXPECT_EQ(EntriesBelow(folder.Path()),
                   (std::vector<std::string>{"hostile.sqx", "target", "target/keep.txt"}))
@@ -204,7 +204,7 @@ TEST(BackupArchive, AMissingSourceFileFailsWithoutAnArchive) {
         WriteBackupArchive(folder.File("b.sqz"), {folder.File("nope.vqz")});
         ADD_FAILURE();
     } catch (const TArchiveError& error) {
-        EXPECT_EQ(error.text(), "Cannot read file");
+        EXPECT_EQ(error.Text(), "Cannot read file");
     }
     EXPECT_FALSE(fs::exists(folder.File("b.sqz")));
 }

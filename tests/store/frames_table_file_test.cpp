@@ -262,9 +262,9 @@ TEST_F(FramesTableFileTest, BadValueNamesRowAndColumnAndKeepsEarlierRows) {
             ParseFramesTable(table, kHeader + "\"1\"\r\n" + c.line + "\r\n\"3\"\r\n", "x.dta");
             ADD_FAILURE() << c.field << " was taken";
         } catch (const TTableFileError& error) {
-            EXPECT_EQ(error.row(), 2);
-            EXPECT_EQ(error.column(), c.column);
-            EXPECT_EQ(error.field(), c.field);
+            EXPECT_EQ(error.Row(), 2);
+            EXPECT_EQ(error.Column(), c.column);
+            EXPECT_EQ(error.Field(), c.field);
         }
         EXPECT_EQ(table.State(), TTableState::Browse);
         EXPECT_EQ(table.RecordCount(), 1) << c.field;

@@ -42,7 +42,7 @@ TEST(PpmReader, OtherDataIsAFileErrorNamingTheSource) {
             DecodePpm(bytes, "/x/page-1.ppm");
             ADD_FAILURE() << "accepted " << bytes;
         } catch (const TFileError& error) {
-            EXPECT_EQ(error.path(), "/x/page-1.ppm");
+            EXPECT_EQ(error.Path(), "/x/page-1.ppm");
         }
     }
 }

@@ -198,7 +198,7 @@ TEST_F(ProjectFileTest, RefusedNamesLeaveTheOpenProjectUntouched) {
             s.Load(home.Path("Projects/Bad.vqp"));
             ADD_FAILURE() << c.key << "=" << c.value << " was taken";
         } catch (const TProjectFileError& error) {
-            EXPECT_EQ(error.key(), c.key);
+            EXPECT_EQ(error.Key(), c.key);
             EXPECT_NE(std::string(error.what()).find(c.key), std::string::npos);
         }
         EXPECT_EQ(s.engine.Settings().Project(), before);
@@ -221,8 +221,8 @@ TEST_F(ProjectFileTest, LoadFailingHalfwayLeavesTheOpenProjectUntouched) {
         s.Load(home.Path("Projects/Broken.vqp"));
         ADD_FAILURE() << "the broken table loaded";
     } catch (const TTableFileError& error) {
-        EXPECT_EQ(error.row(), 3);
-        EXPECT_EQ(error.column(), 2);
+        EXPECT_EQ(error.Row(), 3);
+        EXPECT_EQ(error.Column(), 2);
     }
     EXPECT_EQ(s.engine.Settings().Project(), before);
     EXPECT_EQ(s.engine.ProjectFile().Path(), demo);
@@ -413,7 +413,7 @@ TEST_F(ProjectFileTest, DamagedFrameSectionsAreRefused) {
             s.Load(home.Path("Projects/Damaged.vqp"));
             ADD_FAILURE() << key;
         } catch (const TProjectFileError& error) {
-            EXPECT_EQ(error.key(), key);
+            EXPECT_EQ(error.Key(), key);
         }
     }
 }

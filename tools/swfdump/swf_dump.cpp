@@ -70,9 +70,9 @@ class TDumper {
             try {
                 TBitReader in(tag.content, tag.offset + tag.headerSize);
                 details = Details(tag, in, indent, lines);
-                if (in.remaining() > 0 && tag.code != kDefineSprite) {
+                if (in.Remaining() > 0 && tag.code != kDefineSprite) {
                     Problem(where + TagName(tag.code) + " at byte " + std::to_string(tag.offset) +
-                            " has " + std::to_string(in.remaining()) + " bytes after its fields");
+                            " has " + std::to_string(in.Remaining()) + " bytes after its fields");
                 }
             } catch (const TSwfFormatError& e) {
                 Problem(where + TagName(tag.code) + " at byte " + std::to_string(tag.offset) +
@@ -131,7 +131,7 @@ class TDumper {
             Problem("bitmap " + std::to_string(id) + " has unknown format " +
                     std::to_string(format));
         }
-        const TBytes data = in.Take(in.remaining());
+        const TBytes data = in.Take(in.Remaining());
         const long long inflated = InflatedSize(data);
         text += " zlib " + std::to_string(data.size()) + " -> " + std::to_string(inflated);
         if (inflated < 0)
@@ -167,7 +167,7 @@ class TDumper {
         if (flags & 0x40)
             text += " clip depth " + std::to_string(in.U16());
         if (flags & 0x80)
-            in.Take(in.remaining());  // clip actions are not listed
+            in.Take(in.Remaining());  // clip actions are not listed
         return text;
     }
 
@@ -206,7 +206,7 @@ class TDumper {
             return text;
         int groups = 0;
         for (;;) {
-            const size_t start = in.position();
+            const size_t start = in.Position();
             const uint32_t size = in.U16();
             const uint32_t conditions = in.U16();
             char hex[16];
@@ -219,10 +219,10 @@ class TDumper {
             ++groups;
             if (size == 0)
                 break;
-            if (in.position() - start != size)
+            if (in.Position() - start != size)
                 Problem("button " + std::to_string(id) + ": condition group " +
                         std::to_string(groups) + " declares " + std::to_string(size) +
-                        " bytes but holds " + std::to_string(in.position() - start));
+                        " bytes but holds " + std::to_string(in.Position() - start));
         }
         return text + " " + std::to_string(groups) + " condition groups";
     }
@@ -280,7 +280,7 @@ class TDumper {
                 const uint32_t depth = in.U16();
                 std::string text = "id " + std::to_string(id) + " depth " + std::to_string(depth) +
                                    " " + ReadMatrix(in);
-                if (in.remaining() > 0)
+                if (in.Remaining() > 0)
                     text += " " + ReadColorTransform(in, false);
                 return text;
             }
@@ -309,13 +309,13 @@ class TDumper {
                 char hex[8];
                 std::snprintf(hex, sizeof hex, "0x%02X", format);
                 const uint32_t samples = in.U32();
-                in.Take(in.remaining());
+                in.Take(in.Remaining());
                 return "id " + std::to_string(id) + " format " + hex + " samples " +
                        std::to_string(samples);
             }
             case 15: {
                 const uint32_t id = in.U16();
-                in.Take(in.remaining());
+                in.Take(in.Remaining());
                 return "id " + std::to_string(id);
             }
             case 20:
@@ -323,7 +323,7 @@ class TDumper {
                 return Lossless(tag, in);
             case 21: {
                 const uint32_t id = in.U16();
-                const TBytes data = in.Take(in.remaining());
+                const TBytes data = in.Take(in.Remaining());
                 if (data.size() < 2 || data[0] != 0xFF || data[1] != 0xD8)
                     Problem("JPEG " + std::to_string(id) + " does not start with a start-of-image");
                 return "id " + std::to_string(id) + " data " + std::to_string(data.size());
@@ -339,7 +339,7 @@ class TDumper {
             case kDefineSprite: {
                 const uint32_t id = in.U16();
                 const uint32_t frames = in.U16();
-                in.Take(in.remaining());
+                in.Take(in.Remaining());
                 return "id " + std::to_string(id) + " frames " + std::to_string(frames);
             }
             case 43:
@@ -351,7 +351,7 @@ class TDumper {
                 const uint32_t nameLength = in.U8();
                 const TBytes name = in.Take(nameLength);
                 const uint32_t glyphs = in.U16();
-                in.Take(in.remaining());
+                in.Take(in.Remaining());
                 char hex[8];
                 std::snprintf(hex, sizeof hex, "0x%02X", flags);
                 return "id " + std::to_string(id) + " flags " + hex + " name \"" +
@@ -364,7 +364,7 @@ class TDumper {
             case 999:
                 return "\"" + in.String() + "\"";
             default:
-                in.Take(in.remaining());
+                in.Take(in.Remaining());
                 return {};
         }
     }

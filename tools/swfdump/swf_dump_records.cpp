@@ -51,7 +51,7 @@ std::string ReadFillStyles(TBitReader& in, int code) {
             text += std::string(kKinds[type - 0x40]) + " bitmap " + std::to_string(bitmap) + " " +
                     ReadMatrix(in);
         } else {
-            throw TSwfFormatError("Unknown fill style type " + std::to_string(type), in.offset());
+            throw TSwfFormatError("Unknown fill style type " + std::to_string(type), in.Offset());
         }
     }
     return text + "]";
@@ -123,7 +123,7 @@ std::string ActionArguments(int code, TBitReader& data) {
             return Quoted(data.String());
         case 0x96: {
             std::string text;
-            while (data.remaining() > 0) {
+            while (data.Remaining() > 0) {
                 const uint32_t type = data.U8();
                 if (!text.empty())
                     text += ", ";
@@ -135,7 +135,7 @@ std::string ActionArguments(int code, TBitReader& data) {
                     text += (type == 4 ? "register " : "constant ") + std::to_string(data.U8());
                 } else {
                     text += "type " + std::to_string(type);
-                    data.Take(data.remaining());
+                    data.Take(data.Remaining());
                 }
             }
             return text;
@@ -301,7 +301,7 @@ std::string ReadActions(TBitReader& in, bool verbose, std::vector<std::string>& 
         line += std::string("(") + hex + ")";
         if (code >= 0x80) {
             const size_t length = in.U16();
-            const size_t at = in.offset();
+            const size_t at = in.Offset();
             TBitReader data(in.Take(length), at);
             const std::string args = ActionArguments(code, data);
             if (!args.empty())

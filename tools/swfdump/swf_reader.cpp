@@ -3,8 +3,8 @@
 namespace vidlomar::swfdump {
 
 void TBitReader::Need(size_t count) const {
-    if (count > remaining())
-        throw TSwfFormatError("Record runs past its end", offset());
+    if (count > Remaining())
+        throw TSwfFormatError("Record runs past its end", Offset());
 }
 
 uint32_t TBitReader::U8() {
@@ -85,16 +85,16 @@ TSwfHeader ReadHeader(TBytes file) {
     h.yMax = in.SBits(bits);
     h.frameRate88 = in.U16();
     h.frameCount = in.U16();
-    h.size = in.position();
+    h.size = in.Position();
     return h;
 }
 
 std::vector<TSwfTag> ReadTags(TBytes data, size_t base) {
     std::vector<TSwfTag> tags;
     TBitReader in(data, base);
-    while (in.remaining() > 0) {
+    while (in.Remaining() > 0) {
         TSwfTag tag;
-        tag.offset = in.offset();
+        tag.offset = in.Offset();
         const uint32_t codeAndLength = in.U16();
         tag.code = static_cast<int>(codeAndLength >> 6);
         size_t length = codeAndLength & 0x3F;
@@ -103,7 +103,7 @@ std::vector<TSwfTag> ReadTags(TBytes data, size_t base) {
             length = in.U32();
             tag.headerSize = 6;
         }
-        if (length > in.remaining()) {
+        if (length > in.Remaining()) {
             throw TSwfFormatError("Tag " + std::to_string(tag.code) + " of " +
                                       std::to_string(length) + " bytes runs past the end",
                                   tag.offset);

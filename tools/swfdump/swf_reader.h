@@ -18,7 +18,7 @@ class TSwfFormatError : public std::runtime_error {
   public:
     TSwfFormatError(const std::string& what, size_t offset)
         : std::runtime_error(what + " at byte " + std::to_string(offset)), offset_(offset) {}
-    size_t offset() const { return offset_; }
+    size_t Offset() const { return offset_; }
 
   private:
     size_t offset_;
@@ -43,9 +43,9 @@ class TBitReader {
     std::string String();
     TBytes Take(size_t count);
 
-    size_t position() const { return pos_; }
-    size_t remaining() const { return data_.size() - pos_; }
-    size_t offset() const { return base_ + pos_; }
+    size_t Position() const { return pos_; }
+    size_t Remaining() const { return data_.size() - pos_; }
+    size_t Offset() const { return base_ + pos_; }
 
   private:
     void Need(size_t count) const;

@@ -24,7 +24,7 @@ class TColorLookup {
 
     // Takes the palette to search; keeps the memo when it is unchanged.
     void SetPalette(const TPalette& palette);
-    const TPalette& palette() const { return palette_; }
+    const TPalette& Palette() const { return palette_; }
 
     uint8_t IndexOf(TPixelKey key) {
         const uint32_t slot = Slot(key);

@@ -88,9 +88,9 @@ std::vector<uint8_t> TGFXLib::Encode(const TBitmap& bitmap, uint32_t options, bo
         } else {
             if ((options & kNoColorTable) == 0) {
                 if ((options & kAlphaTable) != 0) {
-                    AppendRgbaTable(palette(), 255, false, out);
+                    AppendRgbaTable(Palette(), 255, false, out);
                 } else {
-                    AppendRgbTable(palette(), out);
+                    AppendRgbTable(Palette(), out);
                 }
             }
             if ((options & kDelta) != 0) {
@@ -181,7 +181,7 @@ std::vector<uint8_t> TGFXLib::DeflateDeltaInPlace(const TBitmap& bitmap,
 
 void TGFXLib::EncodeWithKey(const TBitmap& bitmap, TPixelKey key, std::vector<uint8_t>& out) {
     const uint8_t keyIndex = lookup_.IndexOf(key);
-    AppendRgbaTable(palette(), keyIndex, true, out);
+    AppendRgbaTable(Palette(), keyIndex, true, out);
     AppendIndexRows(bitmap, changedRect_, lookup_, out, nullptr);
 }
 
@@ -206,9 +206,9 @@ void TGFXLib::KeepImage(const TBitmap& bitmap) {
 
 void TGFXLib::Quantize(const TBitmap& bitmap) {
     CheckBitmap(bitmap);
-    TPalette next = palette();
+    TPalette next = Palette();
     quantizer_->Quantize(bitmap, next);
-    if (next != palette()) {
+    if (next != Palette()) {
         lookup_.SetPalette(next);
         // The kept indices stay, but no longer follow from the kept colours.
         keptColorsValid_ = false;

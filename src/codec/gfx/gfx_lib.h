@@ -77,15 +77,15 @@ class TGFXLib {
     // else first smallest distance).
     uint8_t IndexOf(TRgb colour) { return lookup_.IndexOf(KeyOf(colour)); }
 
-    const TPalette& palette() const { return lookup_.palette(); }
+    const TPalette& Palette() const { return lookup_.Palette(); }
     // Null until an encoding with kKeepImage or full colour.
-    const TIndexImage* keptImage() const { return hasKeptImage_ ? &keptImage_ : nullptr; }
-    int paddedWidth() const { return paddedWidth_; }
-    TGfxRect changedRect() const { return changedRect_; }
-    bool transparentKeyUsed() const { return transparentKeyUsed_; }
-    bool poorMatch() const { return poorMatch_; }
-    int keystrokePaddedWidth() const { return keystrokePaddedWidth_; }
-    TGfxRect keystrokeRect() const { return keystrokeRect_; }
+    const TIndexImage* KeptImage() const { return hasKeptImage_ ? &keptImage_ : nullptr; }
+    int PaddedWidth() const { return paddedWidth_; }
+    TGfxRect ChangedRect() const { return changedRect_; }
+    bool TransparentKeyUsed() const { return transparentKeyUsed_; }
+    bool PoorMatch() const { return poorMatch_; }
+    int KeystrokePaddedWidth() const { return keystrokePaddedWidth_; }
+    TGfxRect KeystrokeRect() const { return keystrokeRect_; }
 
   private:
     void EncodeFullColor(const TBitmap& bitmap, std::vector<uint8_t>& out);

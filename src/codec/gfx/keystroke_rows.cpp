@@ -40,7 +40,7 @@ std::optional<std::vector<uint8_t>> TGFXLib::EncodeKeystrokeRows(std::span<const
     const size_t padded = static_cast<size_t>(PaddedWidthOf(areaWidth));
 
     std::vector<uint8_t> out;
-    AppendRgbaTable(palette(), 255, false, out);
+    AppendRgbaTable(Palette(), 255, false, out);
     int32_t top = 0;
     int32_t previous = -1;
     for (int32_t r = 0; r < header.rowCount; ++r) {

@@ -56,7 +56,7 @@ class TStagingFolder {
         std::error_code ignored;
         if (!path_.empty()) fs::remove_all(path_, ignored);
     }
-    const std::string& path() const { return path_; }
+    const std::string& Path() const { return path_; }
 
   private:
     std::string path_;
@@ -295,11 +295,11 @@ std::vector<TRestoredFile> RestoreBackupArchive(const std::string& archivePath, 
     const std::vector<TEntry> entries = FileEntries(archive.get(), archivePath);
     CheckDeclaredSizes(entries, targetFolder, archivePath);
     TStagingFolder staging(targetFolder);
-    if (staging.path().empty()) throw TArchiveError("Overwriting file failed", targetFolder);
+    if (staging.Path().empty()) throw TArchiveError("Overwriting file failed", targetFolder);
 
     std::vector<std::string> staged;
     for (const TEntry& entry : entries) {
-        const std::string stagedPath = staging.path() + "/" + std::to_string(staged.size());
+        const std::string stagedPath = staging.Path() + "/" + std::to_string(staged.size());
         UnpackEntry(archive.get(), entry.index, entry.entry.Size, stagedPath, archivePath);
         staged.push_back(stagedPath);
         if (progress)
@@ -308,7 +308,7 @@ std::vector<TRestoredFile> RestoreBackupArchive(const std::string& archivePath, 
 
     std::vector<TRestoredFile> restored;
     const std::string folder = WithTrailingSlash(targetFolder);
-    TPlacedFiles placed(staging.path());
+    TPlacedFiles placed(staging.Path());
     for (size_t i = 0; i < entries.size(); ++i) {
         const std::string& fileName = entries[i].entry.FileName;
         std::optional<std::string> destination = redirect ? redirect(fileName) : std::nullopt;

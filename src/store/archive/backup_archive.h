@@ -19,8 +19,8 @@ class TArchiveError : public std::runtime_error {
   public:
     TArchiveError(const std::string& text, const std::string& path)
         : std::runtime_error(text + ": " + path), text_(text), path_(path) {}
-    const std::string& text() const { return text_; }
-    const std::string& path() const { return path_; }
+    const std::string& Text() const { return text_; }
+    const std::string& Path() const { return path_; }
 
   private:
     std::string text_;

@@ -103,15 +103,15 @@ TEncodedPicture TFrameFiles::EncodeFramePicture(int frameNumber, TPictureEncodin
             break;
         case TPictureEncoding::ChangedRegion:
             out.stream = gfx_.EncodeBitmapReleasing(picture_, kDelta | kAlphaTable);
-            out.fallBack = gfx_.poorMatch();
+            out.fallBack = gfx_.PoorMatch();
             break;
     }
     if (encoding == TPictureEncoding::Jpeg) {
         out.region = TGfxRect{0, 0, picture.Width - 1, picture.Height - 1};
         out.rowWidth = picture.Width;
     } else {
-        out.region = gfx_.changedRect();
-        out.rowWidth = gfx_.paddedWidth();
+        out.region = gfx_.ChangedRect();
+        out.rowWidth = gfx_.PaddedWidth();
     }
     out.width = out.region.Width();
     out.height = out.region.Height();
@@ -151,7 +151,7 @@ std::optional<TEncodedPicture> TFrameFiles::NextKeystrokeImage(int frameNumber) 
     }
     if (reading_->failed)
         return std::nullopt;
-    const TIndexImage* kept = gfx_.keptImage();
+    const TIndexImage* kept = gfx_.KeptImage();
     const int rowWidth = kept ? kept->width : 0;
     std::optional<std::vector<uint8_t>> stream;
     try {
@@ -168,8 +168,8 @@ std::optional<TEncodedPicture> TFrameFiles::NextKeystrokeImage(int frameNumber) 
     }
     TEncodedPicture out;
     out.stream = std::move(*stream);
-    out.region = gfx_.keystrokeRect();
-    out.rowWidth = gfx_.keystrokePaddedWidth();
+    out.region = gfx_.KeystrokeRect();
+    out.rowWidth = gfx_.KeystrokePaddedWidth();
     out.width = out.region.Width();
     out.height = out.region.Height();
     return out;

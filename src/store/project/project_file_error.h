@@ -13,7 +13,7 @@ class TProjectFileError : public TFileError {
   public:
     TProjectFileError(std::string path, std::string key, const std::string& what)
         : TFileError(std::move(path), what), key_(std::move(key)) {}
-    const std::string& key() const { return key_; }
+    const std::string& Key() const { return key_; }
 
   private:
     std::string key_;

@@ -23,7 +23,7 @@ class TImportError : public std::runtime_error {
   public:
     TImportError(std::string sourcePath, const std::string& what)
         : std::runtime_error(what), sourcePath_(std::move(sourcePath)) {}
-    const std::string& sourcePath() const { return sourcePath_; }
+    const std::string& SourcePath() const { return sourcePath_; }
 
   private:
     std::string sourcePath_;

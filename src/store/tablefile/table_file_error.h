@@ -21,10 +21,10 @@ class TTableFileError : public TConvertError {
           column_(column),
           field_(std::move(field)) {}
 
-    const std::string& path() const { return path_; }
-    int row() const { return row_; }
-    int column() const { return column_; }
-    const std::string& field() const { return field_; }
+    const std::string& Path() const { return path_; }
+    int Row() const { return row_; }
+    int Column() const { return column_; }
+    const std::string& Field() const { return field_; }
 
   private:
     std::string path_;

@@ -49,7 +49,7 @@ void TSWFButton::ReportUnknownLength(const TActionRecord& r) {
     scratch.EndTag();
     char code[16];
     std::snprintf(code, sizeof code, "%02X", static_cast<unsigned>(r.code));
-    const std::string details = "(length=" + std::to_string(scratch.body().size()) +
+    const std::string details = "(length=" + std::to_string(scratch.Body().size()) +
                                 ", labeln=" + std::to_string(r.text.size()) +
                                 ", url=" + std::to_string(r.url.size()) +
                                 ", win=" + std::to_string(r.target.size()) + ")";
@@ -210,10 +210,10 @@ int TSWFButton::WriteDefineButton() {
     characterId_ = lowLib_.NextCharacterId();
     lowLib_.WriteU16(static_cast<uint32_t>(characterId_));
     WriteRecords(false);
-    const int64_t start = lowLib_.bytesWritten();
+    const int64_t start = lowLib_.BytesWritten();
     for (const TActionRecord& r : actions_)
         WriteCounted(r);
-    const int written = static_cast<int>(lowLib_.bytesWritten() - start);
+    const int written = static_cast<int>(lowLib_.BytesWritten() - start);
     lowLib_.WriteU8(0);
     lowLib_.EndTag();
     return written;
@@ -229,7 +229,7 @@ int TSWFButton::WriteDefineButton2() {
     lowLib_.WriteU16(actions_.empty() ? 0u : static_cast<uint32_t>(recordBytes));
     WriteRecords(true);
 
-    const int64_t start = lowLib_.bytesWritten();
+    const int64_t start = lowLib_.BytesWritten();
     size_t first = 0;
     while (first < actions_.size()) {
         size_t end = first + 1;
@@ -247,7 +247,7 @@ int TSWFButton::WriteDefineButton2() {
         lowLib_.WriteU8(0);
         first = end;
     }
-    const int written = static_cast<int>(lowLib_.bytesWritten() - start);
+    const int written = static_cast<int>(lowLib_.BytesWritten() - start);
     if (!actions_.empty())
         lowLib_.WriteU8(0);
     lowLib_.EndTag();

@@ -88,10 +88,10 @@ class TSWFButton {
     int WriteDefineButton();
     int WriteDefineButton2();
 
-    int characterId() const { return characterId_; }
-    int actionBytes() const { return actionBytes_; }
-    const std::vector<TActionRecord>& actions() const { return actions_; }
-    const std::vector<TButtonRecord>& records() const { return records_; }
+    int CharacterId() const { return characterId_; }
+    int ActionBytes() const { return actionBytes_; }
+    const std::vector<TActionRecord>& Actions() const { return actions_; }
+    const std::vector<TButtonRecord>& Records() const { return records_; }
 
   private:
     void Report(const std::string& text);

@@ -43,10 +43,10 @@ class TSWFLib {
     void SaveToFile(const std::string& fileName);
     int NextCharacterId() { return lowLib_.NextCharacterId(); }
     int64_t EstimatedFileSize() const { return lowLib_.EstimatedFileSize(); }
-    int64_t SoundBytes() const { return lowLib_.soundBytes(); }
+    int64_t SoundBytes() const { return lowLib_.SoundBytes(); }
     int64_t EstimatedFileSizeWithoutSound() const { return EstimatedFileSize() - SoundBytes(); }
-    const TSwfBodyBuffer& body() const { return lowLib_.body(); }
-    int frameCount() const { return lowLib_.frameCount(); }
+    const TSwfBodyBuffer& Body() const { return lowLib_.Body(); }
+    int FrameCount() const { return lowLib_.FrameCount(); }
 
     // Display list. The matrices written have no scale and no rotation; a
     // zero translation in twips writes no matrix at all, so the object keeps

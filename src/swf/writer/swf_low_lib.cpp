@@ -121,13 +121,13 @@ int TSWFLowLib::MaxBitWidth(std::initializer_list<int32_t> values, bool isSigned
 }
 
 void TSWFLowLib::WriteRect(Twips xMin, Twips yMin, Twips xMax, Twips yMax) {
-    const int bits = MaxBitWidth({xMin.value(), yMin.value(), xMax.value(), yMax.value()}, true);
+    const int bits = MaxBitWidth({xMin.Value(), yMin.Value(), xMax.Value(), yMax.Value()}, true);
     ResetBits();
     WriteUBits(5, static_cast<uint32_t>(bits));
-    WriteSBits(bits, xMin.value());
-    WriteSBits(bits, xMax.value());
-    WriteSBits(bits, yMin.value());
-    WriteSBits(bits, yMax.value());
+    WriteSBits(bits, xMin.Value());
+    WriteSBits(bits, xMax.Value());
+    WriteSBits(bits, yMin.Value());
+    WriteSBits(bits, yMax.Value());
     FlushBits();
 }
 
@@ -204,17 +204,17 @@ void TSWFLowLib::WriteHeaderTo() {
     WriteU8('S');
     WriteU8(version_);
     const int bits = std::max(
-        kHeaderRectBits, MaxBitWidth({frameWidth_.value() + kStageOrigin,
-                                      frameHeight_.value() + kStageOrigin},
+        kHeaderRectBits, MaxBitWidth({frameWidth_.Value() + kStageOrigin,
+                                      frameHeight_.Value() + kStageOrigin},
                                      true));
     const int rectBytes = (5 + 4 * bits + 7) / 8;
     WriteU32(static_cast<uint32_t>(body_.size() + 12 + static_cast<size_t>(rectBytes)));
     ResetBits();
     WriteUBits(5, static_cast<uint32_t>(bits));
     WriteUBits(bits, kStageOrigin);
-    WriteUBits(bits, static_cast<uint32_t>(frameWidth_.value() + kStageOrigin));
+    WriteUBits(bits, static_cast<uint32_t>(frameWidth_.Value() + kStageOrigin));
     WriteUBits(bits, kStageOrigin);
-    WriteUBits(bits, static_cast<uint32_t>(frameHeight_.value() + kStageOrigin));
+    WriteUBits(bits, static_cast<uint32_t>(frameHeight_.Value() + kStageOrigin));
     FlushBits();
     WriteU8(0);
     WriteU8(static_cast<uint32_t>(frameRate_));
@@ -225,10 +225,10 @@ void TSWFLowLib::WriteHeaderTo() {
 
 void TSWFLowLib::SaveToFile(const std::string& fileName) {
     for (const Twips size : {frameWidth_, frameHeight_}) {
-        if (size.value() < 0 ||
-            BitWidth(size.value() + kStageOrigin, true) > kHeaderRectMaxBits) {
-            throw TSwfLimitError("The movie's stage of " + std::to_string(frameWidth_.value()) +
-                                 " x " + std::to_string(frameHeight_.value()) +
+        if (size.Value() < 0 ||
+            BitWidth(size.Value() + kStageOrigin, true) > kHeaderRectMaxBits) {
+            throw TSwfLimitError("The movie's stage of " + std::to_string(frameWidth_.Value()) +
+                                 " x " + std::to_string(frameHeight_.Value()) +
                                  " twips does not fit the SWF header: " + fileName);
         }
     }

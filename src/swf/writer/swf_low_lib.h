@@ -67,9 +67,9 @@ class TSWFLowLib {
     // tail goes straight from the caller's buffer into the body, so a large
     // payload (bitmap data, a sprite's tags) is copied once.
     void EndTag(std::initializer_list<TByteSpan> tail);
-    int openTag() const { return openTag_; }
-    int errorCode() const { return errorCode_; }
-    const std::string& errorText() const { return errorText_; }
+    int OpenTag() const { return openTag_; }
+    int ErrorCode() const { return errorCode_; }
+    const std::string& ErrorText() const { return errorText_; }
 
     // Movie. Sizes in twips; the stage starts at (40, 40) twips.
     void SetHeader(Twips width, Twips height, int frameRate, uint8_t version);
@@ -94,29 +94,29 @@ class TSWFLowLib {
     // framesSinceMark() and soundBytesSinceMark(), and marks again.
     void MarkSize();
     int64_t SizeSinceMark();
-    int framesSinceMark() const { return framesSinceMark_; }
-    int64_t soundBytesSinceMark() const { return soundBytesSinceMark_; }
+    int FramesSinceMark() const { return framesSinceMark_; }
+    int64_t SoundBytesSinceMark() const { return soundBytesSinceMark_; }
 
     // The finished tags; a sprite body's writer hands these to AddSprite.
-    const TSwfBodyBuffer& body() const { return body_; }
-    const std::vector<uint8_t>& tagBuffer() const { return tagBuffer_; }
-    int frameCount() const { return frameCount_; }
+    const TSwfBodyBuffer& Body() const { return body_; }
+    const std::vector<uint8_t>& TagBuffer() const { return tagBuffer_; }
+    int FrameCount() const { return frameCount_; }
     // Content bytes of every DefineSound tag so far.
-    int64_t soundBytes() const { return soundBytes_; }
+    int64_t SoundBytes() const { return soundBytes_; }
     // Bytes written through WriteU8 since creation; never reset.
-    int64_t bytesWritten() const { return bytesWritten_; }
-    Twips frameWidth() const { return frameWidth_; }
-    Twips frameHeight() const { return frameHeight_; }
-    int frameRate() const { return frameRate_; }
-    uint8_t version() const { return version_; }
+    int64_t BytesWritten() const { return bytesWritten_; }
+    Twips FrameWidth() const { return frameWidth_; }
+    Twips FrameHeight() const { return frameHeight_; }
+    int FrameRate() const { return frameRate_; }
+    uint8_t Version() const { return version_; }
 
     // NumFillBits and NumLineBits of the shape being written.
     void SetStyleBits(int fillBits, int lineBits) {
         fillBits_ = fillBits;
         lineBits_ = lineBits;
     }
-    int fillBits() const { return fillBits_; }
-    int lineBits() const { return lineBits_; }
+    int FillBits() const { return fillBits_; }
+    int LineBits() const { return lineBits_; }
 
   private:
     void WriteHeaderTo();

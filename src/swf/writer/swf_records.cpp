@@ -12,9 +12,9 @@ TMatrix::TMatrix(bool hasScale, Fixed16 scaleX, Fixed16 scaleY, bool hasRotate, 
       rotateSkew1_(rotateSkew1),
       translateX_(translateX),
       translateY_(translateY),
-      scaleBits_(TSWFLowLib::MaxBitWidth({scaleX.raw(), scaleY.raw()}, true)),
-      rotateBits_(TSWFLowLib::MaxBitWidth({rotateSkew0.raw(), rotateSkew1.raw()}, true)),
-      translateBits_(TSWFLowLib::MaxBitWidth({translateX.value(), translateY.value()}, true)) {}
+      scaleBits_(TSWFLowLib::MaxBitWidth({scaleX.Raw(), scaleY.Raw()}, true)),
+      rotateBits_(TSWFLowLib::MaxBitWidth({rotateSkew0.Raw(), rotateSkew1.Raw()}, true)),
+      translateBits_(TSWFLowLib::MaxBitWidth({translateX.Value(), translateY.Value()}, true)) {}
 
 TMatrix TMatrix::Translate(Twips x, Twips y) {
     return TMatrix(false, Fixed16(), Fixed16(), false, Fixed16(), Fixed16(), x, y);
@@ -25,18 +25,18 @@ void TMatrix::Write(TSWFLowLib& lowLib) const {
     lowLib.WriteBit(hasScale_);
     if (hasScale_) {
         lowLib.WriteUBits(5, static_cast<uint32_t>(scaleBits_));
-        lowLib.WriteSBits(scaleBits_, scaleX_.raw());
-        lowLib.WriteSBits(scaleBits_, scaleY_.raw());
+        lowLib.WriteSBits(scaleBits_, scaleX_.Raw());
+        lowLib.WriteSBits(scaleBits_, scaleY_.Raw());
     }
     lowLib.WriteBit(hasRotate_);
     if (hasRotate_) {
         lowLib.WriteUBits(5, static_cast<uint32_t>(rotateBits_));
-        lowLib.WriteSBits(rotateBits_, rotateSkew0_.raw());
-        lowLib.WriteSBits(rotateBits_, rotateSkew1_.raw());
+        lowLib.WriteSBits(rotateBits_, rotateSkew0_.Raw());
+        lowLib.WriteSBits(rotateBits_, rotateSkew1_.Raw());
     }
     lowLib.WriteUBits(5, static_cast<uint32_t>(translateBits_));
-    lowLib.WriteSBits(translateBits_, translateX_.value());
-    lowLib.WriteSBits(translateBits_, translateY_.value());
+    lowLib.WriteSBits(translateBits_, translateX_.Value());
+    lowLib.WriteSBits(translateBits_, translateY_.Value());
     lowLib.FlushBits();
 }
 

@@ -17,15 +17,15 @@ class TMatrix {
 
     void Write(TSWFLowLib& lowLib) const;
 
-    bool hasScale() const { return hasScale_; }
-    bool hasRotate() const { return hasRotate_; }
-    Fixed16 scaleX() const { return scaleX_; }
-    Fixed16 scaleY() const { return scaleY_; }
-    Twips translateX() const { return translateX_; }
-    Twips translateY() const { return translateY_; }
-    int scaleBits() const { return scaleBits_; }
-    int rotateBits() const { return rotateBits_; }
-    int translateBits() const { return translateBits_; }
+    bool HasScale() const { return hasScale_; }
+    bool HasRotate() const { return hasRotate_; }
+    Fixed16 ScaleX() const { return scaleX_; }
+    Fixed16 ScaleY() const { return scaleY_; }
+    Twips TranslateX() const { return translateX_; }
+    Twips TranslateY() const { return translateY_; }
+    int ScaleBits() const { return scaleBits_; }
+    int RotateBits() const { return rotateBits_; }
+    int TranslateBits() const { return translateBits_; }
 
   private:
     bool hasScale_;
@@ -49,10 +49,10 @@ class TColorTransform {
 
     void Write(TSWFLowLib& lowLib) const;
 
-    bool hasAdd() const { return hasAdd_; }
-    bool hasMult() const { return hasMult_; }
-    const TColorTerms& addTerms() const { return addTerms_; }
-    const TColorTerms& multTerms() const { return multTerms_; }
+    bool HasAdd() const { return hasAdd_; }
+    bool HasMult() const { return hasMult_; }
+    const TColorTerms& AddTerms() const { return addTerms_; }
+    const TColorTerms& MultTerms() const { return multTerms_; }
 
   private:
     bool hasAdd_;

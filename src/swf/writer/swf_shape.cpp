@@ -47,10 +47,10 @@ void TSWFShape::DrawBitmapRect(int bitmapId) {
                          originX_ + Twips(kTwipsPerPixel), originY_ + Twips(kTwipsPerPixel));
     fills_.Add(
         TFillStyle::Bitmap(TFillStyle::kClippedBitmap, static_cast<uint16_t>(bitmapId), matrix));
-    const int32_t w = width_.value();
-    const int32_t h = height_.value();
-    auto start = TSWFShapeChange::MoveTo(originX_.value() + w + kTwipsPerPixel,
-                                         originY_.value() + h + kTwipsPerPixel);
+    const int32_t w = width_.Value();
+    const int32_t h = height_.Value();
+    auto start = TSWFShapeChange::MoveTo(originX_.Value() + w + kTwipsPerPixel,
+                                         originY_.Value() + h + kTwipsPerPixel);
     start->SetFillStyle1(1);
     records_.Add(std::move(start));
     records_.Add(std::make_unique<TSWFEdge>(-w, 0));
@@ -66,10 +66,10 @@ void TSWFShape::DrawRect(uint32_t fillColor, uint32_t lineColor, int lineWidth, 
     const uint8_t lineAlpha = lineOpacity < 0 ? 0 : PercentToAlpha(lineOpacity);
     lines_.Add(TLineStyle(ColorWithAlpha(lineColor, lineAlpha), useAlpha,
                           static_cast<uint8_t>(lineWidth * kTwipsPerPixel)));
-    const int32_t w = (bounds_.xMax - bounds_.xMin).value();
-    const int32_t h = (bounds_.yMax - bounds_.yMin).value();
+    const int32_t w = (bounds_.xMax - bounds_.xMin).Value();
+    const int32_t h = (bounds_.yMax - bounds_.yMin).Value();
     // Clockwise on screen from the top-right corner, inside the bounds.
-    auto start = TSWFShapeChange::MoveTo(bounds_.xMax.value(), bounds_.yMin.value());
+    auto start = TSWFShapeChange::MoveTo(bounds_.xMax.Value(), bounds_.yMin.Value());
     start->SetFillStyle1(1);
     start->SetLineStyle(1);
     records_.Add(std::move(start));
@@ -111,7 +111,7 @@ void TSWFShape::OutlineRecords(int originXPx, int originYPx,
     originY_ = Twips::FromPixels(originYPx);
     records_.fillIndex = 1;
     records_.lineIndex = 1;
-    auto start = TSWFShapeChange::MoveTo(originX_.value(), originY_.value());
+    auto start = TSWFShapeChange::MoveTo(originX_.Value(), originY_.Value());
     start->SetFillStyle0(1);
     start->SetLineStyle(1);
     records_.Add(std::move(start));
@@ -123,8 +123,8 @@ void TSWFShape::WriteStylesAndRecords() {
     fills_.Write(lowLib_);
     lines_.Write(lowLib_);
     lowLib_.ResetBits();
-    const int fillBits = TSWFLowLib::BitWidth(fills_.count(), false);
-    const int lineBits = TSWFLowLib::BitWidth(lines_.count(), false);
+    const int fillBits = TSWFLowLib::BitWidth(fills_.Count(), false);
+    const int lineBits = TSWFLowLib::BitWidth(lines_.Count(), false);
     lowLib_.SetStyleBits(fillBits, lineBits);
     records_.Add(std::make_unique<TSWFShapeEnd>());
     lowLib_.WriteUBits(4, static_cast<uint32_t>(fillBits));

@@ -64,16 +64,16 @@ class TSWFShape {
     // Closes the tag.
     void Finish();
 
-    int id() const { return id_; }
-    const TTwipsRect& bounds() const { return bounds_; }
-    Twips originX() const { return originX_; }
-    Twips originY() const { return originY_; }
-    Twips width() const { return width_; }
-    Twips height() const { return height_; }
-    double scale() const { return scale_; }
-    const TFillStyleArray& fills() const { return fills_; }
-    const TLineStyleArray& lines() const { return lines_; }
-    const TShapeArray& records() const { return records_; }
+    int Id() const { return id_; }
+    const TTwipsRect& Bounds() const { return bounds_; }
+    Twips OriginX() const { return originX_; }
+    Twips OriginY() const { return originY_; }
+    Twips Width() const { return width_; }
+    Twips Height() const { return height_; }
+    double Scale() const { return scale_; }
+    const TFillStyleArray& Fills() const { return fills_; }
+    const TLineStyleArray& Lines() const { return lines_; }
+    const TShapeArray& Records() const { return records_; }
 
   private:
     void OutlineRecords(int originXPx, int originYPx, std::span<const TOutlinePoint> points);

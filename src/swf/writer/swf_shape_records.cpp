@@ -37,7 +37,7 @@ std::unique_ptr<TSWFShapeChange> TSWFShapeChange::MoveTo(int32_t x, int32_t y) {
     return change;
 }
 
-int TSWFShapeChange::moveBits() const {
+int TSWFShapeChange::MoveBits() const {
     return TSWFLowLib::MaxBitWidth({moveX, moveY}, true);
 }
 
@@ -49,17 +49,17 @@ void TSWFShapeChange::Write(TSWFLowLib& lowLib) const {
     lowLib.WriteBit(stateFillStyle0);
     lowLib.WriteBit(stateMoveTo);
     if (stateMoveTo) {
-        const int bits = moveBits();
+        const int bits = MoveBits();
         lowLib.WriteUBits(5, static_cast<uint32_t>(bits));
         lowLib.WriteSBits(bits, moveX);
         lowLib.WriteSBits(bits, moveY);
     }
     if (stateFillStyle0)
-        lowLib.WriteUBits(lowLib.fillBits(), static_cast<uint32_t>(fillStyle0));
+        lowLib.WriteUBits(lowLib.FillBits(), static_cast<uint32_t>(fillStyle0));
     if (stateFillStyle1)
-        lowLib.WriteUBits(lowLib.fillBits(), static_cast<uint32_t>(fillStyle1));
+        lowLib.WriteUBits(lowLib.FillBits(), static_cast<uint32_t>(fillStyle1));
     if (stateLineStyle)
-        lowLib.WriteUBits(lowLib.lineBits(), static_cast<uint32_t>(lineStyle));
+        lowLib.WriteUBits(lowLib.LineBits(), static_cast<uint32_t>(lineStyle));
 }
 
 void TSWFShapeEnd::Write(TSWFLowLib& lowLib) const {

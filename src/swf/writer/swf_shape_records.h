@@ -25,11 +25,11 @@ class TSWFEdge : public TSWFBaseShape {
     TSWFEdge(int32_t dx, int32_t dy);
     void Write(TSWFLowLib& lowLib) const override;
 
-    int32_t dx() const { return dx_; }
-    int32_t dy() const { return dy_; }
-    bool general() const { return general_; }
-    bool vertical() const { return vertical_; }
-    int bits() const { return bits_; }
+    int32_t Dx() const { return dx_; }
+    int32_t Dy() const { return dy_; }
+    bool General() const { return general_; }
+    bool Vertical() const { return vertical_; }
+    int Bits() const { return bits_; }
 
   private:
     int32_t dx_;
@@ -58,7 +58,7 @@ class TSWFShapeChange : public TSWFBaseShape {
         stateLineStyle = true;
         lineStyle = index;
     }
-    int moveBits() const;
+    int MoveBits() const;
 
     bool stateNewStyles = false;
     bool stateLineStyle = false;

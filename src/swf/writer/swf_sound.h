@@ -42,7 +42,7 @@ class TSWFSound {
     // Throws what reading the file throws (TFileError).
     int LoadFile(const std::string& fileName);
     void WriteStartSound();
-    int soundId() const { return soundId_; }
+    int SoundId() const { return soundId_; }
 
     // The two-bit rate field: 5.5, 11, 22 or 44 kHz, or -1.
     static int RateCode(int sampleRateHz);

@@ -18,7 +18,7 @@ class TStyleArray {
   public:
     // Appends and returns the style's 1-based index.
     int Add(TStyle style) {
-        style.index = count() + 1;
+        style.index = Count() + 1;
         styles_.push_back(style);
         return style.index;
     }
@@ -29,7 +29,7 @@ class TStyleArray {
             style.Write(lowLib);
     }
 
-    int count() const { return static_cast<int>(styles_.size()); }
+    int Count() const { return static_cast<int>(styles_.size()); }
     const TStyle& operator[](int i) const { return styles_[i]; }
 
   private:

@@ -18,7 +18,7 @@ class Twips {
     constexpr explicit Twips(int32_t value) : value_(value) {}
     static constexpr Twips FromPixels(int32_t pixels) { return Twips(pixels * kTwipsPerPixel); }
 
-    constexpr int32_t value() const { return value_; }
+    constexpr int32_t Value() const { return value_; }
 
     constexpr Twips operator+(Twips other) const { return Twips(value_ + other.value_); }
     constexpr Twips operator-(Twips other) const { return Twips(value_ - other.value_); }
@@ -40,7 +40,7 @@ class Fixed16 {
     }
     static constexpr Fixed16 FromInt(int32_t whole) { return FromRaw(whole * 65536); }
 
-    constexpr int32_t raw() const { return raw_; }
+    constexpr int32_t Raw() const { return raw_; }
     constexpr auto operator<=>(const Fixed16&) const = default;
 
   private:

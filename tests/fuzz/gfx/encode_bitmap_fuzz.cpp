@@ -49,13 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::vector<uint8_t> expected = direct.EncodeBitmap(b, options, fullColor);
         const std::vector<uint8_t> out = fast.EncodeBitmap(b, options, fullColor, false);
         Check(out == expected);
-        Check(fast.palette() == direct.lookup.palette);
-        Check(fast.changedRect() == direct.changedRect && fast.paddedWidth() == direct.paddedWidth);
-        Check(fast.transparentKeyUsed() == direct.transparentKeyUsed);
-        Check(fast.poorMatch() == direct.poorMatch);
-        Check((fast.keptImage() != nullptr) == direct.hasKept);
+        Check(fast.Palette() == direct.lookup.palette);
+        Check(fast.ChangedRect() == direct.changedRect && fast.PaddedWidth() == direct.paddedWidth);
+        Check(fast.TransparentKeyUsed() == direct.transparentKeyUsed);
+        Check(fast.PoorMatch() == direct.poorMatch);
+        Check((fast.KeptImage() != nullptr) == direct.hasKept);
         if (direct.hasKept) {
-            Check(fast.keptImage()->indices == direct.kept.indices);
+            Check(fast.KeptImage()->indices == direct.kept.indices);
         }
     }
     return 0;

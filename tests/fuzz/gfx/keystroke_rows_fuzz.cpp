@@ -53,10 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const std::vector<uint8_t> plain = Unpack(*out);
-    const int padded = gfx.keystrokePaddedWidth();
+    const int padded = gfx.KeystrokePaddedWidth();
     Check(padded % 32 == 0 && padded >= header.regionWidth && padded < header.regionWidth + 32);
     Check(plain.size() >= 1024 && (plain.size() - 1024) % static_cast<size_t>(padded) == 0);
-    const vidlomar::TGfxRect rect = gfx.keystrokeRect();
+    const vidlomar::TGfxRect rect = gfx.KeystrokeRect();
     Check(rect.left == header.minX && rect.right == header.maxX && rect.bottom == header.lastRow);
     // The last record's row number.
     const size_t record = 4 + static_cast<size_t>(width) * 3;

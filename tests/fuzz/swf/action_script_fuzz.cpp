@@ -18,7 +18,7 @@ void Check(bool condition) {
 
 // Bytes of the last tag's content in `low`'s body, after `before` bytes.
 size_t ContentSize(const vidlomar::TSWFLowLib& low, size_t before) {
-    const auto& body = low.body();
+    const auto& body = low.Body();
     const uint32_t header = body[before] | (body[before + 1] << 8);
     if ((header & 0x3F) != 0x3F)
         return header & 0x3F;
@@ -44,26 +44,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::set<int> starts;
     int offset = 0;
-    for (const TActionRecord& r : button.actions()) {
+    for (const TActionRecord& r : button.Actions()) {
         Check(r.offset == offset);
         Check(r.length > 0);
         starts.insert(r.offset);
         offset += r.length;
     }
     starts.insert(offset);
-    Check(button.actionBytes() == offset);
-    for (const TActionRecord& r : button.actions()) {
+    Check(button.ActionBytes() == offset);
+    for (const TActionRecord& r : button.Actions()) {
         if (!r.jumpLabel.empty())
             Check(starts.count(r.offset + r.length + r.value) == 1);
     }
 
     button.WriteDoAction();
     Check(ContentSize(low, 0) == static_cast<size_t>(offset) + 1);
-    const size_t before = low.body().size();
+    const size_t before = low.Body().size();
     const int written = button.WriteDefineButton2();
     Check(written >= offset);
     // Id, menu flag, offset, one record and its end, the groups, their end.
     Check(ContentSize(low, before) ==
-          static_cast<size_t>(2 + 1 + 2 + 8 + written + (button.actions().empty() ? 0 : 1)));
+          static_cast<size_t>(2 + 1 + 2 + 8 + written + (button.Actions().empty() ? 0 : 1)));
     return 0;
 }

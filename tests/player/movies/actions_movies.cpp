@@ -38,7 +38,7 @@ void AddScriptButton(TSWFLib& swf, int shape, int depth, const std::string& scri
                       .depth = 1});
     button.AddScript(script);
     button.WriteDefineButton2();
-    swf.PlaceCharacter(button.characterId(), depth);
+    swf.PlaceCharacter(button.CharacterId(), depth);
 }
 
 void WriteFrameScript(TSWFLib& swf, const std::string& script) {

@@ -59,7 +59,7 @@ void WritePalette(const std::filesystem::path& folder) {
     TGFXLib gfx;
     const TBitmap screen = Screen();
     const TBytes data = gfx.EncodeBitmap(screen, kQuantize | kKeepImage, false, true);
-    PlaceBitmap(swf, swf.AddPalettedBitmap(data, gfx.paddedWidth(), screen.Height), 10, 10,
+    PlaceBitmap(swf, swf.AddPalettedBitmap(data, gfx.PaddedWidth(), screen.Height), 10, 10,
                 screen.Width, screen.Height, 1);
     FinishMovie(swf, folder, "gfx_palette.swf");
 }
@@ -77,7 +77,7 @@ void WriteFullColour(const std::filesystem::path& folder) {
     }
     TGFXLib gfx;
     const TBytes data = gfx.EncodeBitmap(b, kKeepImage, true, true);
-    PlaceBitmap(swf, swf.AddLosslessBitmap(data, gfx.paddedWidth(), b.Height, 0, true), 10, 10,
+    PlaceBitmap(swf, swf.AddLosslessBitmap(data, gfx.PaddedWidth(), b.Height, 0, true), 10, 10,
                 b.Width, b.Height, 1);
     FinishMovie(swf, folder, "gfx_full_colour.swf");
 }
@@ -91,7 +91,7 @@ void WriteDelta(const std::filesystem::path& folder) {
     TGFXLib gfx;
     const TBitmap first = Screen();
     const TBytes full = gfx.EncodeBitmap(first, kQuantize | kKeepImage, false, true);
-    PlaceBitmap(swf, swf.AddPalettedBitmap(full, gfx.paddedWidth(), first.Height), 10, 10,
+    PlaceBitmap(swf, swf.AddPalettedBitmap(full, gfx.PaddedWidth(), first.Height), 10, 10,
                 first.Width, first.Height, 1);
     swf.ShowFrame();
 
@@ -99,8 +99,8 @@ void WriteDelta(const std::filesystem::path& folder) {
     Fill(second, 60, 5, 6, 6, kYellow);
     Fill(second, 86, 24, 6, 6, kYellow);
     const TBytes delta = gfx.EncodeBitmap(second, kDelta | kAlphaTable, false, true);
-    const TGfxRect box = gfx.changedRect();
-    PlaceBitmap(swf, swf.AddPalettedBitmapAlpha(delta, gfx.paddedWidth(), box.Height()),
+    const TGfxRect box = gfx.ChangedRect();
+    PlaceBitmap(swf, swf.AddPalettedBitmapAlpha(delta, gfx.PaddedWidth(), box.Height()),
                 10 + box.left, 10 + box.top, box.Width(), box.Height(), 2);
     FinishMovie(swf, folder, "gfx_delta.swf");
 }
@@ -124,9 +124,9 @@ void WriteKeys(const std::filesystem::path& folder) {
     TGFXLib gfx;
     auto place = [&](const TBitmap& b, int x, int depth) {
         const TBytes data = gfx.EncodeBitmap(b, kQuantize | kTransparentKey, false, true);
-        const int id = gfx.transparentKeyUsed()
-                           ? swf.AddPalettedBitmapAlpha(data, gfx.paddedWidth(), b.Height)
-                           : swf.AddPalettedBitmap(data, gfx.paddedWidth(), b.Height);
+        const int id = gfx.TransparentKeyUsed()
+                           ? swf.AddPalettedBitmapAlpha(data, gfx.PaddedWidth(), b.Height)
+                           : swf.AddPalettedBitmap(data, gfx.PaddedWidth(), b.Height);
         PlaceBitmap(swf, id, x, 10, b.Width, b.Height, depth);
     };
     TBitmap magenta(40, 30, 24);

@@ -198,7 +198,7 @@ void WriteSpriteAndRemoval(const std::filesystem::path& folder) {
     clip.PlaceCharacter(d, 2);
     clip.AddSingleAction(7);
     clip.ShowFrame();
-    const int sprite = swf.AddSprite(clip.body(), clip.frameCount());
+    const int sprite = swf.AddSprite(clip.Body(), clip.FrameCount());
 
     swf.PlaceCharacter(a, 1);
     swf.PlaceCharacter(b, 2);

@@ -214,7 +214,7 @@ TEST(Mp3Info, BlankNameIsEmptyAndAnUnopenableFileIsAFileError) {
             ReadMp3Info(path);
             ADD_FAILURE() << path;
         } catch (const TFileError& error) {
-            EXPECT_EQ(error.path(), path);
+            EXPECT_EQ(error.Path(), path);
         }
     }
 }

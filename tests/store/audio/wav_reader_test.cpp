@@ -116,7 +116,7 @@ TEST(WavReader, RefusesOtherFilesSayingWhy) {
             TWavReader::FromBytes(c.file, "/p/x.wav");
             ADD_FAILURE() << "accepted";
         } catch (const TWavFormatError& error) {
-            EXPECT_EQ(error.path(), "/p/x.wav");
+            EXPECT_EQ(error.Path(), "/p/x.wav");
             EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
         }
     }
@@ -139,7 +139,7 @@ TEST(WavReader, OpensFilesAndTellsUnreadableFromMalformed) {
         } catch (const TWavFormatError&) {
             ADD_FAILURE() << "a file that cannot be read is not a format error";
         } catch (const TFileError& error) {
-            EXPECT_EQ(error.path(), unreadable);
+            EXPECT_EQ(error.Path(), unreadable);
         }
     }
 }

@@ -113,7 +113,7 @@ TEST(FramePictureFile, BadDataRaisesFileErrorWithPath) {
             DecodeFramePicture(cases[i], "/data/frame7.vqz");
             ADD_FAILURE() << "no error";
         } catch (const TFileError& e) {
-            EXPECT_EQ(e.path(), "/data/frame7.vqz");
+            EXPECT_EQ(e.Path(), "/data/frame7.vqz");
         }
     }
 }
@@ -123,7 +123,7 @@ TEST(FramePictureFile, MissingFileRaisesFileErrorWithPath) {
         ReadFramePictureFile("/nonexistent/frame1.vqz");
         ADD_FAILURE() << "no error";
     } catch (const TFileError& e) {
-        EXPECT_EQ(e.path(), "/nonexistent/frame1.vqz");
+        EXPECT_EQ(e.Path(), "/nonexistent/frame1.vqz");
     }
 }
 

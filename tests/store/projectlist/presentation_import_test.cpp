@@ -170,7 +170,7 @@ TEST_F(PresentationImportTest, ADamagedPdfIsAnErrorAndLeavesNothing) {
         EXPECT_NE(std::string(error.what()).find("\"broken.pdf\" cannot be read"),
                   std::string::npos)
             << error.what();
-        EXPECT_EQ(error.sourcePath(), pdf);
+        EXPECT_EQ(error.SourcePath(), pdf);
     }
     EXPECT_EQ(HomeEntries(), before);
 }

@@ -183,7 +183,7 @@ TEST_F(BackupTest, ARefusedOrFailedRestoreLeavesEverythingAsItWas) {
             RestoreProjectBackup(engine, home.Path("hostile.sqz"));
             ADD_FAILURE() << c.what << ": restored";
         } catch (const TArchiveError& error) {
-            EXPECT_EQ(error.text(), c.text) << c.what;
+            EXPECT_EQ(error.Text(), c.text) << c.what;
         }
         EXPECT_EQ(Tree(home, ""), before) << c.what;
         EXPECT_FALSE(home.Exists("55555")) << c.what;

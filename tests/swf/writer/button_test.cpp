@@ -38,7 +38,7 @@ TEST(Button, DefineButton2ConditionGroups) {
                                 group2,
                                 {0x00}}))));
     EXPECT_EQ(written, 18 + 17);
-    EXPECT_EQ(button.characterId(), 1);
+    EXPECT_EQ(button.CharacterId(), 1);
 }
 
 TEST(Button, ConditionBytes) {
@@ -95,7 +95,7 @@ TEST(Button, DefineButton) {
                          testing::Str("FSCommand:x"),
                          testing::Str("_self"),
                          {0x06, 0x00}}))));
-    EXPECT_EQ(button.characterId(), 2);
+    EXPECT_EQ(button.CharacterId(), 2);
 }
 
 TEST(Button, PendingLabelNamesTheNextActionOfAnyKind) {

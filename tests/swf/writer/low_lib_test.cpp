@@ -116,8 +116,8 @@ TEST(SwfLowLib, CountsBytesWrittenThroughWriteU8Only) {
     low.WriteString("ab");
     const Bytes extra = {1, 2, 3};
     low.AppendStream(extra);
-    EXPECT_EQ(low.bytesWritten(), 7);
-    EXPECT_EQ(low.tagBuffer().size(), 10u);
+    EXPECT_EQ(low.BytesWritten(), 7);
+    EXPECT_EQ(low.TagBuffer().size(), 10u);
 }
 
 TEST(SwfLowLib, BitWidths) {
@@ -162,8 +162,8 @@ TEST(SwfLowLib, TagHeadersShortBelow63BytesAndLongFrom63) {
         low.EndTag();
         const Bytes expected = Join({r.header, Bytes(r.contentSize, 0xAA)});
         EXPECT_EQ(BodyBytes(low), expected) << "code " << r.code << ", " << r.contentSize;
-        EXPECT_TRUE(low.tagBuffer().empty());
-        EXPECT_EQ(low.openTag(), TSWFLowLib::kNoTag);
+        EXPECT_TRUE(low.TagBuffer().empty());
+        EXPECT_EQ(low.OpenTag(), TSWFLowLib::kNoTag);
     }
 }
 
@@ -181,19 +181,19 @@ TEST(SwfLowLib, TagStateErrorsAreRecordedAndWritingGoesOn) {
     TSWFLowLib low;
     low.WriteU8(5);  // no tag open: becomes the start of the next tag
     low.EndTag();
-    EXPECT_EQ(low.errorCode(), -1);
-    EXPECT_EQ(low.errorText(), "Was not encoding a tag");
-    EXPECT_TRUE(low.body().empty());
+    EXPECT_EQ(low.ErrorCode(), -1);
+    EXPECT_EQ(low.ErrorText(), "Was not encoding a tag");
+    EXPECT_TRUE(low.Body().empty());
     EXPECT_EQ(TagBytes(low), Bytes{5});
 
     low.BeginTag(9);
-    EXPECT_EQ(low.errorCode(), 0);
-    EXPECT_EQ(low.errorText(), "");
+    EXPECT_EQ(low.ErrorCode(), 0);
+    EXPECT_EQ(low.ErrorText(), "");
     low.WriteU8(6);
     low.BeginTag(2);  // the open tag stays open
-    EXPECT_EQ(low.errorCode(), -1);
-    EXPECT_EQ(low.errorText(), "Already encoding a tag");
-    EXPECT_EQ(low.openTag(), 9);
+    EXPECT_EQ(low.ErrorCode(), -1);
+    EXPECT_EQ(low.ErrorText(), "Already encoding a tag");
+    EXPECT_EQ(low.OpenTag(), 9);
     low.WriteU8(7);
     low.EndTag();
     EXPECT_EQ(BodyBytes(low), (Bytes{0x43, 0x02, 5, 6, 7}));
@@ -208,7 +208,7 @@ TEST(SwfLowLib, OnlyDefineSoundCountsSoundBytes) {
     low.BeginTag(15);
     low.WriteU32(0);
     low.EndTag();
-    EXPECT_EQ(low.soundBytes(), 6);
+    EXPECT_EQ(low.SoundBytes(), 6);
 }
 
 TEST(SwfLowLib, IdsFramesAndMarks) {
@@ -217,7 +217,7 @@ TEST(SwfLowLib, IdsFramesAndMarks) {
     EXPECT_EQ(low.NextCharacterId(), 2);
     low.CountFrame();
     low.SetHeader(Twips(100), Twips(100), 20, 4);
-    EXPECT_EQ(low.frameCount(), 0);
+    EXPECT_EQ(low.FrameCount(), 0);
     EXPECT_EQ(low.NextCharacterId(), 3);
 
     low.CountFrame();
@@ -233,10 +233,10 @@ TEST(SwfLowLib, IdsFramesAndMarks) {
     EXPECT_FALSE(low.FramesSinceMarkAtLeast(2));
     EXPECT_EQ(low.EstimatedFileSize(), 8 + 23);
     EXPECT_EQ(low.SizeSinceMark(), 8);
-    EXPECT_EQ(low.framesSinceMark(), 1);
-    EXPECT_EQ(low.soundBytesSinceMark(), 4);
+    EXPECT_EQ(low.FramesSinceMark(), 1);
+    EXPECT_EQ(low.SoundBytesSinceMark(), 4);
     EXPECT_EQ(low.SizeSinceMark(), 0);  // marked again
-    EXPECT_EQ(low.framesSinceMark(), 0);
+    EXPECT_EQ(low.FramesSinceMark(), 0);
 }
 
 class SwfLowLibSave : public ::testing::Test {
@@ -266,9 +266,9 @@ TEST_F(SwfLowLibSave, HeaderOf640By480Movie) {
     const std::string file = ReadFileBytes(path);
     EXPECT_EQ(Hex(Bytes(file.begin(), file.end())), Hex(expected));
     testing::ExpectReadable(path);
-    EXPECT_TRUE(low.body().empty());
-    EXPECT_EQ(low.frameCount(), 1);
-    EXPECT_EQ(low.errorCode(), 0);
+    EXPECT_TRUE(low.Body().empty());
+    EXPECT_EQ(low.FrameCount(), 1);
+    EXPECT_EQ(low.ErrorCode(), 0);
 }
 
 TEST_F(SwfLowLibSave, WriterWithoutBitFieldsOrTagsStillWritesA21ByteHeader) {
@@ -286,7 +286,7 @@ TEST_F(SwfLowLibSave, WriterWithoutBitFieldsOrTagsStillWritesA21ByteHeader) {
     });
     EXPECT_EQ(Hex(Bytes(file.begin(), file.end())), Hex(expected));
     testing::ExpectReadable(path);
-    EXPECT_EQ(low.openTag(), TSWFLowLib::kNoTag);
+    EXPECT_EQ(low.OpenTag(), TSWFLowLib::kNoTag);
 }
 
 TEST_F(SwfLowLibSave, AFailedWriteIsReportedLeavesNoFileAndKeepsTheMovie) {

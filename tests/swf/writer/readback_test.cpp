@@ -61,7 +61,7 @@ TEST(SwfReadBack, EveryOperationParsesToTheEndOfItsTag) {
     clip.ShowFrame();
     clip.RemoveObject(1);
     clip.ShowFrame();
-    const int sprite = swf.AddSprite(clip.body(), clip.frameCount());
+    const int sprite = swf.AddSprite(clip.Body(), clip.FrameCount());
 
     swf.LowLib().WriteFrameLabel("start");
     swf.PlaceCharacter(pictureId, 1);

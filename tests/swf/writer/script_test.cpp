@@ -161,8 +161,8 @@ TEST(ActionRecords, UnknownCodeCountsNoBytesAndIsReported) {
     record.text = "ab";
     button.AddAction(record);
     button.ActionStop();
-    EXPECT_EQ(button.actions()[1].offset, 0);
-    EXPECT_EQ(button.actionBytes(), 1);
+    EXPECT_EQ(button.Actions()[1].offset, 0);
+    EXPECT_EQ(button.ActionBytes(), 1);
     button.WriteDoAction();
     EXPECT_EQ(Hex(BodyBytes(low)), Hex(Tag(12, {0x07, 0x00})));
     // A DoAction tag of this action alone: header 2, code 1, end 1.
@@ -179,9 +179,9 @@ TEST(ActionRecords, StringsAreCutToTheLengthField) {
     button.ActionSetTarget(std::string(70000, 'x'));
     button.ActionGetURL(std::string(70000, 'x'), "", 0);
     // Each length field holds 0xFFFF.
-    EXPECT_EQ(button.actions()[0].length, 3 + 0xFFFF);
-    EXPECT_EQ(button.actions()[1].length, 3 + 0xFFFF);
-    EXPECT_EQ(button.actions()[2].length, 3 + 0xFFFF);
+    EXPECT_EQ(button.Actions()[0].length, 3 + 0xFFFF);
+    EXPECT_EQ(button.Actions()[1].length, 3 + 0xFFFF);
+    EXPECT_EQ(button.Actions()[2].length, 3 + 0xFFFF);
 }
 
 }  // namespace

@@ -181,20 +181,20 @@ TEST(SwfShape, BoundsOriginAndSize) {
     low.NextCharacterId();
     TSWFShape shape(low);
     EXPECT_EQ(shape.SetBounds(10, 20, 100, 50), 2);
-    EXPECT_EQ(shape.bounds().xMin, Twips(200));
-    EXPECT_EQ(shape.bounds().yMin, Twips(400));
-    EXPECT_EQ(shape.bounds().xMax, Twips(2180));
-    EXPECT_EQ(shape.bounds().yMax, Twips(1380));
-    EXPECT_EQ(shape.originX(), Twips(200));
-    EXPECT_EQ(shape.originY(), Twips(400));
-    EXPECT_EQ(shape.width(), Twips(2000));
-    EXPECT_EQ(shape.height(), Twips(1000));
+    EXPECT_EQ(shape.Bounds().xMin, Twips(200));
+    EXPECT_EQ(shape.Bounds().yMin, Twips(400));
+    EXPECT_EQ(shape.Bounds().xMax, Twips(2180));
+    EXPECT_EQ(shape.Bounds().yMax, Twips(1380));
+    EXPECT_EQ(shape.OriginX(), Twips(200));
+    EXPECT_EQ(shape.OriginY(), Twips(400));
+    EXPECT_EQ(shape.Width(), Twips(2000));
+    EXPECT_EQ(shape.Height(), Twips(1000));
 
     TSWFShape cursor(low);
     cursor.SetCursorBounds(2, 3, 15, 21, true);  // 22.5 x 31.5 truncate
-    EXPECT_EQ(cursor.bounds().xMax, Twips((2 + 22 - 1) * 20));
-    EXPECT_EQ(cursor.bounds().yMax, Twips((3 + 31 - 1) * 20));
-    EXPECT_DOUBLE_EQ(cursor.scale(), 1.5);
+    EXPECT_EQ(cursor.Bounds().xMax, Twips((2 + 22 - 1) * 20));
+    EXPECT_EQ(cursor.Bounds().yMax, Twips((3 + 31 - 1) * 20));
+    EXPECT_DOUBLE_EQ(cursor.Scale(), 1.5);
 }
 
 TEST(SwfShape, OpacityBecomesAlpha) {
@@ -211,11 +211,11 @@ TEST(SwfShape, OpacityBecomesAlpha) {
         shape.SetBounds(0, 0, 4, 4);
         shape.WriteHeader();
         shape.DrawRect(0x010203, 0x040506, 2, r.fillOpacity, r.lineOpacity);
-        EXPECT_EQ(shape.fills()[0].color, (0x010203u | uint32_t{r.fillAlpha} << 24))
+        EXPECT_EQ(shape.Fills()[0].color, (0x010203u | uint32_t{r.fillAlpha} << 24))
             << r.fillOpacity;
-        EXPECT_EQ(shape.lines()[0].color, (0x040506u | uint32_t{r.lineAlpha} << 24))
+        EXPECT_EQ(shape.Lines()[0].color, (0x040506u | uint32_t{r.lineAlpha} << 24))
             << r.lineOpacity;
-        EXPECT_EQ(shape.lines()[0].width, 40);
+        EXPECT_EQ(shape.Lines()[0].width, 40);
     }
 }
 
@@ -250,7 +250,7 @@ TEST(SwfShape, PenUpMovesToItsUnscaledPoint) {
     shape.WriteHeader();
     shape.DrawCursorShape(id, 6);
     // Start, seven edges, then the pen-up.
-    const auto* penUp = dynamic_cast<const TSWFShapeChange*>(&shape.records()[8]);
+    const auto* penUp = dynamic_cast<const TSWFShapeChange*>(&shape.Records()[8]);
     ASSERT_NE(penUp, nullptr);
     EXPECT_TRUE(penUp->stateMoveTo);
     EXPECT_EQ(penUp->moveX, 20);
@@ -260,7 +260,7 @@ TEST(SwfShape, PenUpMovesToItsUnscaledPoint) {
     EXPECT_FALSE(penUp->stateFillStyle1);
     EXPECT_TRUE(penUp->stateLineStyle);
     EXPECT_EQ(penUp->lineStyle, 1);
-    const auto* start = dynamic_cast<const TSWFShapeChange*>(&shape.records()[0]);
+    const auto* start = dynamic_cast<const TSWFShapeChange*>(&shape.Records()[0]);
     ASSERT_NE(start, nullptr);
     // (5, 14) pixels at 1.5 truncate to (7, 21).
     EXPECT_EQ(start->moveX, 140);

@@ -151,12 +151,12 @@ TEST(SwfLib, SpriteTakesAnotherWritersTagsUnchanged) {
     clip.ShowFrame();
     clip.AddSingleAction(7);
     clip.ShowFrame();
-    const size_t before = movie.body().size();
-    const int sprite = movie.AddSprite(clip.body(), clip.frameCount());
+    const size_t before = movie.Body().size();
+    const int sprite = movie.AddSprite(clip.Body(), clip.FrameCount());
     EXPECT_EQ(shape, 1);
     EXPECT_EQ(sprite, 2);
-    const Bytes tail(movie.body().begin() + static_cast<std::ptrdiff_t>(before),
-                     movie.body().end());
+    const Bytes tail(movie.Body().begin() + static_cast<std::ptrdiff_t>(before),
+                     movie.Body().end());
     const Bytes expected = Join({{0xD3, 0x09, 0x02, 0x00, 0x02, 0x00},
                                  {0x85, 0x06, 0x02, 0x01, 0x00, 0x01, 0x00},
                                  {0x40, 0x00},
@@ -191,7 +191,7 @@ TEST(SwfLib, SoundBytesAreLeftOutOfTheEstimate) {
 TEST(SwfLib, ActionsWithArgumentsCannotStandAlone) {
     TSWFLib swf;
     EXPECT_THROW(swf.AddSingleAction(0x81), TSwfArgumentError);
-    EXPECT_TRUE(swf.body().empty());
+    EXPECT_TRUE(swf.Body().empty());
 }
 
 }  // namespace

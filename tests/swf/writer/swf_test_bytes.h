@@ -41,11 +41,11 @@ inline Bytes Join(std::initializer_list<Bytes> parts) {
 // The bytes a writer (TSWFLowLib, TSWFLib) holds: its body, or its open tag.
 template <class TWriter>
 Bytes BodyBytes(const TWriter& writer) {
-    return {writer.body().begin(), writer.body().end()};
+    return {writer.Body().begin(), writer.Body().end()};
 }
 template <class TWriter>
 Bytes TagBytes(const TWriter& writer) {
-    return {writer.tagBuffer().begin(), writer.tagBuffer().end()};
+    return {writer.TagBuffer().begin(), writer.TagBuffer().end()};
 }
 
 inline std::string Hex(const Bytes& bytes) {

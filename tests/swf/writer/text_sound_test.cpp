@@ -113,7 +113,7 @@ TEST_F(SoundTest, DefineSoundFormatAndEstimate) {
                                       0xA0, 0x86, 0x01, 0x00, 0x64, 0x00},
                                      Bytes(10000, 0x55)});
         EXPECT_EQ(Hex(BodyBytes(low)), Hex(expected)) << c.format.sampleRateHz;
-        EXPECT_EQ(low.soundBytes(), 10009);
+        EXPECT_EQ(low.SoundBytes(), 10009);
         EXPECT_EQ(messages.messages.size(), c.message ? 1u : 0u);
         if (c.message && !messages.messages.empty()) {
             EXPECT_EQ(messages.messages[0], c.message);
@@ -141,7 +141,7 @@ TEST_F(SoundTest, WavNamesAreConvertedMissingFilesGiveNoSound) {
         EXPECT_EQ(sound.LoadFile((folder_ / c.name).string()), c.id) << c.name;
         EXPECT_EQ(converted_.size(), c.converted ? 1u : 0u) << c.name;
         if (c.id == TSWFSound::kNoSound) {
-            EXPECT_TRUE(low.body().empty()) << c.name;
+            EXPECT_TRUE(low.Body().empty()) << c.name;
         }
     }
 }
@@ -150,10 +150,10 @@ TEST_F(SoundTest, StartSound) {
     TSWFLowLib low;
     TSWFSound sound(low, Access({44100, 0}));
     sound.LoadFile(mp3_);
-    const size_t defined = low.body().size();
+    const size_t defined = low.Body().size();
     sound.WriteStartSound();
     EXPECT_EQ(
-        Hex(Bytes(low.body().begin() + static_cast<std::ptrdiff_t>(defined), low.body().end())),
+        Hex(Bytes(low.Body().begin() + static_cast<std::ptrdiff_t>(defined), low.Body().end())),
         Hex(Tag(15, {0x01, 0x00, 0x00})));
 }
 
