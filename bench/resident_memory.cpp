@@ -64,7 +64,8 @@ int64_t TouchMappedFiles() {
         long long inode = 0;
         fields >> range >> permissions >> offset >> device >> inode;
         // Readable, private file mappings; not devices or anonymous memory.
-        if (inode == 0 || permissions.size() < 4 || permissions[0] != 'r' || permissions[3] != 'p') {
+        if (inode == 0 || permissions.size() < 4 || permissions[0] != 'r' ||
+            permissions[3] != 'p') {
             continue;
         }
         const size_t dash = range.find('-');

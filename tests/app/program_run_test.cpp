@@ -93,10 +93,10 @@ TEST(ProgramRun, UnattendedExportWritesTheMovie) {
     const std::string bytes = ReadFileBytes(movie);
     ASSERT_GT(bytes.size(), 21u);
     EXPECT_EQ(bytes.substr(0, 3), "FWS");
-    EXPECT_EQ(static_cast<size_t>(static_cast<uint8_t>(bytes[4]) |
-                                  static_cast<uint8_t>(bytes[5]) << 8 |
-                                  static_cast<uint8_t>(bytes[6]) << 16),
-              bytes.size());
+    EXPECT_EQ(
+        static_cast<size_t>(static_cast<uint8_t>(bytes[4]) | static_cast<uint8_t>(bytes[5]) << 8 |
+                            static_cast<uint8_t>(bytes[6]) << 16),
+        bytes.size());
     EXPECT_NE(ReadFileBytes(folder.File("stderr.txt")).find("[builder]"), std::string::npos);
 }
 

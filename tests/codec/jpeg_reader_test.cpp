@@ -12,10 +12,13 @@ namespace vidlomar {
 namespace {
 
 TEST(JpegReader, ReadsAPeersPictureAsBlueGreenRed) {
-    if (std::system("command -v /usr/bin/convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick is missing";
+    if (std::system("command -v /usr/bin/convert >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "ImageMagick is missing";
     testing::TempFolder folder;
     const std::string path = folder.File("red.jpg");
-    ASSERT_EQ(std::system(("/usr/bin/convert -size 9x4 xc:'#ff0000' -quality 95 '" + path + "'").c_str()), 0);
+    ASSERT_EQ(
+        std::system(("/usr/bin/convert -size 9x4 xc:'#ff0000' -quality 95 '" + path + "'").c_str()),
+        0);
     const TBitmap picture = LoadJpegFile(path);
     ASSERT_EQ(picture.Width, 9);
     ASSERT_EQ(picture.Height, 4);
@@ -26,7 +29,8 @@ TEST(JpegReader, ReadsAPeersPictureAsBlueGreenRed) {
 }
 
 TEST(JpegReader, OtherDataIsAFileError) {
-    for (const std::string& bytes : {std::string(), std::string("not a jpeg at all"), std::string("\xff\xd8\xff", 3)}) {
+    for (const std::string& bytes :
+         {std::string(), std::string("not a jpeg at all"), std::string("\xff\xd8\xff", 3)}) {
         try {
             DecodeJpeg(bytes, "/x/pic.jpg");
             ADD_FAILURE() << "accepted " << bytes.size() << " bytes";

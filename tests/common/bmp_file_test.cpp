@@ -24,7 +24,8 @@ TBitmap Gradient(int width, int height, int bits) {
 }
 
 // A 1 x 2 bitmap written from the format's layout: headers, then rows.
-std::string HandMadeBmp(int32_t height, uint16_t bits, uint32_t compression, const std::string& rows) {
+std::string HandMadeBmp(int32_t height, uint16_t bits, uint32_t compression,
+                        const std::string& rows) {
     std::string header = "BM" + Le32(54 + static_cast<uint32_t>(rows.size())) + Le32(0) + Le32(54) +
                          Le32(40) + Le32(1) + Le32(static_cast<uint32_t>(height));
     header += Le16(1) + Le16(bits);
@@ -44,7 +45,8 @@ TEST(BmpFile, RoundTripsBothDepthsAndOddWidths) {
 
 TEST(BmpFile, ReadsBottomUpAndTopDownRows) {
     // Blue pixel then red pixel in file order, each row padded to 4 bytes.
-    const std::string rows = std::string("\xff\x00\x00\x00", 4) + std::string("\x00\x00\xff\x00", 4);
+    const std::string rows =
+        std::string("\xff\x00\x00\x00", 4) + std::string("\x00\x00\xff\x00", 4);
     const TBitmap bottomUp = DecodeBmp(HandMadeBmp(2, 24, 0, rows), "x");
     EXPECT_EQ(bottomUp.Row(0)[2], 0xff);  // the last file row is the top
     EXPECT_EQ(bottomUp.Row(1)[0], 0xff);
@@ -90,14 +92,15 @@ TEST(BmpFile, LoadReadsNoFurtherThanTheDeclaredRows) {
 }
 
 TEST(BmpFile, APeerReaderSeesOurPixels) {
-    if (std::system("command -v /usr/bin/convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick is missing";
+    if (std::system("command -v /usr/bin/convert >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "ImageMagick is missing";
     testing::TempFolder folder;
     TBitmap picture(3, 2, 24);
-    picture.Row(0)[2] = 255;                                  // top-left red
-    picture.Row(1)[3 * 2 + 1] = 255;                          // bottom-right green
+    picture.Row(0)[2] = 255;          // top-left red
+    picture.Row(1)[3 * 2 + 1] = 255;  // bottom-right green
     SaveBmpFile(folder.File("p.bmp"), picture);
-    const std::string command = "/usr/bin/convert '" + folder.File("p.bmp") + "' -depth 8 txt:- > '" +
-                                folder.File("p.txt") + "' 2>&1";
+    const std::string command = "/usr/bin/convert '" + folder.File("p.bmp") +
+                                "' -depth 8 txt:- > '" + folder.File("p.txt") + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string text = ReadFileBytes(folder.File("p.txt"));
     EXPECT_NE(text.find("3,2,255"), std::string::npos) << text;  // the header names the size

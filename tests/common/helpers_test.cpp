@@ -110,10 +110,17 @@ namespace {
 
 TEST(FormatGrouped, GroupsThousandsWithOneDecimal) {
     const std::pair<double, const char*> rows[] = {
-        {0, "0.0"},          {0.04, "0.0"},          {0.05, "0.1"},       {999.95, "1,000.0"},
-        {1234567.25, "1,234,567.3"}, {-1234.5, "-1,234.5"}, {-0.01, "0.0"}, {123, "123.0"},
+        {0, "0.0"},
+        {0.04, "0.0"},
+        {0.05, "0.1"},
+        {999.95, "1,000.0"},
+        {1234567.25, "1,234,567.3"},
+        {-1234.5, "-1,234.5"},
+        {-0.01, "0.0"},
+        {123, "123.0"},
     };
-    for (const auto& [value, text] : rows) EXPECT_EQ(FormatGrouped(value, 1), text) << value;
+    for (const auto& [value, text] : rows)
+        EXPECT_EQ(FormatGrouped(value, 1), text) << value;
     EXPECT_EQ(FormatGrouped(1234.5, 0), "1,235");
 }
 

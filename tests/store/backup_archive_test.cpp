@@ -44,14 +44,16 @@ TEST(BackupArchive, RestoresIdenticalFilesAndRedirectsByName) {
     testing::TempFolder folder;
     fs::create_directories(folder.Path() / "data");
     std::string binary;
-    for (int i = 0; i < 70000; ++i) binary += static_cast<char>(i * 31 % 256);
+    for (int i = 0; i < 70000; ++i)
+        binary += static_cast<char>(i * 31 % 256);
     WriteFileAtomically(folder.File("data/frame1.vqz"), binary);
     WriteFileAtomically(folder.File("data/Frame1.mp3"), "mp3");
     WriteFileAtomically(folder.File("Demo.vqp"), "[Project]\r\nFolder=12345\r\n");
     int lastPercent = -1;
-    WriteBackupArchive(folder.File("Demo.sqz"),
-                       {folder.File("data/frame1.vqz"), folder.File("data/Frame1.mp3"), folder.File("Demo.vqp")},
-                       [&](int percent) { lastPercent = percent; });
+    WriteBackupArchive(
+        folder.File("Demo.sqz"),
+        {folder.File("data/frame1.vqz"), folder.File("data/Frame1.mp3"), folder.File("Demo.vqp")},
+        [&](int percent) { lastPercent = percent; });
     EXPECT_EQ(lastPercent, 100);
     {
         // Compressed frame data and clips are stored as they are, the rest deflated.
@@ -69,15 +71,18 @@ TEST(BackupArchive, RestoresIdenticalFilesAndRedirectsByName) {
 
     fs::create_directories(folder.Path() / "restored" / "projects");
     fs::create_directories(folder.Path() / "restored" / "67890");
-    const auto files = RestoreBackupArchive(
-        folder.File("Demo.sqz"), folder.File("restored/67890"), [&](const std::string& name) -> std::optional<std::string> {
-            if (name.find(".vqp") == std::string::npos) return std::nullopt;
-            return folder.File("restored/projects/" + name);
-        });
+    const auto files =
+        RestoreBackupArchive(folder.File("Demo.sqz"), folder.File("restored/67890"),
+                             [&](const std::string& name) -> std::optional<std::string> {
+                                 if (name.find(".vqp") == std::string::npos)
+                                     return std::nullopt;
+                                 return folder.File("restored/projects/" + name);
+                             });
     EXPECT_EQ(files.size(), 3u);
     EXPECT_EQ(ReadFileBytes(folder.File("restored/67890/frame1.vqz")), binary);
     EXPECT_EQ(ReadFileBytes(folder.File("restored/67890/Frame1.mp3")), "mp3");
-    EXPECT_EQ(ReadFileBytes(folder.File("restored/projects/Demo.vqp")), "[Project]\r\nFolder=12345\r\n");
+    EXPECT_EQ(ReadFileBytes(folder.File("restored/projects/Demo.vqp")),
+              "[Project]\r\nFolder=12345\r\n");
     EXPECT_EQ(EntriesBelow(folder.Path() / "restored"),
               (std::vector<std::string>{"67890", "67890/Frame1.mp3", "67890/frame1.vqz", "projects",
                                         "projects/Demo.vqp"}));
@@ -103,15 +108,17 @@ TEST(BackupArchive, DamagedOrForeignArchivesRestoreNothing) {
     damaged[40] ^= 0x55;  // inside the compressed data
     WriteFileAtomically(folder.File("damaged.sqz"), damaged);
     WriteFileAtomically(folder.File("text.sqz"), "this is not an archive at all");
-    WriteFileAtomically(folder.File("cut.sqz"), ReadFileBytes(folder.File("good.sqz")).substr(0, 60));
+    WriteFileAtomically(folder.File("cut.sqz"),
+                        ReadFileBytes(folder.File("good.sqz")).substr(0, 60));
     fs::create_directories(folder.Path() / "target");
 
     struct Case {
         const char* file;
         const char* text;
     };
-    for (const Case& c : {Case{"damaged.sqz", "Cannot read archive"}, Case{"text.sqz", "Invalid archive type"},
-                          Case{"cut.sqz", "Invalid archive type"}, Case{"missing.sqz", "Cannot read archive"}}) {
+    for (const Case& c :
+         {Case{"damaged.sqz", "Cannot read archive"}, Case{"text.sqz", "Invalid archive type"},
+          Case{"cut.sqz", "Invalid archive type"}, Case{"missing.sqz", "Cannot read archive"}}) {
         try {
             RestoreBackupArchive(folder.File(c.file), folder.File("target"));
             ADD_FAILURE() << c.file << " was restored";

@@ -241,8 +241,8 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
     engine_->FrameListEvents().AddListener(frameList_.get());
     frameFiles_->SetMessageSink(projectUi_.get());
     buildWindow_ = std::make_unique<TWindowBuildSide>(*this);
-    builds_ = new TMovieBuildController(*buildWindow_, *engine_, frames_, options_, *frameFiles_,
-                                        this);
+    builds_ =
+        new TMovieBuildController(*buildWindow_, *engine_, frames_, options_, *frameFiles_, this);
     commands_ = std::make_unique<TProjectCommands>(*engine_, frames_, *projectUi_);
 
     projectList_->SetDetailView(options_.DetailView);
@@ -253,16 +253,16 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
     commandWindow_ =
         std::make_unique<TWindowCommandSide>(*this, *projectList_, *commands_, *builds_);
     commandHost_ = std::make_unique<TMainWindowCommandHost>(*commandWindow_);
-    startup_ = new TStartupController(
-        options_, registry_,
-        {.savePreferences = [this] { SavePreferences(); },
-         .runCommandLine = [this] { commandLine_.Run(*commandHost_); },
-         .today =
-             [] {
-                 return static_cast<TDateTime>(QDate::currentDate().toJulianDay() -
-                                               kJulianDayOfEpoch);
-             }},
-        this);
+    startup_ =
+        new TStartupController(options_, registry_,
+                               {.savePreferences = [this] { SavePreferences(); },
+                                .runCommandLine = [this] { commandLine_.Run(*commandHost_); },
+                                .today =
+                                    [] {
+                                        return static_cast<TDateTime>(
+                                            QDate::currentDate().toJulianDay() - kJulianDayOfEpoch);
+                                    }},
+                               this);
     startup_->Arm();
     recentMenu_ = new TRecentProjectsMenu(
         ui_.fileMenu, ui_.backupItem,

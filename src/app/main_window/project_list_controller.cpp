@@ -389,8 +389,8 @@ void TProjectListController::ImportDocument() {
     try {
         TBusyCursor busy;
         progress.show();
-        imported = ImportPresentation(document.toStdString(), options_.xSize, options_.ySize,
-                                      options);
+        imported =
+            ImportPresentation(document.toStdString(), options_.xSize, options_.ySize, options);
     } catch (const std::exception& error) {
         progress.close();
         TstdMessage::ShowError(ui_.window, QString::fromUtf8(error.what()));

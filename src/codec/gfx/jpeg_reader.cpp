@@ -21,11 +21,13 @@ bool DecodeInto(std::string_view bytes, TBitmap& bitmap, std::string& problem) {
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()),
+                 static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_EXT_BGR;
     jpeg_start_decompress(&info);
-    if (info.output_width > kMaxSide || info.output_height > kMaxSide || info.output_components != 3) {
+    if (info.output_width > kMaxSide || info.output_height > kMaxSide ||
+        info.output_components != 3) {
         jpeg_destroy_decompress(&info);
         problem = "unsupported size or colours";
         return false;
@@ -51,6 +53,8 @@ TBitmap DecodeJpeg(std::string_view bytes, const std::string& sourceName) {
     return bitmap;
 }
 
-TBitmap LoadJpegFile(const std::string& path) { return DecodeJpeg(ReadFileBytes(path), path); }
+TBitmap LoadJpegFile(const std::string& path) {
+    return DecodeJpeg(ReadFileBytes(path), path);
+}
 
 }  // namespace vidlomar

@@ -78,8 +78,7 @@ template <typename RowAt>
 void WriteIndexRows(const TBitmap& bitmap, const TGfxRect& area, TColorLookup& lookup,
                     RowAt rowAt) {
     const uint8_t* const bufferEnd = bitmap.Pixels.data() + bitmap.Pixels.size();
-    WriteIndexRows([&](int y) { return TPixelRow{bitmap.Row(y), bufferEnd}; }, area, lookup,
-                   rowAt);
+    WriteIndexRows([&](int y) { return TPixelRow{bitmap.Row(y), bufferEnd}; }, area, lookup, rowAt);
 }
 
 }  // namespace

@@ -193,8 +193,8 @@ size_t StripCountFor(size_t size) {
 }
 
 // Bytes [from, to) of head followed by rest.
-void TakePlain(std::span<const uint8_t> head, std::span<const uint8_t> rest, size_t from,
-               size_t to, TStrip& strip) {
+void TakePlain(std::span<const uint8_t> head, std::span<const uint8_t> rest, size_t from, size_t to,
+               TStrip& strip) {
     if (to <= head.size()) {
         strip.plain = head.subspan(from, to - from);
     } else if (from >= head.size()) {

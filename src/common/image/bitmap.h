@@ -18,11 +18,16 @@ struct TBitmap {
 
     TBitmap() = default;
     TBitmap(int width, int height, int bitsPerPixel = 24)
-        : Width(width), Height(height), BitsPerPixel(bitsPerPixel),
-          Pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(bitsPerPixel / 8)) {}
+        : Width(width),
+          Height(height),
+          BitsPerPixel(bitsPerPixel),
+          Pixels(static_cast<size_t>(width) * static_cast<size_t>(height) *
+                 static_cast<size_t>(bitsPerPixel / 8)) {}
 
     int BytesPerPixel() const { return BitsPerPixel / 8; }
-    size_t Stride() const { return static_cast<size_t>(Width) * static_cast<size_t>(BytesPerPixel()); }
+    size_t Stride() const {
+        return static_cast<size_t>(Width) * static_cast<size_t>(BytesPerPixel());
+    }
     uint8_t* Row(int y) { return Pixels.data() + static_cast<size_t>(y) * Stride(); }
     const uint8_t* Row(int y) const { return Pixels.data() + static_cast<size_t>(y) * Stride(); }
     bool Empty() const { return Width <= 0 || Height <= 0; }

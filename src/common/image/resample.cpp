@@ -8,7 +8,9 @@
 namespace vidlomar {
 namespace {
 
-double Radius(TResampleFilter filter) { return filter == TResampleFilter::Lanczos3 ? 3.0 : 1.0; }
+double Radius(TResampleFilter filter) {
+    return filter == TResampleFilter::Lanczos3 ? 3.0 : 1.0;
+}
 
 double Kernel(TResampleFilter filter, double x) {
     x = std::fabs(x);
@@ -18,8 +20,10 @@ double Kernel(TResampleFilter filter, double x) {
         case TResampleFilter::Hermite:
             return x < 1.0 ? (2.0 * x - 3.0) * x * x + 1.0 : 0.0;
         case TResampleFilter::Lanczos3: {
-            if (x < 1e-8) return 1.0;
-            if (x >= 3.0) return 0.0;
+            if (x < 1e-8)
+                return 1.0;
+            if (x >= 3.0)
+                return 0.0;
             const double px = std::numbers::pi * x;
             return 3.0 * std::sin(px) * std::sin(px / 3.0) / (px * px);
         }
@@ -65,20 +69,24 @@ TContributions Contributions(int sourceSize, int targetSize, TResampleFilter fil
             w[0] = 1.0f;
             total = 1.0;
         }
-        for (int s = 0; s <= hi - lo; ++s) w[s] = static_cast<float>(w[s] / total);
+        for (int s = 0; s <= hi - lo; ++s)
+            w[s] = static_cast<float>(w[s] / total);
         c.first[static_cast<size_t>(t)] = lo;
         c.count[static_cast<size_t>(t)] = hi - lo + 1;
     }
     return c;
 }
 
-uint8_t ToByte(float value) { return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L)); }
+uint8_t ToByte(float value) {
+    return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+}
 
 }  // namespace
 
 TBitmap Resample(const TBitmap& source, int width, int height, TResampleFilter filter) {
     TBitmap target(std::max(width, 0), std::max(height, 0), source.BitsPerPixel);
-    if (source.Empty() || target.Empty()) return target;
+    if (source.Empty() || target.Empty())
+        return target;
     const int channels = source.BytesPerPixel();
     const TContributions across = Contributions(source.Width, target.Width, filter);
     const TContributions down = Contributions(source.Height, target.Height, filter);
@@ -94,7 +102,8 @@ TBitmap Resample(const TBitmap& source, int width, int height, TResampleFilter f
         for (int i = 0; i < down.count[static_cast<size_t>(y)]; ++i) {
             const uint8_t* in = source.Row(first + i);
             const float weight = w[i];
-            for (size_t k = 0; k < sourceStride; ++k) sum[k] += weight * static_cast<float>(in[k]);
+            for (size_t k = 0; k < sourceStride; ++k)
+                sum[k] += weight * static_cast<float>(in[k]);
         }
     }
     // Then across each of the few remaining rows.
@@ -102,14 +111,18 @@ TBitmap Resample(const TBitmap& source, int width, int height, TResampleFilter f
         const float* row = &middle[static_cast<size_t>(y) * sourceStride];
         uint8_t* out = target.Row(y);
         for (int x = 0; x < target.Width; ++x) {
-            const float* w = &across.weights[static_cast<size_t>(x) * static_cast<size_t>(across.taps)];
-            const float* in = row + static_cast<size_t>(across.first[static_cast<size_t>(x)]) * static_cast<size_t>(channels);
+            const float* w =
+                &across.weights[static_cast<size_t>(x) * static_cast<size_t>(across.taps)];
+            const float* in = row + static_cast<size_t>(across.first[static_cast<size_t>(x)]) *
+                                        static_cast<size_t>(channels);
             const int n = across.count[static_cast<size_t>(x)];
             float sum[4] = {0, 0, 0, 0};
             for (int i = 0; i < n; ++i) {
-                for (int ch = 0; ch < channels; ++ch) sum[ch] += w[i] * in[i * channels + ch];
+                for (int ch = 0; ch < channels; ++ch)
+                    sum[ch] += w[i] * in[i * channels + ch];
             }
-            for (int ch = 0; ch < channels; ++ch) out[x * channels + ch] = ToByte(sum[ch]);
+            for (int ch = 0; ch < channels; ++ch)
+                out[x * channels + ch] = ToByte(sum[ch]);
         }
     }
     return target;

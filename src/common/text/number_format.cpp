@@ -15,7 +15,8 @@ std::string FormatGrouped(double value, int decimals) {
     const size_t integerEnd = point == std::string::npos ? text.size() : point;
     std::string grouped;
     for (size_t i = 0; i < integerEnd; ++i) {
-        if (i > 0 && (integerEnd - i) % 3 == 0) grouped += ',';
+        if (i > 0 && (integerEnd - i) % 3 == 0)
+            grouped += ',';
         grouped += text[i];
     }
     grouped += text.substr(integerEnd);

@@ -27,7 +27,8 @@ using TZipHandle = std::unique_ptr<zip_t, TZipCloser>;
 
 void ReportProgress(zip_t*, double fraction, void* state) {
     const auto* progress = static_cast<const TArchiveProgress*>(state);
-    if (progress && *progress) (*progress)(static_cast<int>(fraction * 100.0 + 0.5));
+    if (progress && *progress)
+        (*progress)(static_cast<int>(fraction * 100.0 + 0.5));
 }
 
 // The file name of an entry written with either separator.
@@ -39,7 +40,8 @@ std::string EntryFileName(const std::string& entry) {
 bool IsLink(zip_t* archive, zip_uint64_t index) {
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return false;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
+        return false;
     return system == ZIP_OPSYS_UNIX && S_ISLNK(attributes >> 16);
 }
 
@@ -50,11 +52,13 @@ class TStagingFolder {
         std::string pattern = WithTrailingSlash(targetFolder);
         pattern.pop_back();
         pattern += ".restore-XXXXXX";
-        if (::mkdtemp(pattern.data())) path_ = pattern;
+        if (::mkdtemp(pattern.data()))
+            path_ = pattern;
     }
     ~TStagingFolder() {
         std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
+        if (!path_.empty())
+            fs::remove_all(path_, ignored);
     }
     const std::string& Path() const { return path_; }
 
@@ -67,10 +71,13 @@ class TStagingFolder {
 // to fill the disk.
 void UnpackEntry(zip_t* archive, zip_uint64_t index, uint64_t declaredSize, const std::string& to,
                  const std::string& archivePath) {
-    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> entry(zip_fopen_index(archive, index, 0), zip_fclose);
-    if (!entry) throw TArchiveError("Cannot read archive", archivePath);
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> entry(zip_fopen_index(archive, index, 0),
+                                                            zip_fclose);
+    if (!entry)
+        throw TArchiveError("Cannot read archive", archivePath);
     std::ofstream out(to, std::ios::binary | std::ios::trunc);
-    if (!out) throw TArchiveError("Overwriting file failed", to);
+    if (!out)
+        throw TArchiveError("Overwriting file failed", to);
     char buffer[1 << 16];
     uint64_t left = declaredSize;
     zip_int64_t n = 0;
@@ -85,7 +92,8 @@ void UnpackEntry(zip_t* archive, zip_uint64_t index, uint64_t declaredSize, cons
     if (n < 0 || left != 0)
         throw TArchiveError("Cannot read archive", archivePath);
     out.close();
-    if (!out) throw TArchiveError("Overwriting file failed", to);
+    if (!out)
+        throw TArchiveError("Overwriting file failed", to);
 }
 
 struct TEntry {
@@ -235,33 +243,40 @@ void WriteBackupArchive(const std::string& archivePath, const std::vector<std::s
     TZipHandle archive(output ? zip_open_from_source(output, ZIP_CREATE, &error) : nullptr);
     zip_error_fini(&error);
     if (!archive) {
-        if (output) zip_source_free(output);
+        if (output)
+            zip_source_free(output);
         throw TArchiveError("Cannot write to archive", archivePath);
     }
     for (const std::string& file : files) {
         std::error_code statError;
-        if (!fs::is_regular_file(file, statError)) throw TArchiveError("Cannot read file", file);
+        if (!fs::is_regular_file(file, statError))
+            throw TArchiveError("Cannot read file", file);
         zip_source_t* source = zip_source_file(archive.get(), file.c_str(), 0, -1);
-        if (!source) throw TArchiveError("Cannot read file", file);
-        const zip_int64_t index =
-            zip_file_add(archive.get(), EntryFileName(file).c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        if (!source)
+            throw TArchiveError("Cannot read file", file);
+        const zip_int64_t index = zip_file_add(archive.get(), EntryFileName(file).c_str(), source,
+                                               ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             zip_source_free(source);
             throw TArchiveError("Cannot write to archive", archivePath);
         }
         if (AlreadyCompressed(file)) {
-            zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+            zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_STORE,
+                                     0);
         } else {
-            zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9);
+            zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index),
+                                     ZIP_CM_DEFLATE, 9);
         }
     }
-    if (progress) zip_register_progress_callback_with_state(archive.get(), 0.01, ReportProgress, nullptr,
-                                                             const_cast<TArchiveProgress*>(&progress));
+    if (progress)
+        zip_register_progress_callback_with_state(archive.get(), 0.01, ReportProgress, nullptr,
+                                                  const_cast<TArchiveProgress*>(&progress));
     if (zip_close(archive.get()) != 0) {
         const int code = zip_error_code_zip(zip_get_error(archive.get()));
         fs::remove(temp, ignored);
-        throw TArchiveError(code == ZIP_ER_READ || code == ZIP_ER_OPEN ? "Cannot read file" : "Compression error",
-                            archivePath);
+        throw TArchiveError(
+            code == ZIP_ER_READ || code == ZIP_ER_OPEN ? "Cannot read file" : "Compression error",
+            archivePath);
     }
     archive.release();  // zip_close freed it
     fs::rename(temp, archivePath, ignored);
@@ -269,7 +284,8 @@ void WriteBackupArchive(const std::string& archivePath, const std::vector<std::s
         fs::remove(temp, ignored);
         throw TArchiveError("Cannot write to archive", archivePath);
     }
-    if (progress) progress(100);
+    if (progress)
+        progress(100);
 }
 
 std::optional<std::string> RestoreSizeRefusal(uint64_t declaredBytes, uint64_t freeBytes) {
@@ -289,13 +305,16 @@ std::vector<TArchiveEntry> ListBackupArchive(const std::string& archivePath) {
     return files;
 }
 
-std::vector<TRestoredFile> RestoreBackupArchive(const std::string& archivePath, const std::string& targetFolder,
-                                                const TRestoreRedirect& redirect, const TArchiveProgress& progress) {
+std::vector<TRestoredFile> RestoreBackupArchive(const std::string& archivePath,
+                                                const std::string& targetFolder,
+                                                const TRestoreRedirect& redirect,
+                                                const TArchiveProgress& progress) {
     const TZipHandle archive = OpenArchive(archivePath);
     const std::vector<TEntry> entries = FileEntries(archive.get(), archivePath);
     CheckDeclaredSizes(entries, targetFolder, archivePath);
     TStagingFolder staging(targetFolder);
-    if (staging.Path().empty()) throw TArchiveError("Overwriting file failed", targetFolder);
+    if (staging.Path().empty())
+        throw TArchiveError("Overwriting file failed", targetFolder);
 
     std::vector<std::string> staged;
     for (const TEntry& entry : entries) {
@@ -317,7 +336,8 @@ std::vector<TRestoredFile> RestoreBackupArchive(const std::string& archivePath, 
         restored.push_back({fileName, path});
     }
     placed.Commit();
-    if (progress) progress(100);
+    if (progress)
+        progress(100);
     return restored;
 }
 

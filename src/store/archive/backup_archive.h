@@ -73,7 +73,8 @@ struct TRestoredFile {
 // size, before any file is put in place; an entry that cannot be put in place
 // takes back the ones placed before it, so a failed restore leaves the
 // folders as they were. Existing files are overwritten. Throws TArchiveError.
-std::vector<TRestoredFile> RestoreBackupArchive(const std::string& archivePath, const std::string& targetFolder,
+std::vector<TRestoredFile> RestoreBackupArchive(const std::string& archivePath,
+                                                const std::string& targetFolder,
                                                 const TRestoreRedirect& redirect = {},
                                                 const TArchiveProgress& progress = {});
 

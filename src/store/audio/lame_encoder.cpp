@@ -59,7 +59,8 @@ int MovieSampleRate(int inputRateHz, int bitRateKbps) {
     };
     constexpr TRate kRates[] = {{44100, 32, 320}, {22050, 8, 160}, {11025, 8, 64}};
     for (const TRate& rate : kRates) {
-        const bool bitRateFits = bitRateKbps <= 0 || (bitRateKbps >= rate.minKbps && bitRateKbps <= rate.maxKbps);
+        const bool bitRateFits =
+            bitRateKbps <= 0 || (bitRateKbps >= rate.minKbps && bitRateKbps <= rate.maxKbps);
         if (rate.hz <= inputRateHz && bitRateFits)
             return rate.hz;
     }

@@ -19,8 +19,7 @@ TBitmap DecodeFramePicture(std::span<const uint8_t> bytes, const std::string& pa
 // The same into `picture`, whose buffer is reused when it is large enough:
 // frames of one size then take no fresh memory. After an error `picture` is
 // in any state.
-void DecodeFramePicture(std::span<const uint8_t> bytes, const std::string& path,
-                        TBitmap& picture);
+void DecodeFramePicture(std::span<const uint8_t> bytes, const std::string& path, TBitmap& picture);
 
 void WriteFramePictureFile(const std::string& path, const TBitmap& bitmap);
 // Throws TFileError, also for a missing file.

@@ -1,7 +1,6 @@
 #include "writer/swf_low_lib.h"
 
 #include <algorithm>
-
 #include <string>
 
 #include "fs/file_bytes.h"
@@ -203,10 +202,9 @@ void TSWFLowLib::WriteHeaderTo() {
     WriteU8('W');
     WriteU8('S');
     WriteU8(version_);
-    const int bits = std::max(
-        kHeaderRectBits, MaxBitWidth({frameWidth_.Value() + kStageOrigin,
-                                      frameHeight_.Value() + kStageOrigin},
-                                     true));
+    const int bits = std::max(kHeaderRectBits, MaxBitWidth({frameWidth_.Value() + kStageOrigin,
+                                                            frameHeight_.Value() + kStageOrigin},
+                                                           true));
     const int rectBytes = (5 + 4 * bits + 7) / 8;
     WriteU32(static_cast<uint32_t>(body_.size() + 12 + static_cast<size_t>(rectBytes)));
     ResetBits();
@@ -225,8 +223,7 @@ void TSWFLowLib::WriteHeaderTo() {
 
 void TSWFLowLib::SaveToFile(const std::string& fileName) {
     for (const Twips size : {frameWidth_, frameHeight_}) {
-        if (size.Value() < 0 ||
-            BitWidth(size.Value() + kStageOrigin, true) > kHeaderRectMaxBits) {
+        if (size.Value() < 0 || BitWidth(size.Value() + kStageOrigin, true) > kHeaderRectMaxBits) {
             throw TSwfLimitError("The movie's stage of " + std::to_string(frameWidth_.Value()) +
                                  " x " + std::to_string(frameHeight_.Value()) +
                                  " twips does not fit the SWF header: " + fileName);

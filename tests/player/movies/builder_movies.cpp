@@ -24,8 +24,7 @@ constexpr int kWidth = 240;
 constexpr int kHeight = 160;
 
 // A flat picture with a light square in its top-left corner.
-TBitmap Screen(uint8_t red, uint8_t green, uint8_t blue, int width = kWidth,
-               int height = kHeight) {
+TBitmap Screen(uint8_t red, uint8_t green, uint8_t blue, int width = kWidth, int height = kHeight) {
     TBitmap picture(width, height, 24);
     for (int y = 0; y < height; ++y) {
         uint8_t* row = picture.Row(y);
