@@ -1,5 +1,6 @@
-// Hand-written: a run-length code this simple, compared in place, is
-// faster than decoding any general-purpose format.
+// The kept colours of the previous frame, run-length coded per row; written
+// here because a code this simple, compared in place, is faster than decoding
+// any general-purpose format.
 #include "gfx/kept_colors.h"
 
 #include <algorithm>

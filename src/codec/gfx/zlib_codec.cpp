@@ -1,5 +1,6 @@
-// Hand-written strip joining: no library compresses the zlib format in parallel
-// with libdeflate.
+// zlib-format compression, large inputs in strips on several threads; the
+// strip joining is our own, since no library compresses the zlib format in
+// parallel with libdeflate.
 //
 // Large inputs are cut into strips, as many as their size says, each
 // compressed as a raw deflate stream on a thread of its own, and the strips are joined into one

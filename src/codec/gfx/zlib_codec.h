@@ -1,15 +1,11 @@
 #pragma once
-// zlib-format compression and decompression of whole streams.
-//
-// Compression is libdeflate's, in the zlib format that zlib and the players
-// read: at level 9 it takes about half the time of zlib's level 9; at level 1,
-// on 24-bit frame pictures, it is as fast as zlib's level 1 or faster and its
-// output is 5-20 % smaller. At level 9, inputs from 384 KB on are compressed
-// in strips (one per 192 KB, at most eight), on as many threads as there are
-// strips and usable cores but at most four, and joined into one zlib stream;
-// the strips cost under 1 % of size on a 1080p frame. The strip count follows from the size
-// alone, so the same input gives the same bytes on any machine. Streaming
-// decompression is zlib's; a stream of known size goes to libdeflate.
+// zlib-format compression and decompression of whole streams. Compression is
+// libdeflate's (faster than zlib and smaller at the same level), in the zlib
+// format the players read. At level 9, inputs from 384 KB on are compressed in
+// strips (one per 192 KB, at most eight) on up to four threads and joined into
+// one stream; the strip count follows from the size alone, so the same input
+// gives the same bytes on any machine. Streaming decompression is zlib's; a
+// stream of known size goes to libdeflate.
 
 #include <cstdint>
 #include <span>

@@ -1,8 +1,8 @@
 #pragma once
-// Written by hand: a std::vector grows by copying into a new block, so for a
-// moment a movie's body is in memory twice. glibc's realloc moves a large
-// block by remapping its pages, so this buffer grows with no second copy, and
-// room not written yet costs no memory.
+// The growing byte buffer of a movie's body. It grows with realloc, which
+// glibc does for a large block by remapping its pages, so the body is never
+// held twice while it grows (a std::vector copies into a new block), and room
+// not written yet costs no memory.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
