@@ -11,9 +11,9 @@ namespace vidlomar {
 class TObjectTimeline {
   public:
     virtual ~TObjectTimeline() = default;
-    // At the start of frame J: per-frame counters of click boxes and the like.
+    // At the start of frame `frame`: per-frame counters of click boxes and the like.
     virtual void StartFrame(TBuildContext& /*context*/, int /*frame*/) {}
-    // The walk over frame J's object rows in one timeline step; `tenths` is
+    // The walk over the object rows of frame `frame` in one timeline step; `tenths` is
     // the step's time in tenths of the frame's duration.
     virtual void WalkObjects(TBuildContext& /*context*/, int /*frame*/, bool /*timeUp*/,
                              int /*tenths*/) {}
@@ -34,7 +34,7 @@ class TControllerSteps {
     virtual void InfoScreen(TBuildContext& /*context*/) {}
 };
 
-// One timeline step of frame J: the objects, then the keystroke images and
+// One timeline step of frame `frame`: the objects, then the keystroke images and
 // the pointer.
 void ObjectTimelineStep(TBuildContext& context, int frame, bool timeUp);
 

@@ -12,12 +12,12 @@ namespace vidlomar {
 // Longest object timeline of one frame, in steps.
 inline constexpr int kMaxTimelineSteps = 16000;
 
-// Builds frame J; false when the build was cancelled (the frame is still
+// Builds frame `frame`; false when the build was cancelled (the frame is still
 // finished).
 bool BuildFrame(TBuildContext& context, int frame);
 
-// Depths J, J - 1, ..., J - 9 that are at least 1: the screen layers a full
-// picture of frame J replaces.
+// Depths `frame`, `frame` - 1, ..., `frame` - 9 that are at least 1: the
+// screen layers a full picture of that frame replaces.
 std::vector<int> OlderScreenDepths(int frame);
 
 // SWF frames the frame lasts before the objects and the pointer add to it:

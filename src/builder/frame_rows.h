@@ -5,7 +5,7 @@
 
 namespace vidlomar {
 
-// Locates frame J's row (index "FrameNumber") and reads the fields the build
+// Locates the row of frame `frame` (index "FrameNumber") and reads the fields the build
 // uses; `found` false and defaults when there is no such frame. Leaves the
 // table on that row.
 TFrameRowValues ReadFrameRow(TBuildContext& context, int frame);

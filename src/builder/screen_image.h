@@ -15,7 +15,7 @@ struct TScreenImage {
     TScreenKind kind = TScreenKind::Full;
 };
 
-// The encoded screen of frame J. Reads the preview cache when the context
+// The encoded screen of frame `frame`. Reads the preview cache when the context
 // allows it, else encodes and writes the cache; a changed region that saves
 // too little is replaced by a full picture. Updates the context's image
 // state. Throws what the frame files throw (TFileError, TGfxError).

@@ -113,7 +113,8 @@ TEST_F(FrameTimingTest, NineStepFadePlacesTheCharacterAtTheSecondStep) {
         AddPlainFrames(2);
         ASSERT_TRUE(Build());
         const Movie movie = Read();
-        const std::vector<Placement> screen = movie.Placements(3);  // frame 2 at depth J + 1
+        const std::vector<Placement> screen =
+            movie.Placements(3);  // frame 2 shows at depth 3, one above its number
         ASSERT_EQ(screen.size(), c.alphas.size());
         for (size_t k = 0; k < screen.size(); ++k) {
             SCOPED_TRACE(k);

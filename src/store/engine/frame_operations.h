@@ -39,20 +39,20 @@ class TFrameOperations {
     // walks follow the table's current index. Where an operation writes the
     // fields it walks by, it takes the walk order first, then writes.
 
-    // Sets the index to "FrameNumber" and moves to the frame row of frame n.
+    // Sets the index to "FrameNumber" and moves to the frame row of frame `frameNumber`.
     bool LocateFrame(int frameNumber);
-    // A field of frame n's row: "Error" when there is no frame n, "Frame n"
+    // A field of frame `frameNumber`'s row: "Error" when there is no frame `frameNumber`, "Frame n"
     // for the Caption selector, empty for an unknown selector.
     std::string FrameValue(int frameNumber, TFrameSelector selector);
-    // The same as an integer: -1 when there is no frame n, 0 for Caption or an
+    // The same as an integer: -1 when there is no frame `frameNumber`, 0 for Caption or an
     // unknown selector. TConvertError when the field holds text that is no number.
     int FrameValueAsInteger(int frameNumber, TFrameSelector selector);
-    // Sets the selected field of frame n from text and posts; nothing when
-    // there is no frame n or the selector names no field.
+    // Sets the selected field of frame `frameNumber` from text and posts; nothing when
+    // there is no frame `frameNumber` or the selector names no field.
     void SetFrameValue(int frameNumber, TFrameSelector selector, std::string_view text);
     // The named field as a floating value. The frame is located only when the
-    // current row is not already of frame n, so an object row of frame n is
-    // read as it stands. 0 when there is no frame n.
+    // current row is not already of frame `frameNumber`, so an object row of frame `frameNumber` is
+    // read as it stands. 0 when there is no frame `frameNumber`.
     double FrameFloat(int frameNumber, std::string_view fieldName);
     // The SubFrameID for a new object on frame `frameId`: its highest plus one,
     // 2 when it has none above 0. Leaves the index on "FrameID", no range.
@@ -67,8 +67,8 @@ class TFrameOperations {
     void RenumberByFrame();
     // Numbers each run of equal FrameIDs along the walk, from 1.
     void RenumberByFrameID();
-    // Deletes the current row's frame n with all its rows, tells the frame
-    // list that the frames are numbered anew, numbers the frames above n one lower, and lowers
+    // Deletes the current row's frame with all its rows, tells the frame
+    // list that the frames are numbered anew, numbers the frames above it one lower, and lowers
     // Project().Frames and the last frame id by one.
     void DeleteFrame();
     // With the index "FrameNumber;FrameID": a row whose FrameNumber and

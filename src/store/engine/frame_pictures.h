@@ -12,7 +12,7 @@ namespace vidlomar {
 class TFramePictures {
   public:
     virtual ~TFramePictures() = default;
-    // Width and height of frame n's picture; empty when it cannot be read.
+    // Width and height of frame `frameNumber`'s picture; empty when it cannot be read.
     virtual std::optional<TBitmapSize> FramePictureSize(int frameNumber) = 0;
 };
 

@@ -13,7 +13,7 @@ std::string FrameFileName(const std::string& folder, int fileNumber, std::string
 
 int FrameFileNumber(TFrameOperations& operations, int frameNumber) {
     TFrames* table = operations.FramesTable();
-    // A table with fewer rows cannot hold frame n yet: during recording the
+    // A table with fewer rows cannot hold frame `frameNumber` yet: during recording the
     // id and the number of a new frame are equal.
     if (!table || !table->Active() || table->RecordCount() < frameNumber)
         return frameNumber;

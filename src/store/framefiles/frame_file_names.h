@@ -18,9 +18,9 @@ inline constexpr std::string_view kCacheExt = ".vqq";
 // `folder` ends in "/".
 std::string FrameFileName(const std::string& folder, int fileNumber, std::string_view ext);
 
-// The file number of frame n: the FrameID of its frame row when the table has
-// at least n rows and a frame n; the number itself otherwise (also without a
-// table). Moves the table to frame n's row when it looks it up.
+// The file number of frame `frameNumber`: the FrameID of its frame row when the table has
+// at least `frameNumber` rows and a frame `frameNumber`; the number itself otherwise (also without
+// a table). Moves the table to frame `frameNumber`'s row when it looks it up.
 int FrameFileNumber(TFrameOperations& operations, int frameNumber);
 
 }  // namespace vidlomar

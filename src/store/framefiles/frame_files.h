@@ -99,7 +99,7 @@ class TFrameFiles final : public TFramePictures, public TFrameFileCopier, public
 
     // --- Keystroke images ------------------------------------------------------
     int KeystrokeImageCount(int frameNumber);
-    // The next keystroke image of frame n as palette data with transparency
+    // The next keystroke image of frame `frameNumber` as palette data with transparency
     // (region, row width and size set); the first call for a frame opens its
     // ".vqx". Nothing at the end, and nothing with a message for a corrupt file.
     std::optional<TEncodedPicture> NextKeystrokeImage(int frameNumber);
@@ -107,15 +107,15 @@ class TFrameFiles final : public TFramePictures, public TFrameFileCopier, public
     void RestartKeystrokeImages() { reading_.reset(); }
     // Writes the records of the frame being recorded (capture).
     void WriteKeystrokes(int fileNumber, const TKeystrokeStream& stream);
-    // Asks, then deletes frame n's keystroke files (menu command).
+    // Asks, then deletes frame `frameNumber`'s keystroke files (menu command).
     void RemoveKeystrokes(int frameNumber);
 
     // --- Thumbnails and the frame list -----------------------------------------
-    // Adds frame n's thumbnail: ".vqy", made from ".vqz" when missing or
+    // Adds frame `frameNumber`'s thumbnail: ".vqy", made from ".vqz" when missing or
     // unreadable, an empty picture when that fails too.
     void AddThumbnail(int frameNumber);
     void ClearThumbnails();
-    // Tells the frame list that frame n was added after the last.
+    // Tells the frame list that frame `frameNumber` was added after the last.
     void AddThumbnailItem(int frameNumber);
     // Tells the frame list that it holds the project's frames anew.
     void RebuildThumbnailList();
@@ -137,7 +137,7 @@ class TFrameFiles final : public TFramePictures, public TFrameFileCopier, public
     int insertionId = 0;
     TPoint lastMousePosition;  // relative to the capture origin
     // n = -1 inserts a new frame before the current row; otherwise replaces
-    // frame n's picture and thumbnail (Lanczos-3) and rebuilds the list.
+    // frame `frameNumber`'s picture and thumbnail (Lanczos-3) and rebuilds the list.
     void StoreFramePicture(const TBitmap& picture, int frameNumber, bool fullColor, int format);
     // Copies frame `sourceFrameId`'s files to a new id (the capture state's last
     // frame id and next frame number go one up); returns the new id.
