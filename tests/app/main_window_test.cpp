@@ -14,13 +14,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/demo_project.h"
 #include "fs/file_bytes.h"
 #include "image/bitmap.h"
 #include "main_window/movie_build_controller.h"
 #include "main_window/recent_projects_menu.h"
 #include "main_window/startup_controller.h"
 #include "paths/home_folder.h"
-#include "sample_project_writer.h"
 #include "settings/user_registry.h"
 #include "support/temp_folder.h"
 
@@ -63,15 +63,7 @@ class WatchingProgress : public TFMovieProgress {
 };
 
 TEST_F(MainWindowTest, BuildDisablesTheWindowAndShowsTheBusyCursorUnlessQuiet) {
-    sample::TSampleProject project;
-    project.name = "Demo";
-    for (const uint8_t shade : {40, 200}) {
-        sample::TSampleFrame frame;
-        frame.picture = TBitmap(64, 48, 24);
-        std::fill(frame.picture.Pixels.begin(), frame.picture.Pixels.end(), shade);
-        project.frames.push_back(std::move(frame));
-    }
-    const std::string file = sample::WriteSampleProject(folder.File("home"), project);
+    const std::string file = testing::WriteDemoProject(folder.File("home"));
     TCommandLine line({});
     TMainWindow window(line);
     ASSERT_TRUE(window.OpenProject(QString::fromStdString(file)));

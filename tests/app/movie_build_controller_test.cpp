@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/demo_project.h"
 #include "engine/capture_engine.h"
 #include "framefiles/frame_file_names.h"
 #include "framefiles/frame_files.h"
 #include "frames/frames.h"
 #include "preferences/options.h"
-#include "sample_project_writer.h"
 #include "strings/string_table.h"
 #include "support/temp_folder.h"
 
@@ -39,15 +39,7 @@ class MovieBuildControllerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ::setenv("VIDLOMAR_HOME", folder.File("home").c_str(), 1);
-        sample::TSampleProject project;
-        project.name = "Demo";
-        for (const uint8_t shade : {40, 200}) {
-            sample::TSampleFrame frame;
-            frame.picture = TBitmap(64, 48, 24);
-            std::fill(frame.picture.Pixels.begin(), frame.picture.Pixels.end(), shade);
-            project.frames.push_back(std::move(frame));
-        }
-        projectFile = sample::WriteSampleProject(folder.File("home"), project);
+        projectFile = testing::WriteDemoProject(folder.File("home"));
         frames.Open();
         engine.Operations().SetFramesTable(&frames);
         ASSERT_TRUE(engine.ProjectFile().LoadProject(projectFile, frames));

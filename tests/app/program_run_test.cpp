@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/demo_project.h"
 #include "fs/file_bytes.h"
 #include "image/bitmap.h"
 #include "ini/ini_file.h"
-#include "sample_project_writer.h"
 #include "support/temp_folder.h"
 
 namespace vidlomar {
@@ -67,24 +67,9 @@ TEST(ProgramRun, AFileNamedLikeTheModeStillEndsTheRun) {
     EXPECT_EQ(ReadFileBytes(folder.File("r.bin")), std::string("\x04\x40\x00\x80", 4));
 }
 
-// A two-frame project named "Demo" in the run's home folder.
-void WriteDemoProject(const testing::TempFolder& folder) {
-    sample::TSampleProject project;
-    project.name = "Demo";
-    for (const uint8_t shade : {40, 200}) {
-        sample::TSampleFrame frame;
-        frame.picture = TBitmap(64, 48, 24);
-        std::fill(frame.picture.Pixels.begin(), frame.picture.Pixels.end(), shade);
-        frame.mouseX = shade / 10;
-        frame.mouseY = shade / 10;
-        project.frames.push_back(std::move(frame));
-    }
-    sample::WriteSampleProject(folder.File("home"), project);
-}
-
 TEST(ProgramRun, UnattendedExportWritesTheMovie) {
     testing::TempFolder folder;
-    WriteDemoProject(folder);
+    testing::WriteDemoProject(folder.File("home"));
     const std::string movie = folder.File("out/Demo.swf");
     std::filesystem::create_directories(folder.File("out"));
     const std::string result = folder.File("result.bin");
@@ -102,7 +87,7 @@ TEST(ProgramRun, UnattendedExportWritesTheMovie) {
 
 TEST(ProgramRun, UnattendedExportIntoAMissingFolderEndsWithAbort) {
     testing::TempFolder folder;
-    WriteDemoProject(folder);
+    testing::WriteDemoProject(folder.File("home"));
     const std::string result = folder.File("result.bin");
     EXPECT_EQ(RunProgram(folder,
                          "-X Demo.vqp '" + folder.File("no/such/Demo.swf") + "' '" + result + "'"),
