@@ -8,12 +8,15 @@
 #include "main_window/main_window.h"
 #include "paths/home_folder.h"
 #include "paths/shipped_resources.h"
+#include "runtime/runtime_folder.h"
 #include "vidlomar_application.h"
 
 int main(int argc, char** argv) {
     // Movie builds give frame-sized buffers back when freed; the setting is process-wide.
     vidlomar::FixMmapThresholdForBuilds();
     const bool noDisplay = vidlomar::TVidlomarApplication::UseOffscreenWithoutDisplay();
+    // Qt would warn on every start of a session without a runtime folder.
+    vidlomar::UsePrivateRuntimeFolderWhenUnset();
     vidlomar::TVidlomarApplication app(argc, argv);
     app.setApplicationName("Vidlomar");
     app.setOrganizationName("Qomva");

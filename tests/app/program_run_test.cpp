@@ -2,6 +2,7 @@
 // folder, and a result file to read afterwards.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,10 +21,10 @@ int RunProgram(const testing::TempFolder& folder, const std::string& arguments) 
     // In the folder, so that relative names land there.
     const std::string command =
         "cd '" + folder.Path().string() +
-        "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM VIDLOMAR_HOME='" +
-        folder.File("home") + "' XDG_CONFIG_HOME='" + folder.File("config") +
-        "' timeout 60 '" VIDLOMAR_PROGRAM "' " + arguments + " 2>'" + folder.File("stderr.txt") +
-        "'";
+        "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR TMPDIR='" +
+        folder.Path().string() + "' VIDLOMAR_HOME='" + folder.File("home") + "' XDG_CONFIG_HOME='" +
+        folder.File("config") + "' timeout 60 '" VIDLOMAR_PROGRAM "' " + arguments + " 2>'" +
+        folder.File("stderr.txt") + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -36,6 +37,10 @@ TEST(ProgramRun, UnattendedExportOfAMissingProjectEndsWithAbort) {
         RunProgram(folder, "-X Missing.vqp '" + folder.File("out.swf") + "' '" + result + "'"), 1);
     EXPECT_EQ(ReadFileBytes(result), std::string("\x04\x40\x00\x80", 4));
     EXPECT_FALSE(std::filesystem::exists(folder.File("out.swf")));
+    // Without a runtime folder the run makes a private one, and Qt does not warn.
+    EXPECT_EQ(ReadFileBytes(folder.File("stderr.txt")).find("XDG_RUNTIME_DIR"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(
+        folder.File("vidlomar-runtime-" + std::to_string(::geteuid()))));
     // The first run stamps its date and the per-user values.
     EXPECT_TRUE(std::filesystem::exists(folder.File("home/reelPrefs.ini")));
     // And copies the shipped sounds, which the build tree holds.
