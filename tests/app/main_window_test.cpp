@@ -153,7 +153,7 @@ TEST_F(MainWindowTest, StartupTimerStampsTheFirstRunWritesTheRegistryThenRunsThe
                                         },
                                     .today = [] { return TDateTime(46000); }});
         QTimer::singleShot(10000, &loop, &QEventLoop::quit);  // the deadline
-        startup.Arm();
+        startup.Arm(true);
         loop.exec();
         EXPECT_EQ(runs, 1);
         EXPECT_EQ(options.lastUpgrade, c.expected);
@@ -162,6 +162,24 @@ TEST_F(MainWindowTest, StartupTimerStampsTheFirstRunWritesTheRegistryThenRunsThe
         EXPECT_EQ(registry.ReadString("Version"), "7.2.1");
     }
     QCoreApplication::setApplicationVersion(programVersion);
+}
+
+// With no window shown first the tick runs at the first turn of the event
+// loop; with one it waits for its second.
+TEST_F(MainWindowTest, StartupTickRunsAtOnceWhenNoWindowIsShown) {
+    for (const bool windowShown : {false, true}) {
+        TOptions options;
+        options.lastUpgrade = 45000;
+        TUserRegistry registry(folder.File("registry.ini"));
+        int runs = 0;
+        TStartupController startup(options, registry,
+                                   {.savePreferences = [] {},
+                                    .runCommandLine = [&] { ++runs; },
+                                    .today = [] { return TDateTime(46000); }});
+        startup.Arm(windowShown);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(runs, windowShown ? 0 : 1) << windowShown;
+    }
 }
 
 TEST(RecentProjects, NewestFirstWithoutCopiesAndAtMostFive) {

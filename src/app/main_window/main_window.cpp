@@ -263,7 +263,7 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
                                             QDate::currentDate().toJulianDay() - kJulianDayOfEpoch);
                                     }},
                                this);
-    startup_->Arm();
+    startup_->Arm(!commandLine_.StartsHidden());
     recentMenu_ = new TRecentProjectsMenu(
         ui_.fileMenu, ui_.backupItem,
         [this](const QString& caption) {

@@ -13,12 +13,11 @@ TStartupController::TStartupController(TOptions& options, TUserRegistry& registr
     : QObject(parent), options_(options), registry_(registry), steps_(std::move(steps)) {
     timer_.setObjectName("startupTimer");
     timer_.setSingleShot(true);
-    timer_.setInterval(1000);
     connect(&timer_, &QTimer::timeout, this, &TStartupController::startupTimerTimeout);
 }
 
-void TStartupController::Arm() {
-    timer_.start();
+void TStartupController::Arm(bool windowShown) {
+    timer_.start(windowShown ? 1000 : 0);
 }
 
 void TStartupController::startupTimerTimeout() {

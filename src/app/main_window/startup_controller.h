@@ -25,7 +25,9 @@ class TStartupController : public QObject {
     TStartupController(TOptions& options, TUserRegistry& registry, Steps steps,
                        QObject* parent = nullptr);
 
-    void Arm();  // 1000 ms, once
+    // Once: 1000 ms after the window shows, or at the first turn of the event
+    // loop when no window is shown first (an unattended run has no reason to wait).
+    void Arm(bool windowShown);
     void startupTimerTimeout();
 
   private:
