@@ -118,7 +118,7 @@ TBitmap LoadBmpFile(const std::string& path) {
     const TReadableFile file(path);
     std::string bytes = file.Read(0, kFileHeaderSize + kLargestInfoHeader);
     if (const auto extent = BmpFileExtent(bytes); extent && *extent > bytes.size())
-        bytes += file.Read(bytes.size(), *extent - bytes.size());
+        bytes = file.Read(0, *extent);
     return DecodeBmp(bytes, path);
 }
 

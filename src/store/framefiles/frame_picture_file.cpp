@@ -176,6 +176,7 @@ TBitmap ReadFramePictureFile(const std::string& path) {
 void ReadFramePictureFile(const std::string& path, TBitmap& picture) {
     // The stream is read no further than a deflate of the image its headers
     // declare can reach, so a large file of other data is not read whole.
+    // The start is read twice rather than the whole copied behind it.
     const TReadableFile file(path);
     std::string bytes = file.Read(0, kStreamHead);
     if (bytes.size() < file.Size()) {
@@ -183,7 +184,7 @@ void ReadFramePictureFile(const std::string& path, TBitmap& picture) {
             InflatedImageExtent({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
         const uint64_t limit = extent ? DeflatedSizeBound(*extent) : 0;
         if (limit > bytes.size())
-            bytes += file.Read(bytes.size(), limit - bytes.size());
+            bytes = file.Read(0, limit);
     }
     DecodeFramePicture({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, path,
                        picture);
