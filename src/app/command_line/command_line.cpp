@@ -1,14 +1,10 @@
 #include "command_line/command_line.h"
 
 #include "errors.h"
+#include "paths/file_name.h"
 #include "text/text_utils.h"
 
 namespace vidlomar {
-
-std::string FileNameOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 TCommandLine::TCommandLine(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {
     const auto argument = [&](size_t i) {

@@ -84,7 +84,4 @@ class TCommandLine {
     int32_t resultCode_ = kResultAborted;
 };
 
-// The file name of a path: after its last "/".
-std::string FileNameOf(const std::string& path);
-
 }  // namespace vidlomar

@@ -8,6 +8,7 @@
 #include "dialogs/std_message.h"
 #include "engine/capture_engine.h"
 #include "framefiles/frame_files.h"
+#include "paths/file_name.h"
 #include "preferences/options.h"
 #include "strings/ui_text.h"
 
@@ -59,8 +60,7 @@ TBuildPreferences BuildPreferencesOf(const TOptions& options) {
 
 // The file name of a path up to its first point.
 std::string ExportNameOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string name = FileNameOf(path);
     return name.substr(0, name.find('.'));
 }
 

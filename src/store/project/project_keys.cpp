@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "fs/file_status.h"
+#include "paths/file_name.h"
 #include "paths/plain_name.h"
 #include "project/data_folder.h"
 #include "project/project_file_error.h"
@@ -106,11 +107,6 @@ const TProjectKey kProjectKeys[] = {
     throw TProjectFileError(projectFile, std::string(key),
                             "The project's key \"" + std::string(key) + "\" holds \"" + value +
                                 "\", which is not a plain name inside its folder");
-}
-
-std::string FileNameOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // The entry of `folder` whose name equals `name` without regard to case.
