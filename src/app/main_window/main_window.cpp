@@ -337,6 +337,7 @@ TMainWindow::~TMainWindow() {
     SavePreferences(false);
     qApp->removeEventFilter(hintHook_);
     qApp->removeEventFilter(keyHook_);
+    engine_->FrameListEvents().RemoveListener(frameList_.get());
 }
 
 void TMainWindow::LoadPreferences() {
