@@ -32,9 +32,11 @@ class XvfbServer {
         if (pid_ == 0) {
             ::dup2(fds[1], 3);  // -displayfd writes the display number there
             std::vector<std::string> arguments = {
-                "Xvfb", "-displayfd", "3", "-screen", "0",
-                std::to_string(widthPx) + "x" + std::to_string(heightPx) + "x24", "-nolisten",
-                "tcp", "-noreset"};
+                "Xvfb",      "-displayfd",
+                "3",         "-screen",
+                "0",         std::to_string(widthPx) + "x" + std::to_string(heightPx) + "x24",
+                "-nolisten", "tcp",
+                "-noreset"};
             arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
             std::vector<char*> argv;
             for (std::string& argument : arguments)
