@@ -1,7 +1,7 @@
 #pragma once
 // Where recording stands in the open project: the frame ids and numbers the
-// next recorded frame takes, where recorded frames go, and the time spent
-// encoding pictures.
+// next recorded frame takes, where recorded frames go, where the capture
+// frame goes at the next recording, and the time spent encoding pictures.
 
 #include <cstdint>
 
@@ -19,6 +19,14 @@ class TCaptureState {
     // the open project are appended; 0 and up: they go after the current frame.
     int InsertAt() const { return insertAt_; }
     void SetInsertAt(int insertAt) { insertAt_ = insertAt; }
+    // The capture position remembered for the next recording, screen pixels;
+    // (-1, -1) centres the capture frame. Kept across recordings.
+    int CapturePosX() const { return capturePosX_; }
+    int CapturePosY() const { return capturePosY_; }
+    void SetCapturePosition(int x, int y) {
+        capturePosX_ = x;
+        capturePosY_ = y;
+    }
     // Time spent encoding pictures, summed.
     int64_t EncodeMilliseconds() const { return encodeMs_; }
     void AddEncodeMilliseconds(int64_t ms) { encodeMs_ += ms; }
@@ -34,6 +42,8 @@ class TCaptureState {
     int lastFrameId_ = 0;
     int nextFrameNumber_ = 1;
     int insertAt_ = -1;
+    int capturePosX_ = -1;
+    int capturePosY_ = -1;
     int64_t encodeMs_ = 0;
 };
 
