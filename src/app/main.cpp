@@ -14,7 +14,7 @@
 int main(int argc, char** argv) {
     // Movie builds give frame-sized buffers back when freed; the setting is process-wide.
     vidlomar::FixMmapThresholdForBuilds();
-    const bool noDisplay = vidlomar::TVidlomarApplication::UseOffscreenWithoutDisplay();
+    vidlomar::TVidlomarApplication::UseOffscreenWithoutDisplay();
     // Qt would warn on every start of a session without a runtime folder.
     vidlomar::UsePrivateRuntimeFolderWhenUnset();
     vidlomar::TVidlomarApplication app(argc, argv);
@@ -29,7 +29,9 @@ int main(int argc, char** argv) {
     for (const QString& argument : arguments)
         args.push_back(argument.toStdString());
     vidlomar::TCommandLine commandLine(std::move(args));
-    vidlomar::TstdMessage::SetUnattended(noDisplay || commandLine.Unattended());
+    // Also when the caller chose the offscreen platform: a box there would wait for ever.
+    vidlomar::TstdMessage::SetUnattended(vidlomar::TVidlomarApplication::PlatformWithoutDisplay() ||
+                                         commandLine.Unattended());
 
     // The user's copies of the shipped files must be there before the window reads them.
     const vidlomar::TShippedInstall shipped =

@@ -33,4 +33,9 @@ bool TVidlomarApplication::UseOffscreenWithoutDisplay() {
     return false;
 }
 
+bool TVidlomarApplication::PlatformWithoutDisplay() {
+    const QString platform = platformName();
+    return platform == "offscreen" || platform == "minimal";
+}
+
 }  // namespace vidlomar

@@ -20,6 +20,9 @@ class TVidlomarApplication : public QApplication {
     // Chooses the offscreen platform when no display is reachable; call
     // before the application object exists. Returns true when it did.
     static bool UseOffscreenWithoutDisplay();
+    // Whether the platform shows nothing to a user (offscreen, minimal),
+    // however it was chosen; call once the application object exists.
+    static bool PlatformWithoutDisplay();
 
   private:
     std::function<void(const std::string&)> handler_;

@@ -29,6 +29,7 @@ class FakeWindow final : public TCommandHostWindow {
     bool OpenProject(const QString&) override { return false; }
     void CloseProject() override {}
     void RestoreArchive(const QString&) override {}
+    void CheckOutputPath(const std::string&) override {}
     void ExportMovieUnattended(const std::string&) override {}
 
     QStringList panels;

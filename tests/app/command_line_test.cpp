@@ -6,6 +6,7 @@
 #include <set>
 
 #include "fs/file_bytes.h"
+#include "project/output_guard.h"
 #include "support/temp_folder.h"
 
 namespace vidlomar {
@@ -30,6 +31,7 @@ class FakeHost : public TCommandLineHost {
         return projects.count(prefix) > 0;
     }
     void ShowMainWindow() override { Log("show"); }
+    void CheckOutputPath(const std::string& path) override { CheckOutsideProject(path, project); }
     void ExportMovieUnattended(const std::string& output) override {
         Log("export " + output);
         if (exportWorks)
@@ -41,6 +43,7 @@ class FakeHost : public TCommandLineHost {
         Log("record " + file + "|" + name);
         return recordingStarts;
     }
+    bool DisplayAvailable() override { return display; }
     bool PreviewShown() override { return previewShown; }
     void ReturnToEditor() override { Log("editor"); }
     bool AskToSaveChanges() override { return !userCancels; }
@@ -48,6 +51,10 @@ class FakeHost : public TCommandLineHost {
     bool ProjectHasFile() override { return savedDuringRun; }
     void SaveProject() override { Log("save"); }
     void ReportResultFileError(const std::string&) override { Log("result error"); }
+    void ShowError(const std::string& message) override {
+        Log("error");
+        errors.push_back(message);
+    }
 
     void Log(const std::string& entry) { log += (log.empty() ? "" : "; ") + entry; }
     std::set<std::string> files;
@@ -57,6 +64,9 @@ class FakeHost : public TCommandLineHost {
     bool previewShown = false;
     bool userCancels = false;
     bool savedDuringRun = false;
+    bool display = true;
+    TProjectFiles project;  // the open project's files, guarded from every output
+    std::vector<std::string> errors;
     std::string log;
 };
 
@@ -174,6 +184,85 @@ TEST_F(CommandLineTest, ArchivesAndOtherArguments) {
         line.Run(fresh);
         EXPECT_EQ(fresh.log, c.log) << (c.args.empty() ? "(none)" : c.args[0]);
     }
+}
+
+// Without a display nobody can edit or record: the run ends at once with
+// "nothing done", which closing does not change.
+TEST_F(CommandLineTest, EditAndRecordWithoutADisplayEndAtOnce) {
+    const std::vector<std::string> cases[] = {
+        {"-E", "Demo.vqp", "out.swf", result},
+        {"-N", "New.vqp", "out.swf", result},
+        {"-e", "readme.txt", "", result},
+        {"-N"},
+    };
+    for (const auto& args : cases) {
+        std::filesystem::remove(result);
+        FakeHost fresh;
+        fresh.projects.insert("Demo");
+        fresh.display = false;
+        TCommandLine line(args);
+        line.Run(fresh);
+        EXPECT_EQ(fresh.log, "error; close program") << args[0];
+        ASSERT_EQ(fresh.errors.size(), 1u);
+        EXPECT_FALSE(fresh.errors[0].empty());
+        EXPECT_TRUE(line.CloseQuery(fresh));
+        line.Closed(fresh);
+        EXPECT_EQ(line.ResultCode(), kResultAborted);
+        EXPECT_EQ(line.ExitStatus(), 1) << args[0];
+        if (args.size() > 3) {
+            EXPECT_EQ(ResultBytes(), std::string("\x04\x40\x00\x80", 4)) << args[0];
+        }
+    }
+}
+
+// Neither the movie nor the result file goes over the open project's files,
+// nor the result over the movie: the run says so and builds nothing, and a
+// refused result path is not written either.
+TEST_F(CommandLineTest, OutputsOverTheProjectOrTheMovieAreRefused) {
+    const std::string projectFile = folder.File("Projects/Fix.vqp");
+    const std::string movie = folder.File("out.swf");
+    const struct {
+        std::string output;
+        std::string resultPath;
+        bool refused;
+        bool resultWritten;
+    } cases[] = {
+        {folder.File("swf/../Projects/Fix.vqp"), result, true, true},
+        {folder.File("12345/Frame1.swf"), result, true, true},
+        {movie, movie, true, false},
+        {movie, folder.File("Projects/Fix.dta"), true, false},
+        {movie, result, false, true},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(result);
+        FakeHost fresh;
+        fresh.projects.insert("Fix");
+        fresh.project = {projectFile, folder.File("12345/")};
+        fresh.files = {projectFile, c.output};
+        fresh.exportWorks = true;
+        TCommandLine line({"-X", "Fix.vqp", c.output, c.resultPath});
+        line.Run(fresh);
+        const std::string built = "delete " + c.output + "; export " + c.output + "; ";
+        EXPECT_EQ(fresh.log, "restrict; open Fix; " + (c.refused ? "error; " : built) +
+                                 "close project; close program")
+            << c.output << " " << c.resultPath;
+        EXPECT_TRUE(fresh.files.count(projectFile));
+        EXPECT_EQ(line.ExitStatus(), c.refused ? 1 : 0) << c.output;
+        EXPECT_EQ(std::filesystem::exists(c.resultPath), c.resultWritten) << c.resultPath;
+        if (c.refused && c.resultWritten) {
+            EXPECT_EQ(ResultBytes(), std::string("\x04\x40\x00\x80", 4));
+        }
+    }
+    // An edit run checks the same when it exports at its close.
+    FakeHost edit;
+    edit.projects.insert("Fix");
+    edit.project = {projectFile, folder.File("12345/")};
+    edit.savedDuringRun = true;
+    TCommandLine line({"-E", "Fix.vqp", projectFile, result});
+    line.Run(edit);
+    EXPECT_TRUE(line.CloseQuery(edit));
+    EXPECT_EQ(edit.log, "restrict; open Fix; show; error; save");
+    EXPECT_EQ(ResultBytes(), std::string("\x07\x00\x00\x80", 4));
 }
 
 // A run for a host ends with status 0 only when its result code is 0; any

@@ -11,6 +11,7 @@
 #include "framefiles/frame_file_names.h"
 #include "framefiles/frame_files.h"
 #include "frames/frames.h"
+#include "fs/file_bytes.h"
 #include "preferences/options.h"
 #include "strings/string_table.h"
 #include "support/temp_folder.h"
@@ -78,6 +79,25 @@ TEST_F(MovieBuildControllerTest, AnUnreadablePictureEndsTheExportThroughTheWindo
     ASSERT_EQ(window.errors.size(), 1u);
     EXPECT_EQ(engine.Settings().Project().LastExport, lastExport);
     EXPECT_TRUE(window.widget.isEnabled());
+}
+
+// A build never writes over the open project's own files, whatever the
+// spelling of the path; it says so through the window's error policy.
+TEST_F(MovieBuildControllerTest, ABuildOverTheProjectsOwnFilesIsRefused) {
+    const std::string before = ReadFileBytes(projectFile);
+    const std::string picture =
+        FrameFileName(engine.Folders().ProjectFolder(), 1, kFramePictureExt);
+    const std::string pictureBytes = ReadFileBytes(picture);
+    for (const std::string& output : {folder.File("home/swf/../Projects/Demo.vqp"), picture,
+                                      engine.Folders().ProjectFolder() + "Demo.swf"}) {
+        window.errors.clear();
+        builds.ExportUnattended(output);
+        ASSERT_EQ(window.errors.size(), 1u) << output;
+        EXPECT_NE(window.errors[0].find(Str("OutputInProject")), std::string::npos);
+    }
+    EXPECT_EQ(ReadFileBytes(projectFile), before);
+    EXPECT_EQ(ReadFileBytes(picture), pictureBytes);
+    EXPECT_FALSE(std::filesystem::exists(engine.Folders().ProjectFolder() + "Demo.swf"));
 }
 
 }  // namespace

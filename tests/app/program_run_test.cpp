@@ -12,6 +12,7 @@
 #include "fs/file_bytes.h"
 #include "image/bitmap.h"
 #include "ini/ini_file.h"
+#include "strings/string_table.h"
 #include "support/temp_folder.h"
 
 namespace vidlomar {
@@ -98,6 +99,38 @@ TEST(ProgramRun, UnattendedExportIntoAMissingFolderEndsWithAbort) {
                          "-X Demo.vqp '" + folder.File("no/such/Demo.swf") + "' '" + result + "'"),
               1);
     EXPECT_EQ(ReadFileBytes(result), std::string("\x04\x40\x00\x80", 4));
+}
+
+// An output path that is the project file by another spelling builds nothing
+// and leaves the project as it was.
+TEST(ProgramRun, AMovieOverTheProjectFileIsRefused) {
+    testing::TempFolder folder;
+    const std::string projectFile = testing::WriteDemoProject(folder.File("home"));
+    const std::string before = ReadFileBytes(projectFile);
+    const std::string result = folder.File("result.bin");
+    EXPECT_EQ(RunProgram(folder, "-X Demo.vqp '" + folder.File("home/swf/../Projects/Demo.vqp") +
+                                     "' '" + result + "'"),
+              1);
+    EXPECT_EQ(ReadFileBytes(projectFile), before);
+    EXPECT_EQ(ReadFileBytes(result), std::string("\x04\x40\x00\x80", 4));
+    EXPECT_NE(ReadFileBytes(folder.File("stderr.txt")).find(Str("OutputInProject")),
+              std::string::npos);
+}
+
+// Nobody can edit or record without a display: the run ends by itself (the
+// harness's deadline ends it otherwise, with another status), says why and
+// writes "nothing done".
+TEST(ProgramRun, EditAndRecordWithoutADisplayEndWithNothingDone) {
+    for (const char* mode : {"-E Demo.vqp", "-N New.vqp"}) {
+        testing::TempFolder folder;
+        testing::WriteDemoProject(folder.File("home"));
+        const std::string result = folder.File("result.bin");
+        EXPECT_EQ(RunProgram(folder, std::string(mode) + " out.swf '" + result + "'"), 1) << mode;
+        EXPECT_EQ(ReadFileBytes(result), std::string("\x04\x40\x00\x80", 4)) << mode;
+        EXPECT_NE(ReadFileBytes(folder.File("stderr.txt")).find(Str("NoDisplayForUser")),
+                  std::string::npos)
+            << mode;
+    }
 }
 
 }  // namespace

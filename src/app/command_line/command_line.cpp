@@ -2,6 +2,8 @@
 
 #include "errors.h"
 #include "paths/file_name.h"
+#include "project/output_guard.h"
+#include "strings/string_table.h"
 #include "text/text_utils.h"
 
 namespace vidlomar {
@@ -17,7 +19,11 @@ TCommandLine::TCommandLine(std::vector<std::string> arguments) : arguments_(std:
 }
 
 bool TCommandLine::HostWaitsForUser() const {
-    return parameters_.Mode == "-N" || parameters_.Mode == "-E";
+    return (parameters_.Mode == "-N" || parameters_.Mode == "-E") && !nobodyToWaitFor_;
+}
+
+bool TCommandLine::HostRun() const {
+    return parameters_.Mode == "-X" || parameters_.Mode == "-N" || parameters_.Mode == "-E";
 }
 
 void TCommandLine::Run(TCommandLineHost& host) {
@@ -42,6 +48,14 @@ void TCommandLine::Run(TCommandLineHost& host) {
         return;
     }
     const std::string& mode = parameters_.Mode;
+    if (HostWaitsForUser() && !host.DisplayAvailable()) {
+        // Nobody could edit or record: the host would wait for ever.
+        nobodyToWaitFor_ = true;
+        host.ShowError(Str("NoDisplayForUser"));
+        WriteResult(host, kResultAborted);
+        host.CloseProgram();
+        return;
+    }
     if ((mode == "-E" || mode == "-X") && ContainsIgnoreCase(parameters_.ProjectArg, "VQP")) {
         RunProjectMode(host);
     } else if (mode == "-N") {
@@ -75,13 +89,37 @@ void TCommandLine::RunProjectMode(TCommandLineHost& host) {
         return;
     }
     if (ContainsIgnoreCase(parameters_.OutputArg, "SWF")) {
-        host.DeleteFile(parameters_.OutputArg);
-        ExportTo(host);
+        if (OutputsAllowed(host)) {
+            host.DeleteFile(parameters_.OutputArg);
+            ExportTo(host);
+        }
         host.CloseProject();
     } else {
         WriteResult(host, kResultAborted);
     }
     host.CloseProgram();
+}
+
+// Neither the movie nor the result file may replace the open project's files,
+// nor the result file the movie. A refused result path is never written.
+bool TCommandLine::OutputsAllowed(TCommandLineHost& host) {
+    try {
+        CheckResultBesideMovie(parameters_.OutputArg, parameters_.ResultArg);
+        if (!parameters_.ResultArg.empty())
+            host.CheckOutputPath(parameters_.ResultArg);
+    } catch (const TOutputPathError& error) {
+        resultFileRefused_ = true;
+        host.ShowError(error.what());
+        return false;
+    }
+    try {
+        host.CheckOutputPath(parameters_.OutputArg);
+    } catch (const TOutputPathError& error) {
+        host.ShowError(error.what());
+        WriteResult(host, kResultAborted);
+        return false;
+    }
+    return true;
 }
 
 void TCommandLine::ExportTo(TCommandLineHost& host) {
@@ -98,7 +136,7 @@ bool TCommandLine::CloseQuery(TCommandLineHost& host) {
         return false;
     if (HostWaitsForUser()) {
         if (host.ProjectSavedDuringRun()) {
-            if (!parameters_.OutputArg.empty())
+            if (!parameters_.OutputArg.empty() && OutputsAllowed(host))
                 ExportTo(host);
             if (host.ProjectHasFile())
                 host.SaveProject();
@@ -115,7 +153,7 @@ void TCommandLine::Closed(TCommandLineHost& host) {
 }
 
 void TCommandLine::WriteResult(TCommandLineHost& host, int32_t code) {
-    if (parameters_.ResultArg.empty()) {
+    if (parameters_.ResultArg.empty() || resultFileRefused_) {
         resultCode_ = code;  // nothing to write: the code is owed to the exit status alone
         return;
     }
@@ -128,7 +166,7 @@ void TCommandLine::WriteResult(TCommandLineHost& host, int32_t code) {
 }
 
 int TCommandLine::ExitStatus() const {
-    if (!Unattended() && !HostWaitsForUser())
+    if (!HostRun())
         return 0;
     return resultCode_ == kResultOk ? 0 : 1;
 }

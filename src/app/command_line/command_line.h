@@ -27,6 +27,9 @@ class TCommandLineHost {
     // (letter case ignored) and opens it; false when there is none.
     virtual bool OpenProjectByPrefix(const std::string& prefix) = 0;
     virtual void ShowMainWindow() = 0;
+    // Throws TOutputPathError when writing `path` would replace the open
+    // project's files or anything in its data folder.
+    virtual void CheckOutputPath(const std::string& path) = 0;
     // The unattended movie export into `outputPath`.
     virtual void ExportMovieUnattended(const std::string& outputPath) = 0;
     virtual void CloseProject() = 0;
@@ -34,6 +37,9 @@ class TCommandLineHost {
     // Starts recording a new movie; false when its set-up is cancelled.
     virtual bool StartNewRecording(const std::string& projectFile,
                                    const std::string& movieName) = 0;
+    // Whether a user can see the window and work in it: false on a platform
+    // without a display.
+    virtual bool DisplayAvailable() = 0;
     // Closing.
     virtual bool PreviewShown() = 0;
     virtual void ReturnToEditor() = 0;
@@ -44,6 +50,8 @@ class TCommandLineHost {
     virtual void SaveProject() = 0;
     // A result file that could not be written.
     virtual void ReportResultFileError(const std::string& message) = 0;
+    // An error that ends the run.
+    virtual void ShowError(const std::string& message) = 0;
 };
 
 class TCommandLine {
@@ -56,7 +64,8 @@ class TCommandLine {
     // With a second argument the main window stays hidden at start.
     bool StartsHidden() const { return arguments_.size() >= 2; }
     bool Unattended() const { return parameters_.Mode == "-X"; }
-    // "-N" and "-E": a host waits for the user to finish.
+    // "-N" and "-E": a host waits for the user to finish; not when the run
+    // ended at once for want of a display.
     bool HostWaitsForUser() const;
 
     // Carries out the command line, once, from the start-up timer.
@@ -79,9 +88,14 @@ class TCommandLine {
   private:
     void RunProjectMode(TCommandLineHost& host);
     void ExportTo(TCommandLineHost& host);
+    bool OutputsAllowed(TCommandLineHost& host);
+    bool HostRun() const;
     std::vector<std::string> arguments_;
     TRDParameters parameters_;
     int32_t resultCode_ = kResultAborted;
+    bool nobodyToWaitFor_ = false;
+    // The result path would replace the movie or the project: never written.
+    bool resultFileRefused_ = false;
 };
 
 }  // namespace vidlomar

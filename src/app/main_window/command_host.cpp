@@ -12,6 +12,7 @@
 #include "dialogs/std_message.h"
 #include "paths/home_folder.h"
 #include "strings/ui_text.h"
+#include "vidlomar_application.h"
 
 namespace vidlomar {
 
@@ -77,6 +78,10 @@ void TMainWindowCommandHost::ShowMainWindow() {
     window_.ShowAtStart();
 }
 
+void TMainWindowCommandHost::CheckOutputPath(const std::string& path) {
+    window_.CheckOutputPath(path);
+}
+
 void TMainWindowCommandHost::ExportMovieUnattended(const std::string& outputPath) {
     window_.ExportMovieUnattended(outputPath);
 }
@@ -91,6 +96,10 @@ void TMainWindowCommandHost::CloseProgram() {
 
 bool TMainWindowCommandHost::StartNewRecording(const std::string&, const std::string&) {
     return false;
+}
+
+bool TMainWindowCommandHost::DisplayAvailable() {
+    return !TVidlomarApplication::PlatformWithoutDisplay();
 }
 
 bool TMainWindowCommandHost::PreviewShown() {
@@ -114,6 +123,10 @@ bool TMainWindowCommandHost::ProjectHasFile() {
 void TMainWindowCommandHost::SaveProject() {}
 
 void TMainWindowCommandHost::ReportResultFileError(const std::string& message) {
+    ShowError(message);
+}
+
+void TMainWindowCommandHost::ShowError(const std::string& message) {
     TstdMessage::ShowError(window_.DialogParent(), QString::fromStdString(message));
 }
 

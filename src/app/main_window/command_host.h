@@ -32,6 +32,8 @@ class TCommandHostWindow {
     virtual bool OpenProject(const QString& projectFile) = 0;
     virtual void CloseProject() = 0;
     virtual void RestoreArchive(const QString& archive) = 0;
+    // Throws TOutputPathError when `path` would replace the open project's files.
+    virtual void CheckOutputPath(const std::string& path) = 0;
     virtual void ExportMovieUnattended(const std::string& outputPath) = 0;
 };
 
@@ -46,10 +48,12 @@ class TMainWindowCommandHost : public TCommandLineHost {
     void RestrictWindow() override;
     bool OpenProjectByPrefix(const std::string& prefix) override;
     void ShowMainWindow() override;
+    void CheckOutputPath(const std::string& path) override;
     void ExportMovieUnattended(const std::string& outputPath) override;
     void CloseProject() override;
     void CloseProgram() override;
     bool StartNewRecording(const std::string& projectFile, const std::string& movieName) override;
+    bool DisplayAvailable() override;
     bool PreviewShown() override;
     void ReturnToEditor() override;
     bool AskToSaveChanges() override;
@@ -57,6 +61,7 @@ class TMainWindowCommandHost : public TCommandLineHost {
     bool ProjectHasFile() override;
     void SaveProject() override;
     void ReportResultFileError(const std::string& message) override;
+    void ShowError(const std::string& message) override;
 
   private:
     TCommandHostWindow& window_;

@@ -149,6 +149,7 @@ class TWindowCommandSide final : public TCommandHostWindow {
     }
     void CloseProject() override { commands_.Close(); }
     void RestoreArchive(const QString& archive) override { projects_.RestoreArchive(archive); }
+    void CheckOutputPath(const std::string& path) override { builds_.CheckOutputPath(path); }
     void ExportMovieUnattended(const std::string& outputPath) override {
         builds_.ExportUnattended(outputPath);
     }

@@ -9,7 +9,10 @@
 #include "engine/capture_engine.h"
 #include "framefiles/frame_files.h"
 #include "paths/file_name.h"
+#include "paths/home_folder.h"
 #include "preferences/options.h"
+#include "project/data_folder.h"
+#include "project/output_guard.h"
 #include "strings/ui_text.h"
 
 namespace vidlomar {
@@ -78,6 +81,7 @@ TMovieBuildController::TMovieBuildController(TBuildWindow& window, TCaptureEngin
 
 bool TMovieBuildController::Build(const std::string& outputPath, TFrameRange range,
                                   BuildTarget target, TFMovieProgress& progress) {
+    CheckOutputPath(outputPath);
     TWindowBuildHost host(window_);
     TBuildEnvironment environment{.engine = engine_,
                                   .frames = frames_,
@@ -89,6 +93,13 @@ bool TMovieBuildController::Build(const std::string& outputPath, TFrameRange ran
                                   .host = host,
                                   .progress = progress};
     return BuildMovie(environment, outputPath, range, target);
+}
+
+void TMovieBuildController::CheckOutputPath(const std::string& path) const {
+    const std::string& folder = engine_.Settings().Project().Folder;
+    CheckOutsideProject(path, {.projectFile = engine_.ProjectFile().Path(),
+                               .dataFolder = IsDataFolderName(folder) ? HomeFolder() + folder + "/"
+                                                                      : std::string()});
 }
 
 void TMovieBuildController::ExportUnattended(const std::string& outputPath) {

@@ -44,12 +44,17 @@ class TMovieBuildController : public QObject {
                           const TOptions& options, TFrameFiles& frameFiles,
                           QObject* parent = nullptr);
 
-    // `BuildMovie` with the window's collaborators.
+    // `BuildMovie` with the window's collaborators. Throws TOutputPathError,
+    // building nothing, when `outputPath` is refused by CheckOutputPath.
     bool Build(const std::string& outputPath, TFrameRange range, BuildTarget target,
                TFMovieProgress& progress);
     // The unattended export of the command line: the movie into `outputPath`,
     // which becomes the project's last export.
     void ExportUnattended(const std::string& outputPath);
+
+    // Throws TOutputPathError when writing `path` would replace the open
+    // project's file, its frames table or anything in its data folder.
+    void CheckOutputPath(const std::string& path) const;
 
     const TMovieBuildState& State() const { return state_; }
     const std::vector<TBandwidthRow>& Bandwidth() const { return bandwidth_; }
