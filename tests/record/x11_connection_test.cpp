@@ -1,7 +1,8 @@
+#include "x11/x11_connection.h"
+
 #include <gtest/gtest.h>
 
 #include "support/xvfb_server.h"
-#include "x11/x11_connection.h"
 
 namespace vidlomar {
 namespace {

@@ -13,8 +13,9 @@ TX11Connection::TX11Connection(const std::string& display) {
         xcb_disconnect(connection_);
         connection_ = nullptr;
         throw TX11Error("No X server answers on display \"" +
-                        (display.empty() ? std::string(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "")
-                                         : display) +
+                        (display.empty()
+                             ? std::string(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "")
+                             : display) +
                         "\"");
     }
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection_));
