@@ -22,4 +22,8 @@ std::string BuildText(std::string_view key, int value) {
     return ReplaceFirst(Str(key), "%d", std::to_string(value));
 }
 
+std::string BuildText(std::string_view key, int number, std::string_view text) {
+    return ReplaceFirst(BuildText(key, number), "%s", text);
+}
+
 }  // namespace vidlomar

@@ -50,8 +50,14 @@ void FrameAudio(TBuildContext& context, int frame, const TFrameRowValues& row) {
     if (!file)
         return;
     TSWFSound sound(context.output.swf.LowLib(), context.output.soundAccess);
-    if (sound.LoadFile(*file) == TSWFSound::kNoSound)
+    try {
+        if (sound.LoadFile(*file) == TSWFSound::kNoSound)
+            return;
+    } catch (const TSwfSoundFormatError&) {
+        // The movie is built without it; the user learns which clip to mend.
+        context.env.host.ShowMessage(BuildText("BuildAudioNotMp3", frame, *file));
         return;
+    }
     WriteMarkerAction(context.output.swf, "[NOAUDIO]");
     context.output.swf.ShowFrame();
     sound.WriteStartSound();

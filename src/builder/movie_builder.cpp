@@ -43,20 +43,26 @@ int HighestFrameNumber(TFrames& frames) {
 TSoundFileAccess StoreSoundAccess() {
     return {.convertWavToMp3 =
                 [](const std::string& name) { return ConvertWavToMp3(name).Mp3FileName; },
-            .readMp3Format =
-                [](const std::string& name) {
-                    const TMp3Info info = ReadMp3Info(name);
-                    return TMp3Format{info.SampleRateHz, info.ChannelMode};
-                }};
+            .readMp3Format = [](const std::string& name) -> std::optional<TMp3Format> {
+                const TMp3Info info = ReadMp3Info(name);
+                if (!info.HasFrames())
+                    return std::nullopt;
+                return TMp3Format{info.SampleRateHz, info.ChannelMode};
+            }};
 }
 
-// A sound of the program folder, or none when it cannot be loaded.
-std::unique_ptr<TSWFSound> LoadProgramSound(TBuildOutput& output, const std::string& name) {
+// A sound of the program folder, or none when it cannot be loaded; one that
+// is no MP3 is left out with a message.
+std::unique_ptr<TSWFSound> LoadProgramSound(TBuildOutput& output, TBuildHost& host,
+                                            const std::string& name) {
     auto sound = std::make_unique<TSWFSound>(output.swf.LowLib(), output.soundAccess);
     try {
         if (sound->LoadFile(HomeFolder() + name) == TSWFSound::kNoSound)
             return nullptr;
     } catch (const TFileError&) {
+        return nullptr;
+    } catch (const TSwfSoundFormatError& error) {
+        host.ShowMessage(BuildText("BuildSoundNotMp3", error.FileName()));
         return nullptr;
     }
     return sound;
@@ -198,9 +204,9 @@ bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, TFrameRan
     swf.SetBackgroundColor(RedOf(back), GreenOf(back), BlueOf(back));
 
     if (env.preferences.RecordClicks)
-        context.output.clickSound = LoadProgramSound(context.output, "mouse.mp3");
+        context.output.clickSound = LoadProgramSound(context.output, env.host, "mouse.mp3");
     if (env.preferences.PlayKeyClicks)
-        context.output.keySound = LoadProgramSound(context.output, "keyClick.mp3");
+        context.output.keySound = LoadProgramSound(context.output, env.host, "keyClick.mp3");
     if (!range.Quiet() && project.LoadingScreen)
         context.controllerSteps.LoadingScreen(context);
 

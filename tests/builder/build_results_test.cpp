@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "build_console.h"
 #include "build_sprites.h"
+#include "build_texts.h"
 #include "builder_fixture.h"
 #include "errors.h"
 #include "strings/string_table.h"
@@ -166,6 +169,35 @@ TEST_F(BuildResultsTest, ClickAndKeySoundsComeFromTheProgramFolder) {
     env.preferences.PlayKeyClicks = false;
     ASSERT_TRUE(Build());
     EXPECT_EQ(Read().Count(tag::kDefineSound), 1);
+}
+
+// Bytes in which no MP3 frame header is found.
+std::string NoiseBytes(size_t count) {
+    std::mt19937 random(7);
+    std::string bytes(count, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(random() & 0xFF);
+    return bytes;
+}
+
+// A narration or click sound that is no MP3 is left out of the movie, and the
+// user is told which one; the rest of the movie builds as before.
+TEST_F(BuildResultsTest, SoundsThatAreNoMp3AreLeftOutAndNamed) {
+    CopyProgramSounds();
+    WriteFileAtomically(home.Path("keyClick.mp3"), NoiseBytes(4000));
+    AddPlainFrames(2);
+    const std::string folder = engine.Folders().ProjectFolder();
+    std::filesystem::copy_file(home.Path("mouse.mp3"), folder + "Frame1.mp3");
+    WriteFileAtomically(folder + "Frame2.mp3", NoiseBytes(4000));
+    ASSERT_TRUE(Build());
+    const Movie movie = Read();
+    EXPECT_EQ(movie.Count(tag::kDefineSound), 2);  // the click and frame 1's narration
+    EXPECT_EQ(movie.Count(tag::kStartSound), 1);
+    EXPECT_EQ(host.messages,
+              (std::vector<std::string>{BuildText("BuildSoundNotMp3", home.Path("keyClick.mp3")),
+                                        BuildText("BuildAudioNotMp3", 2, folder + "Frame2.mp3")}));
+    EXPECT_NE(host.messages[1].find("2"), std::string::npos);
+    EXPECT_EQ(bandwidth[1].Audio, 0);
 }
 
 TEST(BuildSpritesTest, ClipEndsWithTheEndTag) {

@@ -56,7 +56,11 @@ int TSWFSound::LoadFile(const std::string& fileName) {
         if (mp3Name.empty())
             return kNoSound;
     }
-    const TMp3Format format = access_.readMp3Format ? access_.readMp3Format(mp3Name) : TMp3Format();
+    const std::optional<TMp3Format> read =
+        access_.readMp3Format ? access_.readMp3Format(mp3Name) : TMp3Format();
+    if (!read)
+        throw TSwfSoundFormatError(mp3Name);
+    const TMp3Format& format = *read;
     const std::string bytes = ReadFileBytes(mp3Name);
 
     int rate = RateCode(format.sampleRateHz);

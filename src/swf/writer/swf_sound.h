@@ -8,9 +8,11 @@
 // so that the writer stays free of it.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "writer/swf_diagnostics.h"
+#include "writer/swf_errors.h"
 #include "writer/swf_low_lib.h"
 
 namespace vidlomar {
@@ -23,8 +25,20 @@ struct TMp3Format {
 struct TSoundFileAccess {
     // The MP3 file made from a WAV file, or empty when the conversion failed.
     std::function<std::string(const std::string& wavFileName)> convertWavToMp3;
-    // May throw; its errors pass to LoadFile's caller.
-    std::function<TMp3Format(const std::string& mp3FileName)> readMp3Format;
+    // Empty when the file holds no MP3 frame header. May throw; its errors
+    // pass to LoadFile's caller.
+    std::function<std::optional<TMp3Format>(const std::string& mp3FileName)> readMp3Format;
+};
+
+// A sound file that is no MP3: players would get bytes they cannot decode.
+class TSwfSoundFormatError : public TSwfError {
+  public:
+    explicit TSwfSoundFormatError(const std::string& fileName)
+        : TSwfError("No MP3 frame header found: " + fileName), fileName_(fileName) {}
+    const std::string& FileName() const { return fileName_; }
+
+  private:
+    std::string fileName_;
 };
 
 class TSWFSound {
@@ -39,7 +53,8 @@ class TSWFSound {
     // kNoSound (and writes nothing) when the file does not exist or its
     // conversion failed. A name containing ".WAV" in any case is converted.
     // A rate the format has no code for is reported and written as 11 kHz.
-    // Throws what reading the file throws (TFileError).
+    // Throws TSwfSoundFormatError, writing nothing, when the reader finds no
+    // MP3 frame header; and what reading the file throws (TFileError).
     int LoadFile(const std::string& fileName);
     void WriteStartSound();
     int SoundId() const { return soundId_; }

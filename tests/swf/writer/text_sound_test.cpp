@@ -146,6 +146,24 @@ TEST_F(SoundTest, WavNamesAreConvertedMissingFilesGiveNoSound) {
     }
 }
 
+TEST_F(SoundTest, AFileWithoutAnMp3FrameHeaderIsRefusedAndNothingWritten) {
+    TSWFLowLib low;
+    TSoundFileAccess access = Access({44100, 0});
+    access.readMp3Format = [](const std::string&) { return std::optional<TMp3Format>(); };
+    TSWFSound sound(low, access);
+    try {
+        sound.LoadFile(mp3_);
+        ADD_FAILURE() << "no error";
+    } catch (const TSwfSoundFormatError& error) {
+        EXPECT_EQ(error.FileName(), mp3_);
+    }
+    EXPECT_TRUE(low.Body().empty());
+    EXPECT_EQ(sound.SoundId(), TSWFSound::kNoSound);
+    // The next sound still gets the first id.
+    TSWFSound next(low, Access({44100, 0}));
+    EXPECT_EQ(next.LoadFile(mp3_), 1);
+}
+
 TEST_F(SoundTest, StartSound) {
     TSWFLowLib low;
     TSWFSound sound(low, Access({44100, 0}));
