@@ -1,8 +1,8 @@
 // The recording's screen copy under an X server of the benchmark's own (Xvfb,
 // 1920 × 1080), beside a memcpy of one 24-bit frame: the grab through shared
 // memory and the plain GetImage grab of a server without MIT-SHM, each with
-// the conversion into the 24-bit bitmap. Times are wall-clock (the server's
-// work happens in its own process) and are printed as multiples of the memcpy.
+// the conversion into the 24-bit bitmap, and that conversion alone. Times are wall-clock (the
+// server's work happens in its own process) and are printed as multiples of the memcpy.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "record/x11_painter.h"
 #include "support/patterned_bitmap.h"
 #include "support/xvfb_server.h"
+#include "x11/bgrx_rows.h"
 #include "x11/x11_screen_grabber.h"
 
 namespace vidlomar {
@@ -56,6 +57,22 @@ void BM_Memcpy(benchmark::State& state) {
     }
 }
 
+// The grab's own work alone: one frame of the server's 32-bit pixels into
+// 24-bit rows, from memory to memory as the memcpy.
+void BM_BgrxToBgr(benchmark::State& state) {
+    constexpr int kCopies = 8;
+    std::vector<std::vector<uint8_t>> sources(
+        kCopies, std::vector<uint8_t>(size_t{kWidthPx} * kHeightPx * 4, 1));
+    std::vector<TBitmap> targets(kCopies, TBitmap(kWidthPx, kHeightPx));
+    int i = 0;
+    for (auto _ : state) {
+        BgrxToBgrRows(sources[i].data(), size_t{kWidthPx} * 4, targets[i].Pixels.data(),
+                      targets[i].Stride(), kWidthPx, kHeightPx);
+        benchmark::ClobberMemory();
+        i = (i + 1) % kCopies;
+    }
+}
+
 void Grab(benchmark::State& state, TBenchServer& bench) {
     if (!bench.grabber) {
         state.SkipWithError("no X server");
@@ -77,6 +94,7 @@ void BM_GrabPlainGetImage(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BgrxToBgr)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GrabSharedMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GrabPlainGetImage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
