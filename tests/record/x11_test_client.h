@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,14 @@ class TestWindows {
                 std::free(event);
         }
         return false;
+    }
+    // A titled window mapped and taken in by the window manager (none when it was not).
+    std::optional<xcb_window_t> MakeManaged(const std::string& title) {
+        const xcb_window_t window = Make(title);
+        Map(window);
+        if (!WaitManaged(window))
+            return std::nullopt;
+        return window;
     }
     void Move(xcb_window_t window, int x, int y) {
         const uint32_t values[] = {static_cast<uint32_t>(x), static_cast<uint32_t>(y)};

@@ -185,15 +185,11 @@ TEST_F(X11WatcherTest, ActivatingAWindowGivesItsTitle) {
     testing::WindowManager manager(server_.Display());
     ASSERT_TRUE(manager.Running());
     testing::TestWindows windows(server_.Display());
-    const xcb_window_t first = windows.Make("First");
-    const xcb_window_t second = windows.Make("Second");
-    windows.Map(first);
-    windows.Map(second);
-    ASSERT_TRUE(windows.WaitManaged(first));
-    ASSERT_TRUE(windows.WaitManaged(second));
+    const auto first = windows.MakeManaged("First");
+    ASSERT_TRUE(first && windows.MakeManaged("Second"));
     TX11Watcher watcher(events_, server_.Display());
     watcher.Start(TWatchKind::Windows);
-    ASSERT_TRUE(Xdotool(server_.Display(), "windowactivate --sync " + std::to_string(first)));
+    ASSERT_TRUE(Xdotool(server_.Display(), "windowactivate --sync " + std::to_string(*first)));
     const auto all = events_.WaitFor(
         [](const auto& e) { return HasWindowEvent(e, WindowActivated, 0, "First"); });
     EXPECT_TRUE(HasWindowEvent(all, WindowActivated, 0, "First"));
@@ -202,7 +198,7 @@ TEST_F(X11WatcherTest, ActivatingAWindowGivesItsTitle) {
         return w.type == WindowActivated && w.title == "First";
     });
     ASSERT_NE(it, activated.end());
-    EXPECT_EQ(it->window, first);
+    EXPECT_EQ(it->window, *first);
 }
 
 TEST_F(X11WatcherTest, FramedWindowsAreReportedByTheirClientAndTitle) {

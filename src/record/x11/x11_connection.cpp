@@ -37,8 +37,7 @@ TX11Connection::~TX11Connection() {
 bool TX11Connection::HasExtension(const char* name) const {
     const xcb_query_extension_cookie_t cookie =
         xcb_query_extension(connection_, static_cast<uint16_t>(std::strlen(name)), name);
-    std::unique_ptr<xcb_query_extension_reply_t, decltype(&std::free)> reply(
-        xcb_query_extension_reply(connection_, cookie, nullptr), &std::free);
+    const auto reply = OwnReply(xcb_query_extension_reply(connection_, cookie, nullptr));
     return reply && reply->present;
 }
 

@@ -5,10 +5,21 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 namespace vidlomar {
+
+// A reply or an event of xcb, which the caller frees with free().
+template <typename T>
+using TX11Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <typename T>
+TX11Reply<T> OwnReply(T* reply) {
+    return TX11Reply<T>(reply, &std::free);
+}
 
 // No X server to talk to, or it lacks what recording needs.
 class TX11Error : public std::runtime_error {

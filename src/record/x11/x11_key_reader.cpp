@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "x11/virtual_keys.h"
+#include "x11/x11_connection.h"
 
 namespace vidlomar {
 
@@ -43,9 +44,8 @@ int TX11KeyReader::VirtualKeyWith(xcb_keycode_t keycode, bool numLock) {
 
 void TX11KeyReader::ReadNumLockMask() {
     numLockMask_ = 0;
-    std::unique_ptr<xcb_get_modifier_mapping_reply_t, decltype(&std::free)> reply(
-        xcb_get_modifier_mapping_reply(connection_, xcb_get_modifier_mapping(connection_), nullptr),
-        &std::free);
+    const auto reply = OwnReply(xcb_get_modifier_mapping_reply(
+        connection_, xcb_get_modifier_mapping(connection_), nullptr));
     if (!reply)
         return;
     const xcb_keycode_t* keycodes = xcb_get_modifier_mapping_keycodes(reply.get());

@@ -26,14 +26,6 @@ constexpr size_t kBandsInFlight = 4;
 constexpr size_t kSharedBands = 4;
 constexpr size_t kMinSharedBandBytes = 64 << 10;
 
-template <class T>
-using TReply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <class T>
-TReply<T> Owned(T* reply) {
-    return TReply<T>(reply, &std::free);
-}
-
 TScreenRect Intersection(const TScreenRect& a, const TScreenRect& b) {
     const long left = std::max<long>(a.left, b.left);
     const long top = std::max<long>(a.top, b.top);
@@ -79,12 +71,12 @@ TX11ScreenGrabber::TX11ScreenGrabber(const std::string& display) : connection_(d
     screenWidthPx_ = connection_.Screen()->width_in_pixels;
     screenHeightPx_ = connection_.Screen()->height_in_pixels;
     if (connection_.HasExtension("MIT-SHM")) {
-        auto version = Owned(xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr));
+        auto version = OwnReply(xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr));
         useSharedMemory_ = version != nullptr;
     }
     const xcb_query_extension_reply_t* randr = xcb_get_extension_data(c, &xcb_randr_id);
     if (randr && randr->present) {
-        auto version = Owned(xcb_randr_query_version_reply(
+        auto version = OwnReply(xcb_randr_query_version_reply(
             c, xcb_randr_query_version(c, XCB_RANDR_MAJOR_VERSION, XCB_RANDR_MINOR_VERSION),
             nullptr));
         if (version) {
@@ -139,7 +131,7 @@ void TX11ScreenGrabber::CheckPixelFormat() const {
 void TX11ScreenGrabber::ReadScreenSize() {
     xcb_connection_t* c = connection_.Get();
     auto geometry =
-        Owned(xcb_get_geometry_reply(c, xcb_get_geometry(c, connection_.Root()), nullptr));
+        OwnReply(xcb_get_geometry_reply(c, xcb_get_geometry(c, connection_.Root()), nullptr));
     if (geometry) {
         screenWidthPx_ = geometry->width;
         screenHeightPx_ = geometry->height;
@@ -277,15 +269,15 @@ bool TX11ScreenGrabber::CopyBands(const TScreenRect& visible, int left, int top,
         inFlight.pop_front();
         xcb_generic_error_t* error = nullptr;
         const uint8_t* data = nullptr;
-        TReply<void> reply(nullptr, &std::free);
+        TX11Reply<void> reply(nullptr, &std::free);
         const size_t bandBytes = rowBytes * band.rows;
         if (shared) {
-            auto image = Owned(xcb_shm_get_image_reply(c, {band.sequence}, &error));
+            auto image = OwnReply(xcb_shm_get_image_reply(c, {band.sequence}, &error));
             if (image && image->size >= bandBytes)
                 data = segment_->Data() + (band.y - visible.top) * rowBytes;
             reply.reset(image.release());
         } else {
-            auto image = Owned(xcb_get_image_reply(c, {band.sequence}, &error));
+            auto image = OwnReply(xcb_get_image_reply(c, {band.sequence}, &error));
             if (image && static_cast<size_t>(xcb_get_image_data_length(image.get())) >= bandBytes)
                 data = xcb_get_image_data(image.get());
             reply.reset(image.release());
