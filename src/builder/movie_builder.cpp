@@ -138,11 +138,13 @@ bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, TFrameRan
     state.scoringUsed = false;
     state.pageScripts.clear();
     state.pageScriptCount = 0;
-    if (!env.frames.Active() || env.frames.IsEmpty())
+    if (!env.frames.Active())
         return false;
-    const int frameCount = HighestFrameNumber(env.frames);
-    if (frameCount < 1)
+    const int frameCount = env.frames.IsEmpty() ? 0 : HighestFrameNumber(env.frames);
+    if (frameCount < 1) {
+        env.host.ShowMessage(Str("BuildNoFrames"));
         return false;
+    }
 
     if (!IsRegularFile(engine.Folders().GraphicsFolder() + project.Playbackstyle + "-preview.bmp"))
         project.Playbackcontrolpos = 0;

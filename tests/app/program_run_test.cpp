@@ -133,5 +133,45 @@ TEST(ProgramRun, EditAndRecordWithoutADisplayEndWithNothingDone) {
     }
 }
 
+// The demo's frames table, damaged or renumbered, exported unattended: a
+// table cut short or without rows ends with a message and the abort result;
+// far frame numbers are numbered anew and the movie is written.
+TEST(ProgramRun, UnattendedExportOfADamagedFramesTable) {
+    const struct {
+        const char* label;
+        std::string (*table)(const std::string& written);
+        int status;
+        std::string told;
+    } cases[] = {
+        {"cut inside row 2",
+         [](const std::string& t) { return t.substr(0, t.rfind("\r\n", t.size() - 3) + 12); }, 1,
+         "row 2"},
+        {"header only", [](const std::string& t) { return t.substr(0, t.find("\r\n") + 2); }, 1,
+         Str("BuildNoFrames")},
+        {"far frame numbers",
+         [](const std::string& t) {
+             std::string far = t;
+             far.replace(far.find("\r\n\"1\",") + 3, 1, "1000000000");
+             far.replace(far.find("\r\n\"2\",") + 3, 1, "2147483647");
+             return far;
+         },
+         0, "[builder]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        testing::TempFolder folder;
+        const std::string project = testing::WriteDemoProject(folder.File("home"));
+        const std::string table = project.substr(0, project.size() - 4) + ".dta";
+        WriteFileAtomically(table, c.table(ReadFileBytes(table)));
+        const std::string movie = folder.File("Demo.swf");
+        EXPECT_EQ(RunProgram(folder, "-X Demo.vqp '" + movie + "' r.bin"), c.status);
+        EXPECT_EQ(ReadFileBytes(folder.File("r.bin")),
+                  c.status == 0 ? std::string(4, '\0') : std::string("\x04\x40\x00\x80", 4));
+        EXPECT_EQ(std::filesystem::exists(movie), c.status == 0);
+        EXPECT_NE(ReadFileBytes(folder.File("stderr.txt")).find(c.told), std::string::npos)
+            << ReadFileBytes(folder.File("stderr.txt"));
+    }
+}
+
 }  // namespace
 }  // namespace vidlomar

@@ -127,6 +127,7 @@ TEST_F(BuildResultsTest, UnwritableOutputIsReportedAndFails) {
 TEST_F(BuildResultsTest, EmptyProjectBuildsNothing) {
     EXPECT_FALSE(Build());
     EXPECT_FALSE(std::filesystem::exists(output));
+    EXPECT_EQ(host.messages, std::vector<std::string>{Str("BuildNoFrames")});
 }
 
 TEST_F(BuildResultsTest, FrameNarrationStopsOtherSoundsThenStarts) {

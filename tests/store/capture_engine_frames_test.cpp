@@ -153,6 +153,32 @@ TEST_F(EngineFramesTest, RenumberByFrameWalksTheIndexItRenumbers) {
     EXPECT_EQ(Walk(), (Rows{{1, 4, 1}, {1, 4, 2}, {2, 9, 1}, {2, 9, 3}}));
 }
 
+TEST_F(EngineFramesTest, CloseFrameNumberGapsNumbersFramesInTheirOrder) {
+    const int kHighest = 2147483647;
+    const struct {
+        const char* label;
+        std::vector<FrameRowKey> rows;
+        Rows numbered;  // as the table order holds them afterwards
+        int frameCount;
+    } cases[] = {
+        {"whole", {{2, 3, 1}, {1, 7, 1}, {1, 7, 2}}, {{2, 3, 1}, {1, 7, 1}, {1, 7, 2}}, 2},
+        {"one far row", {{1000000000, 3, 1}}, {{1, 3, 1}}, 1},
+        {"gaps and objects",
+         {{9, 2, 1}, {kHighest, 5, 1}, {4, 1, 1}, {9, 2, 2}, {kHighest, 5, 2}},
+         {{2, 2, 1}, {3, 5, 1}, {1, 1, 1}, {2, 2, 2}, {3, 5, 2}},
+         3},
+        {"below one", {{0, 8, 1}, {1, 9, 1}, {-4, 6, 1}}, {{2, 8, 1}, {3, 9, 1}, {1, 6, 1}}, 3},
+        {"no rows", {}, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        frames.Empty();
+        Add(c.rows);
+        EXPECT_EQ(engine.Operations().CloseFrameNumberGaps(), c.frameCount);
+        EXPECT_EQ(Walk(), c.numbered);
+    }
+}
+
 TEST_F(EngineFramesTest, RepairSubFrameIDsGivesADuplicateTheNextNumber) {
     Add({{3, 30, 1}, {3, 30, 2}, {3, 30, 2}, {4, 40, 2}});
     engine.Operations().RepairSubFrameIDs();

@@ -28,6 +28,11 @@ std::string Commas(int count) {
     return std::string(static_cast<size_t>(count), ',');
 }
 
+// The line with null values after it up to the 44 the header names.
+std::string Whole(const std::string& line) {
+    return line + Commas(kFrameFieldCount - static_cast<int>(WholeTableLineValues(line)));
+}
+
 // The header line as the format describes it: every name quoted and
 // followed by a comma.
 const std::string kHeader =
@@ -117,6 +122,15 @@ TEST(TableText, LineValues) {
     EXPECT_EQ(ReadTableLineValues(R"("1",,)", 44).size(), 1u);
     EXPECT_EQ(ReadTableLineValues(R"("1",,,)", 44).size(), 2u);
     EXPECT_EQ(SplitTableLines("a\r\n\r\nb\0c\n"s).size(), 3u);
+}
+
+TEST(TableText, WholeValuesOfALine) {
+    const std::pair<std::string, size_t> cases[] = {
+        {R"("1","2","3")", 3}, {R"("1","2",)", 3},      {R"("1",,)", 3}, {R"("1","2","3)", 2},
+        {R"("1","a,""b)", 1},  {R"("1","a,""b""")", 2}, {"", 1},
+    };
+    for (const auto& [line, values] : cases)
+        EXPECT_EQ(WholeTableLineValues(line), values) << line;
 }
 
 TEST_F(FramesTableFileTest, WritesTheExactFormat) {
@@ -238,7 +252,7 @@ TEST_F(FramesTableFileTest, BooleanWordsMatchByLeadingPart) {
     for (const auto& c : cases) {
         TFrames table(FixedIds());
         table.Open();
-        const std::string line = Commas(FrameFieldIndex(c.field)) + "\"" + c.text + "\"";
+        const std::string line = Whole(Commas(FrameFieldIndex(c.field)) + "\"" + c.text + "\"");
         ParseFramesTable(table, kHeader + line + "\r\n", "test.dta");
         table.First();
         EXPECT_EQ(table.Field(c.field).AsBoolean(), c.value) << c.text;
@@ -259,7 +273,10 @@ TEST_F(FramesTableFileTest, BadValueNamesRowAndColumnAndKeepsEarlierRows) {
         TFrames table(FixedIds());
         table.Open();
         try {
-            ParseFramesTable(table, kHeader + "\"1\"\r\n" + c.line + "\r\n\"3\"\r\n", "x.dta");
+            ParseFramesTable(table,
+                             kHeader + Whole("\"1\"") + "\r\n" + Whole(c.line) + "\r\n" +
+                                 Whole("\"3\"") + "\r\n",
+                             "x.dta");
             ADD_FAILURE() << c.field << " was taken";
         } catch (const TTableFileError& error) {
             EXPECT_EQ(error.Row(), 2);
@@ -271,11 +288,49 @@ TEST_F(FramesTableFileTest, BadValueNamesRowAndColumnAndKeepsEarlierRows) {
     }
 }
 
+TEST_F(FramesTableFileTest, RowCutShortNamesRowAndColumnAndKeepsEarlierRows) {
+    const std::string first = Whole(R"("1","1","1")");
+    const struct {
+        std::string rest;  // what follows the first row
+        int column;
+        const char* field;
+    } cases[] = {
+        // The file ends inside a quoted value, after a separator, after a value.
+        {"\r\n" + Commas(13) + "\"Fade In", 14, "Transition"},
+        {"\r\n\"2\",\"2\",", 4, "Description"},
+        {"\r\n\"2\"", 2, "FrameID"},
+        // A short row inside the file.
+        {",\r\n\"2\",\"2\"\r\n" + Whole("\"3\""), 3, "SubframeID"},
+    };
+    for (const auto& c : cases) {
+        TFrames table(FixedIds());
+        table.Open();
+        try {
+            ParseFramesTable(table, kHeader + first + c.rest, "cut.dta");
+            ADD_FAILURE() << c.rest << " was taken";
+        } catch (const TTableFileError& error) {
+            EXPECT_EQ(error.Row(), 2) << c.rest;
+            EXPECT_EQ(error.Column(), c.column) << c.rest;
+            EXPECT_EQ(error.Field(), c.field) << c.rest;
+            EXPECT_NE(std::string(error.what()).find("cut short"), std::string::npos);
+        }
+        EXPECT_EQ(table.State(), TTableState::Browse);
+        EXPECT_EQ(table.RecordCount(), 1) << c.rest;
+    }
+    // The last row of a whole file has no final comma, so its last null value
+    // shows no separator; a header alone is a table without rows.
+    ParseFramesTable(frames, kHeader + first + ",\r\n" + first + "\r\n", "whole.dta");
+    EXPECT_EQ(frames.RecordCount(), 2);
+    ParseFramesTable(frames, kHeader, "header.dta");
+    ParseFramesTable(frames, "", "empty.dta");
+    EXPECT_EQ(frames.RecordCount(), 2);
+}
+
 TEST_F(FramesTableFileTest, LegacyTextDescriptionKeepsItsBytes) {
     const std::string line = R"("1","1","0","Line%cTwo ""q"" 5%% )"
                              "\xc7"
                              R"(")";
-    ParseFramesTable(frames, kHeader + line + "\r\n", "old.dta", TDescriptionForm::Text);
+    ParseFramesTable(frames, kHeader + Whole(line) + "\r\n", "old.dta", TDescriptionForm::Text);
     frames.First();
     EXPECT_EQ(frames.Field(TFrameField::Description).AsBytes(), "Line\rTwo \"q\" 5% \xc7");
 }

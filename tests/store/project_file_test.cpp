@@ -7,6 +7,7 @@
 
 #include "caption/caption.h"
 #include "engine/capture_engine.h"
+#include "framefiles/frame_file_names.h"
 #include "frames/frame_codes.h"
 #include "frames/frames.h"
 #include "frames/transitions.h"
@@ -257,6 +258,41 @@ TEST_F(ProjectFileTest, FrameCountFollowsTheTableWhenTheKeyClaimsMore) {
     EXPECT_EQ(s.list.captions.size(), 5u);
     // The ids run above the count: the next recorded frame must not reuse one.
     EXPECT_EQ(s.engine.Capture().LastFrameId(), 15);
+}
+
+TEST_F(ProjectFileTest, FarFrameNumbersAreNumberedInMovieOrderAndKeepTheirFiles) {
+    home.WriteFile("Projects/Far.vqp", "[Main]\r\nFrames=2147483647\r\n[Project]\r\nFolder=ff\r\n");
+    home.WriteFile("Projects/Far.dta",
+                   "\"FrameNumber\",\"FrameID\",\"SubframeID\",\r\n"
+                   "\"2147483647\",\"4\",\"1\",\r\n\"1000000000\",\"3\",\"1\",\r\n"
+                   "\"1000000000\",\"3\",\"2\"\r\n");
+    home.MakeFolder("ff");
+    Session s;
+    ASSERT_TRUE(s.Load(home.Path("Projects/Far.vqp")));
+    EXPECT_EQ(s.engine.Settings().Project().Frames, 2);
+    EXPECT_EQ(s.list.captions.size(), 2u);
+    std::vector<std::vector<int>> rows;
+    for (s.frames.First(); !s.frames.Eof(); s.frames.Next()) {
+        rows.push_back({s.frames.Field(TFrameField::FrameNumber).AsInteger(),
+                        s.frames.Field(TFrameField::FrameID).AsInteger(),
+                        s.frames.Field(TFrameField::SubFrameID).AsInteger()});
+    }
+    EXPECT_EQ(rows, (std::vector<std::vector<int>>{{1, 3, 1}, {1, 3, 2}, {2, 4, 1}}));
+    // Each frame's files are still those of its FrameID.
+    EXPECT_EQ(FrameFileNumber(s.engine.Operations(), 1), 3);
+    EXPECT_EQ(FrameFileNumber(s.engine.Operations(), 2), 4);
+}
+
+TEST_F(ProjectFileTest, TableWithoutRowsOpensWithoutFrames) {
+    for (const char* table : {"\"FrameNumber\",\"FrameID\",\r\n", ""}) {
+        home.WriteFile("Projects/None.vqp", "[Main]\r\nFrames=7\r\n[Project]\r\nFolder=nf\r\n");
+        home.WriteFile("Projects/None.dta", table);
+        home.MakeFolder("nf");
+        Session s;
+        ASSERT_TRUE(s.Load(home.Path("Projects/None.vqp")));
+        EXPECT_EQ(s.engine.Settings().Project().Frames, 0);
+        EXPECT_TRUE(s.list.captions.empty());
+    }
 }
 
 TEST_F(ProjectFileTest, InterruptedSaveLeavesAProjectThatOpens) {

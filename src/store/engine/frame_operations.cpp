@@ -204,6 +204,28 @@ void TFrameOperations::RenumberByFrameID() {
     WriteFrameNumbers(table, rows, numbers);
 }
 
+int TFrameOperations::CloseFrameNumberGaps() {
+    TFrames& table = Table();
+    TControlsDisabled quiet(table);
+    const std::vector<TWalkedRow> rows = Walk(table);
+    std::vector<int32_t> used;
+    used.reserve(rows.size());
+    for (const TWalkedRow& row : rows)
+        used.push_back(row.frameNumber);
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    const int frameCount = static_cast<int>(used.size());
+    if (used.empty() || (used.front() == 1 && used.back() == frameCount))
+        return frameCount;
+    std::vector<int32_t> numbers(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        numbers[i] = static_cast<int32_t>(
+            std::lower_bound(used.begin(), used.end(), rows[i].frameNumber) - used.begin() + 1);
+    }
+    WriteFrameNumbers(table, rows, numbers);
+    return frameCount;
+}
+
 void TFrameOperations::DeleteFrame() {
     TFrames& table = Table();
     if (!table.HasCurrentRow())

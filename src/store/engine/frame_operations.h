@@ -67,6 +67,11 @@ class TFrameOperations {
     void RenumberByFrame();
     // Numbers each run of equal FrameIDs along the walk, from 1.
     void RenumberByFrameID();
+    // Frame numbers run 1..N without gaps. When the numbers in use are not
+    // 1..N (a gap, a number below 1, a null), each becomes its place among
+    // them, so the frames keep their order and every row its frame; a frame's
+    // files follow its FrameID, not its number. Returns N, the frame count.
+    int CloseFrameNumberGaps();
     // Deletes the current row's frame with all its rows, tells the frame
     // list that the frames are numbered anew, numbers the frames above it one lower, and lowers
     // Project().Frames and the last frame id by one.

@@ -110,7 +110,8 @@ bool TProjectFile::LoadProject(const std::string& file, TFrames& table) {
                             settings.Version <= kVersionCaptionsInFrameRows
                                 ? TDescriptionForm::Text
                                 : TDescriptionForm::SixBit);
-            settings.Frames = std::min(settings.Frames, loading.CountFrames());
+            // Nothing after this is sized or walked by a number from the file.
+            settings.Frames = std::min(settings.Frames, loading.CloseFrameNumberGaps());
             const std::string dataFolder = HomeFolder() + settings.Folder + "/";
             if (!std::filesystem::is_directory(dataFolder, error)) {
                 ShowMessage("The screenshot directory \"" + dataFolder +

@@ -52,7 +52,9 @@ class TProjectFile {
 
     // Reads the project file, then its frames table file, or for the oldest
     // projects the frame sections of the project file, into a table of its
-    // own; converts rows of old generations. Only when all of that succeeded
+    // own; numbers its frames 1..N when a table's numbers have gaps (see
+    // TFrameOperations::CloseFrameNumberGaps) and converts rows of old
+    // generations. Only when all of that succeeded
     // does it replace the rows of `table`, the settings, the path, the
     // last frame id, and tells the frame list it holds the loaded frames. Returns false, with the
     // message, when the data folder is missing. Throws TFileError (TProjectFileError for a refused

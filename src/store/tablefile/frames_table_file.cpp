@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "errors.h"
@@ -164,8 +165,18 @@ void ParseFramesTable(TFrames& table, std::string_view bytes, const std::string&
     const int fieldCount = table.FieldCount();
     const int imageColumn = FrameFieldIndex(TFrameField::Image);
     const std::vector<std::string_view> lines = SplitTableLines(bytes);
-    // The first line is the header; the columns are taken by position.
+    // The first line is the header; the columns are taken by position. A row
+    // holds a value for every name of the header, null ones included.
+    const size_t headerValues = lines.empty() ? 0 : ReadTableLineValues(lines[0], SIZE_MAX).size();
     for (size_t row = 1; row < lines.size(); ++row) {
+        const size_t whole = WholeTableLineValues(lines[row]);
+        if (whole < headerValues) {
+            const int column = static_cast<int>(whole);
+            throw TTableFileError(sourceName, static_cast<int>(row), column + 1,
+                                  column < fieldCount ? table.FieldDef(column).name : std::string(),
+                                  "the row ends before the " + std::to_string(headerValues) +
+                                      " values its header names: the file is cut short or damaged");
+        }
         const auto values = ReadTableLineValues(lines[row], static_cast<size_t>(fieldCount));
         table.Append();
         int column = 0;

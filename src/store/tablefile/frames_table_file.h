@@ -37,8 +37,9 @@ void SaveFramesTable(TFrames& table, const std::string& projectFile,
                      std::vector<std::string>* lostFields = nullptr);
 
 // Appends the rows of the file's bytes to the open table. `sourceName` names
-// the file in errors. A value that cannot be taken throws TTableFileError; the
-// row it is in is dropped, the rows before it stay.
+// the file in errors. A value that cannot be taken, or a row with fewer values
+// than the header names (a file cut short), throws TTableFileError; the row
+// it is in is dropped, the rows before it stay.
 void ParseFramesTable(TFrames& table, std::string_view bytes, const std::string& sourceName,
                       TDescriptionForm form = TDescriptionForm::SixBit);
 // The same for a file on disk; TFileError when it cannot be read.

@@ -119,4 +119,24 @@ std::vector<std::optional<std::string>> ReadTableLineValues(std::string_view lin
     return values;
 }
 
+size_t WholeTableLineValues(std::string_view line) {
+    size_t separators = 0;
+    bool quoted = false;
+    for (size_t pos = 0; pos < line.size(); ++pos) {
+        if (quoted) {
+            if (line[pos] != '"')
+                continue;
+            if (pos + 1 < line.size() && line[pos + 1] == '"')
+                ++pos;  // a doubled quote inside the value
+            else
+                quoted = false;
+        } else if (line[pos] == '"') {
+            quoted = true;
+        } else if (line[pos] == ',') {
+            ++separators;
+        }
+    }
+    return quoted ? separators : separators + 1;
+}
+
 }  // namespace vidlomar

@@ -28,4 +28,9 @@ std::vector<std::string_view> SplitTableLines(std::string_view bytes);
 std::vector<std::optional<std::string>> ReadTableLineValues(std::string_view line,
                                                             size_t maxValues);
 
+// How many values of a row line end within it: one before each comma outside
+// quotes, and the last one unless the line ends inside its quotes. A row cut
+// short holds fewer than its header names.
+size_t WholeTableLineValues(std::string_view line);
+
 }  // namespace vidlomar
