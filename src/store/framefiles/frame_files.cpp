@@ -152,10 +152,11 @@ std::optional<TEncodedPicture> TFrameFiles::NextKeystrokeImage(int frameNumber) 
     if (reading_->failed)
         return std::nullopt;
     const TIndexImage* kept = gfx_.KeptImage();
-    const int rowWidth = kept ? kept->width : 0;
     std::optional<std::vector<uint8_t>> stream;
     try {
-        const auto record = ReadKeystrokeRecord(reading_->data, reading_->offset, rowWidth);
+        // The rows change the frame's picture: they are bounded by its size.
+        const auto record = ReadKeystrokeRecord(reading_->data, reading_->offset,
+                                                kept ? kept->width : 0, kept ? kept->height : 0);
         if (!record)
             return std::nullopt;
         stream = gfx_.EncodeKeystrokeRows(record->rows, record->header);

@@ -112,9 +112,11 @@ bool AppendKeystrokeRecord(TBitmap& lastPicture, TBitmap& grabbed, TKeystrokeStr
 }
 
 std::optional<TKeystrokeRecord> ReadKeystrokeRecord(std::span<const uint8_t> data, size_t& offset,
-                                                    int rowWidth) {
+                                                    int rowWidth, int pictureHeight) {
     if (offset >= data.size())
         return std::nullopt;
+    if (rowWidth < 1)
+        throw TCorruptKeystrokes("keystroke records without a picture to change");
     if (data.size() - offset < static_cast<size_t>(kKeystrokeHeaderSize))
         throw TCorruptKeystrokes("keystroke header runs past the end of the file");
     const uint8_t* h = data.data() + offset;
@@ -125,30 +127,25 @@ std::optional<TKeystrokeRecord> ReadKeystrokeRecord(std::span<const uint8_t> dat
     const size_t blockStart = offset + kKeystrokeHeaderSize;
     if (header.blockSize < 0 || static_cast<size_t>(header.blockSize) > data.size() - blockStart)
         throw TCorruptKeystrokes("keystroke block runs past the end of the file");
-    if (header.rowCount < 1 || header.rowCount > kMaxKeystrokeRow + 1)
+    const int rowLimit = std::min(kMaxKeystrokeRow + 1, pictureHeight);
+    if (header.rowCount < 1 || header.rowCount > rowLimit)
         throw TCorruptKeystrokes("keystroke record with a bad row count");
+    const size_t count = static_cast<size_t>(header.rowCount);
+    const size_t recordBytes = 4 + static_cast<size_t>(rowWidth) * 3;
+    const size_t rowsBytes = count * recordBytes;
     try {
-        AppendInflated(data.subspan(blockStart, static_cast<size_t>(header.blockSize)),
-                       record.rows);
+        // One byte more than counted tells a block that holds more.
+        AppendInflated(data.subspan(blockStart, static_cast<size_t>(header.blockSize)), record.rows,
+                       rowsBytes + 1);
     } catch (const TZlibError& e) {
         throw TCorruptKeystrokes(std::string("keystroke block does not inflate: ") + e.what());
     }
-
-    const size_t count = static_cast<size_t>(header.rowCount);
-    size_t recordBytes = 0;
-    if (rowWidth > 0) {
-        recordBytes = 4 + static_cast<size_t>(rowWidth) * 3;
-        if (record.rows.size() != count * recordBytes)
-            throw TCorruptKeystrokes("keystroke rows do not match the header");
-    } else if (record.rows.size() < 4 || record.rows.size() % count != 0) {
+    if (record.rows.size() != rowsBytes)
         throw TCorruptKeystrokes("keystroke rows do not match the header");
-    } else {
-        recordBytes = record.rows.size() / count;
-    }
     int previous = -1;
     for (size_t i = 0; i < count; ++i) {
         const int32_t row = Get32(record.rows.data() + i * recordBytes);
-        if (row < 0 || row > kMaxKeystrokeRow || row <= previous)
+        if (row < 0 || row >= rowLimit || row <= previous)
             throw TCorruptKeystrokes("keystroke row index out of order or range");
         previous = row;
     }

@@ -54,12 +54,16 @@ struct TKeystrokeRecord {
 };
 
 // Reads the record at `offset` and moves `offset` past it; nothing at the end
-// of the data. With `rowWidth` above 0 each row record must be that many
-// pixels long. Throws TCorruptKeystrokes for a header that runs past the data,
-// a block that does not inflate, a row index outside 0..100000 or rows out of
+// of the data. Each row record is `rowWidth` pixels long (above 0), and row
+// indices lie below `pictureHeight`, so what a record unpacks to is bounded
+// by the picture it changes: the block is inflated no further than the rows
+// its header counts. Throws TCorruptKeystrokes for a header that runs past
+// the data, a block that does not inflate or holds more or fewer rows than
+// counted, a row index outside 0..100000 or the picture, or rows out of
 // order.
 std::optional<TKeystrokeRecord> ReadKeystrokeRecord(std::span<const uint8_t> data, size_t& offset,
-                                                    int rowWidth);
+                                                    int rowWidth,
+                                                    int pictureHeight = kMaxKeystrokeRow + 1);
 
 // Writes the records to ".vqx" and their count to ".vxq". Throws TFileError.
 void WriteKeystrokeFiles(const std::string& recordsPath, const std::string& countPath,

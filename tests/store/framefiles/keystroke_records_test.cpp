@@ -207,6 +207,41 @@ TEST(KeystrokeRecords, CorruptRecordsAreRefused) {
     EXPECT_TRUE(ReadKeystrokeRecord(Record({100000}), offset, kWidth));
 }
 
+TEST(KeystrokeRecords, ARecordUnpacksToNoMoreThanThePictureItChanges) {
+    // A block of a million rows behind a header that counts one.
+    std::vector<uint8_t> rows(static_cast<size_t>(1000000) * (4 + kWidth * 3), 0);
+    std::vector<uint8_t> bomb = Record({0});
+    std::vector<uint8_t> block;
+    AppendDeflatedFast(rows, block);
+    bomb.resize(kKeystrokeHeaderSize);
+    for (int i = 0; i < 4; ++i)
+        bomb[12 + i] = static_cast<uint8_t>(block.size() >> (8 * i));
+    bomb.insert(bomb.end(), block.begin(), block.end());
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int width;
+        bool taken;
+    } cases[] = {
+        {"last row of the picture", Record({kHeight - 1}), kWidth, true},
+        {"row below the picture", Record({kHeight}), kWidth, false},
+        {"more rows counted than the picture has", Record({0}, kHeight + 1), kWidth, false},
+        {"block holding more rows than counted", bomb, kWidth, false},
+        {"rows of another width", Record({0}), kWidth + 1, false},
+        {"no picture", Record({0}), 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t offset = 0;
+        if (c.taken) {
+            EXPECT_TRUE(ReadKeystrokeRecord(c.bytes, offset, c.width, kHeight));
+        } else {
+            EXPECT_THROW(ReadKeystrokeRecord(c.bytes, offset, c.width, kHeight),
+                         TCorruptKeystrokes);
+        }
+    }
+}
+
 TEST(KeystrokeCountFile, RoundTripsAndReadsZeroForAnythingElse) {
     testing::TempFolder folder;
     const std::string records = (folder.Path() / "frame1.vqx").string();
