@@ -1,5 +1,7 @@
 #include "frame_rows.h"
 
+#include <algorithm>
+
 #include "engine/capture_engine.h"
 #include "frames/frames.h"
 
@@ -12,8 +14,14 @@ TFrameRowValues ReadFrameRow(TBuildContext& context, int frame) {
     TFrames& table = context.env.frames;
     row.found = true;
     row.frameId = table.Field(TFrameField::FrameID).AsInteger();
-    row.mouseX = table.Field(TFrameField::MouseX).AsInteger();
-    row.mouseY = table.Field(TFrameField::MouseY).AsInteger();
+    // The build clamps the pointer to the stage: a position off it would
+    // only stretch the path (and its frames) with the distance, and far off
+    // not fit a record. The table keeps what it holds.
+    const TBuildPlan& plan = context.plan;
+    row.mouseX = std::clamp(table.Field(TFrameField::MouseX).AsInteger(), 0,
+                            std::max(0, plan.movieWidthPx - 1));
+    row.mouseY = std::clamp(table.Field(TFrameField::MouseY).AsInteger(), 0,
+                            std::max(0, plan.movieHeightPx - 1));
     row.mouseActive = table.Field(TFrameField::MouseActive).AsBoolean();
     row.straightPath = table.Field(TFrameField::StraightPath).AsBoolean();
     row.cursor = table.Field(TFrameField::Cursor).AsInteger();
