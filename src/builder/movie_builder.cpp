@@ -24,6 +24,7 @@
 #include "tablefile/frames_table_file.h"
 #include "text/codepage1256.h"
 #include "text/text_utils.h"
+#include "writer/swf_errors.h"
 
 namespace vidlomar {
 namespace {
@@ -230,11 +231,20 @@ bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, TFrameRan
     env.frameFiles.RestartKeystrokeImages();
 
     bool finished = true;
-    for (int frame = context.plan.firstFrame; frame <= context.plan.lastFrame; ++frame) {
-        if (!BuildFrame(context, frame)) {
-            finished = false;
-            break;
+    try {
+        for (int frame = context.plan.firstFrame; frame <= context.plan.lastFrame; ++frame) {
+            if (!BuildFrame(context, frame)) {
+                finished = false;
+                break;
+            }
         }
+    } catch (const TSwfLimitError& e) {
+        // The movie cannot be written as it is; nothing of it is saved.
+        state.fullScreenExport = false;
+        env.host.ShowMessage(e.Limit() == TSwfLimitError::TLimit::FrameCount
+                                 ? BuildText("BuildTooManyFrames", TSWFLowLib::kMaxFrameCount)
+                                 : BuildText("BuildFrameOutOfBounds", context.timing.frame));
+        return false;
     }
 
     engine.UserFlags().SetCompleteRebuild(

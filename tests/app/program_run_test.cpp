@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/demo_project.h"
+#include "build_texts.h"
 #include "fs/file_bytes.h"
 #include "image/bitmap.h"
 #include "ini/ini_file.h"
@@ -171,6 +172,24 @@ TEST(ProgramRun, UnattendedExportOfADamagedFramesTable) {
         EXPECT_NE(ReadFileBytes(folder.File("stderr.txt")).find(c.told), std::string::npos)
             << ReadFileBytes(folder.File("stderr.txt"));
     }
+}
+
+// A movie of more frames than its header counts is not written: the run says
+// why and ends with the abort code.
+TEST(ProgramRun, UnattendedExportOfTooManyFramesEndsWithAbort) {
+    testing::TempFolder folder;
+    sample::TSampleProject project;
+    project.name = "Long";
+    project.fps = 100000;
+    project.frames.push_back({.picture = TBitmap(16, 16, 24), .mouseActive = false});
+    sample::WriteSampleProject(folder.File("home"), project);
+    const std::string result = folder.File("result.bin");
+    EXPECT_EQ(RunProgram(folder, "-X Long.vqp '" + folder.File("Long.swf") + "' '" + result + "'"),
+              1);
+    EXPECT_EQ(ReadFileBytes(result), std::string("\x04\x40\x00\x80", 4));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("Long.swf")));
+    EXPECT_NE(ReadFileBytes(folder.File("stderr.txt")).find(BuildText("BuildTooManyFrames", 65535)),
+              std::string::npos);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // these are the writer's own.
 
 #include <stdexcept>
+#include <string>
 
 namespace vidlomar {
 
@@ -23,12 +24,19 @@ class TSwfArgumentError : public TSwfError {
     using TSwfError::TSwfError;
 };
 
-// A stage wider or taller than 32727 twips (1636 pixels): the header's fixed
-// 16-bit RECT fields, read as signed numbers, cannot hold it, so players
-// would see a different stage. Such a movie is never written.
+// A movie the format cannot hold: a number larger than the field it goes
+// into (a frame count over 65535, a bitmap side over 65535 pixels, a
+// coordinate of more than 31 bits, a negative stage). Written, the field
+// would wrap and the movie would not read as meant, so such a movie is never
+// written. `Limit()` says which kind of number it was.
 class TSwfLimitError : public TSwfError {
   public:
-    using TSwfError::TSwfError;
+    enum class TLimit { Size, FrameCount };
+    TSwfLimitError(TLimit limit, const std::string& what) : TSwfError(what), limit_(limit) {}
+    TLimit Limit() const { return limit_; }
+
+  private:
+    TLimit limit_;
 };
 
 }  // namespace vidlomar

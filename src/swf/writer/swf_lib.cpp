@@ -114,6 +114,11 @@ void TSWFLib::RemoveObject(int depth) {
 
 int TSWFLib::AddBitsLossless(int code, uint8_t format, TByteSpan data, int width, int height,
                              int colorTableSize) {
+    if (width < 0 || height < 0 || width > kMaxBitmapSidePx || height > kMaxBitmapSidePx) {
+        throw TSwfLimitError(TSwfLimitError::TLimit::Size, "A bitmap of " + std::to_string(width) +
+                                                               " x " + std::to_string(height) +
+                                                               " pixels does not fit its SWF tag");
+    }
     const int id = lowLib_.NextCharacterId();
     lowLib_.BeginTag(code);
     lowLib_.WriteU16(static_cast<uint32_t>(id));

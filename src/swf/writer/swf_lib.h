@@ -7,9 +7,10 @@
 // frame count go to AddSprite of the movie's writer. Characters are defined
 // only through the movie's writer, so that their ids come from one counter.
 //
-// Nothing here checks its arguments: ids, depths and sizes keep their low 16
-// bits. Byte strings (names, texts) are in the movie's 8-bit code page. Not
-// thread-safe.
+// Ids and depths are not checked and keep their low 16 bits; a bitmap size,
+// a frame count or a coordinate too large for its field throws
+// TSwfLimitError instead of wrapping. Byte strings (names, texts) are in the
+// movie's 8-bit code page. Not thread-safe.
 
 #include <cstdint>
 #include <string>
@@ -66,7 +67,10 @@ class TSWFLib {
 
     // Character definitions; each returns the new id. Bitmap data comes
     // ready from the bitmap encoder (zlib data or a complete JPEG file); the
-    // sizes are the encoded (padded) width and height in pixels.
+    // sizes are the encoded (padded) width and height in pixels, at most
+    // kMaxBitmapSidePx each (16-bit fields): a larger one throws
+    // TSwfLimitError before anything is written.
+    static constexpr int kMaxBitmapSidePx = 65535;
     int AddPalettedBitmap(TByteSpan data, int width, int height);
     int AddPalettedBitmapAlpha(TByteSpan data, int width, int height);
     // Format 5 (32-bit pixels) with `fullColor`, else format 3 with the

@@ -10,7 +10,6 @@
 namespace vidlomar {
 namespace {
 
-// The header RECT has fixed 16-bit fields that players read as signed.
 // The header's RECT keeps 16-bit fields while the stage fits them (up to
 // 1636 pixels a side); a larger stage, such as a 1920-pixel screen, gets the
 // signed width it needs, as players read the field width from the RECT.
@@ -119,8 +118,19 @@ int TSWFLowLib::MaxBitWidth(std::initializer_list<int32_t> values, bool isSigned
     return width;
 }
 
+int TSWFLowLib::FittingWidth(int width, int countBits) {
+    if (width >= (1 << countBits)) {
+        throw TSwfLimitError(TSwfLimitError::TLimit::Size,
+                             "A value of " + std::to_string(width) +
+                                 " bits does not fit a bit count of " + std::to_string(countBits) +
+                                 " bits");
+    }
+    return width;
+}
+
 void TSWFLowLib::WriteRect(Twips xMin, Twips yMin, Twips xMax, Twips yMax) {
-    const int bits = MaxBitWidth({xMin.Value(), yMin.Value(), xMax.Value(), yMax.Value()}, true);
+    const int bits = FittingWidth(
+        MaxBitWidth({xMin.Value(), yMin.Value(), xMax.Value(), yMax.Value()}, true), 5);
     ResetBits();
     WriteUBits(5, static_cast<uint32_t>(bits));
     WriteSBits(bits, xMin.Value());
@@ -191,6 +201,15 @@ void TSWFLowLib::SetHeader(Twips width, Twips height, int frameRate, uint8_t ver
     frameCount_ = 0;
 }
 
+void TSWFLowLib::CountFrame() {
+    if (frameCount_ >= kMaxFrameCount) {
+        throw TSwfLimitError(TSwfLimitError::TLimit::FrameCount,
+                             "More than " + std::to_string(kMaxFrameCount) +
+                                 " frames do not fit the SWF frame count");
+    }
+    ++frameCount_;
+}
+
 void TSWFLowLib::WriteFrameLabel(std::string_view name) {
     BeginTag(swf_tag::kFrameLabel);
     WriteString(name);
@@ -224,9 +243,10 @@ void TSWFLowLib::WriteHeaderTo() {
 void TSWFLowLib::SaveToFile(const std::string& fileName) {
     for (const Twips size : {frameWidth_, frameHeight_}) {
         if (size.Value() < 0 || BitWidth(size.Value() + kStageOrigin, true) > kHeaderRectMaxBits) {
-            throw TSwfLimitError("The movie's stage of " + std::to_string(frameWidth_.Value()) +
-                                 " x " + std::to_string(frameHeight_.Value()) +
-                                 " twips does not fit the SWF header: " + fileName);
+            throw TSwfLimitError(TSwfLimitError::TLimit::Size,
+                                 "The movie's stage of " + std::to_string(frameWidth_.Value()) +
+                                     " x " + std::to_string(frameHeight_.Value()) +
+                                     " twips does not fit the SWF header: " + fileName);
         }
     }
     tagBuffer_.clear();

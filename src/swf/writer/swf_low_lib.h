@@ -56,6 +56,10 @@ class TSWFLowLib {
     // |value| (bits 0-30), plus a sign bit when signed. -256 signed is 10.
     static int BitWidth(int32_t value, bool isSigned);
     static int MaxBitWidth(std::initializer_list<int32_t> values, bool isSigned);
+    // `width` when a `countBits`-bit count field holds it (at most 31 for
+    // the 5-bit counts of RECT, MATRIX and MoveTo); else throws
+    // TSwfLimitError, as a wrapped count would garble the rest of the record.
+    static int FittingWidth(int width, int countBits);
     // RECT: xMin, xMax, yMin, yMax in one signed width; byte-aligned.
     void WriteRect(Twips xMin, Twips yMin, Twips xMax, Twips yMax);
 
@@ -73,7 +77,11 @@ class TSWFLowLib {
 
     // Movie. Sizes in twips; the stage starts at (40, 40) twips.
     void SetHeader(Twips width, Twips height, int frameRate, uint8_t version);
-    void CountFrame() { ++frameCount_; }
+    // The most frames the header's (and a sprite's) 16-bit count holds.
+    static constexpr int kMaxFrameCount = 65535;
+    // Throws TSwfLimitError for the frame past kMaxFrameCount, so that a
+    // count that would wrap is never written.
+    void CountFrame();
     // 1, 2, 3, ... shared by every kind of character of the movie.
     int NextCharacterId() { return nextId_++; }
     void WriteFrameLabel(std::string_view name);
@@ -82,8 +90,7 @@ class TSWFLowLib {
     // it over the file, and empties the body. A tag left open is discarded.
     // Throws TFileError when the file cannot be written (no file or half file
     // is then left, and the body is kept for another attempt), TSwfLimitError
-    // when the stage does not fit the header. The frame count is written in
-    // 16 bits (its low bits beyond 65535 frames).
+    // when the stage does not fit the header.
     void SaveToFile(const std::string& fileName);
     int64_t EstimatedFileSize() const { return static_cast<int64_t>(body_.size()) + 23; }
 

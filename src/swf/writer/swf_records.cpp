@@ -12,9 +12,12 @@ TMatrix::TMatrix(bool hasScale, Fixed16 scaleX, Fixed16 scaleY, bool hasRotate, 
       rotateSkew1_(rotateSkew1),
       translateX_(translateX),
       translateY_(translateY),
-      scaleBits_(TSWFLowLib::MaxBitWidth({scaleX.Raw(), scaleY.Raw()}, true)),
-      rotateBits_(TSWFLowLib::MaxBitWidth({rotateSkew0.Raw(), rotateSkew1.Raw()}, true)),
-      translateBits_(TSWFLowLib::MaxBitWidth({translateX.Value(), translateY.Value()}, true)) {}
+      scaleBits_(
+          TSWFLowLib::FittingWidth(TSWFLowLib::MaxBitWidth({scaleX.Raw(), scaleY.Raw()}, true), 5)),
+      rotateBits_(TSWFLowLib::FittingWidth(
+          TSWFLowLib::MaxBitWidth({rotateSkew0.Raw(), rotateSkew1.Raw()}, true), 5)),
+      translateBits_(TSWFLowLib::FittingWidth(
+          TSWFLowLib::MaxBitWidth({translateX.Value(), translateY.Value()}, true), 5)) {}
 
 TMatrix TMatrix::Translate(Twips x, Twips y) {
     return TMatrix(false, Fixed16(), Fixed16(), false, Fixed16(), Fixed16(), x, y);
@@ -47,8 +50,10 @@ TColorTransform::TColorTransform(bool hasAdd, bool hasMult, TColorTerms addTerms
 void TColorTransform::Write(TSWFLowLib& lowLib) const {
     const TColorTerms& a = addTerms_;
     const TColorTerms& m = multTerms_;
-    const int bits = TSWFLowLib::MaxBitWidth(
-        {a.red, a.green, a.blue, a.alpha, m.red, m.green, m.blue, m.alpha}, true);
+    const int bits = TSWFLowLib::FittingWidth(
+        TSWFLowLib::MaxBitWidth({a.red, a.green, a.blue, a.alpha, m.red, m.green, m.blue, m.alpha},
+                                true),
+        4);
     lowLib.ResetBits();
     lowLib.WriteBit(hasAdd_);
     lowLib.WriteBit(hasMult_);

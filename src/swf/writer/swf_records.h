@@ -7,7 +7,8 @@
 
 namespace vidlomar {
 
-// One MATRIX record. The field widths are worked out at construction.
+// One MATRIX record. The field widths are worked out at construction, which
+// throws TSwfLimitError for a term wider than 31 bits.
 class TMatrix {
   public:
     TMatrix(bool hasScale, Fixed16 scaleX, Fixed16 scaleY, bool hasRotate, Fixed16 rotateSkew0,

@@ -53,10 +53,10 @@ void TSWFShape::DrawBitmapRect(int bitmapId) {
                                          originY_.Value() + h + kTwipsPerPixel);
     start->SetFillStyle1(1);
     records_.Add(std::move(start));
-    records_.Add(std::make_unique<TSWFEdge>(-w, 0));
-    records_.Add(std::make_unique<TSWFEdge>(0, -h));
-    records_.Add(std::make_unique<TSWFEdge>(w, 0));
-    records_.Add(std::make_unique<TSWFEdge>(0, h));
+    records_.AddEdge(-w, 0);
+    records_.AddEdge(0, -h);
+    records_.AddEdge(w, 0);
+    records_.AddEdge(0, h);
     WriteStylesAndRecords();
 }
 
@@ -73,10 +73,10 @@ void TSWFShape::DrawRect(uint32_t fillColor, uint32_t lineColor, int lineWidth, 
     start->SetFillStyle1(1);
     start->SetLineStyle(1);
     records_.Add(std::move(start));
-    records_.Add(std::make_unique<TSWFEdge>(0, h));
-    records_.Add(std::make_unique<TSWFEdge>(-w, 0));
-    records_.Add(std::make_unique<TSWFEdge>(0, -h));
-    records_.Add(std::make_unique<TSWFEdge>(w, 0));
+    records_.AddEdge(0, h);
+    records_.AddEdge(-w, 0);
+    records_.AddEdge(0, -h);
+    records_.AddEdge(w, 0);
     WriteStylesAndRecords();
 }
 

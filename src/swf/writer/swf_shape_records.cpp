@@ -1,5 +1,9 @@
 #include "writer/swf_shape_records.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "writer/swf_errors.h"
 #include "writer/swf_types.h"
 
 namespace vidlomar {
@@ -13,6 +17,7 @@ TSWFEdge::TSWFEdge(int32_t dx, int32_t dy)
     // The 4-bit length field counts from 2.
     if (bits_ < 2)
         bits_ = 2;
+    TSWFLowLib::FittingWidth(bits_ - 2, 4);
 }
 
 void TSWFEdge::Write(TSWFLowLib& lowLib) const {
@@ -34,11 +39,12 @@ std::unique_ptr<TSWFShapeChange> TSWFShapeChange::MoveTo(int32_t x, int32_t y) {
     change->stateMoveTo = true;
     change->moveX = x;
     change->moveY = y;
+    change->MoveBits();  // throws here, before any of the tag is written
     return change;
 }
 
 int TSWFShapeChange::MoveBits() const {
-    return TSWFLowLib::MaxBitWidth({moveX, moveY}, true);
+    return TSWFLowLib::FittingWidth(TSWFLowLib::MaxBitWidth({moveX, moveY}, true), 5);
 }
 
 void TSWFShapeChange::Write(TSWFLowLib& lowLib) const {
@@ -67,6 +73,20 @@ void TSWFShapeEnd::Write(TSWFLowLib& lowLib) const {
     lowLib.FlushBits();
 }
 
+void TShapeArray::AddEdge(int32_t dx, int32_t dy) {
+    const int64_t longest = std::max(std::llabs(dx), std::llabs(dy));
+    const int64_t parts =
+        std::max<int64_t>(1, (longest + TSWFEdge::kMaxDelta - 1) / TSWFEdge::kMaxDelta);
+    // Part i ends at (i + 1) / parts of the line, so that the parts add up to
+    // it exactly.
+    for (int64_t i = 0; i < parts; ++i) {
+        const auto part = [&](int32_t d) {
+            return static_cast<int32_t>(d * (i + 1) / parts - d * i / parts);
+        };
+        Add(std::make_unique<TSWFEdge>(part(dx), part(dy)));
+    }
+}
+
 void TShapeArray::AddPoints(std::span<const TOutlinePoint> points, double scale) {
     for (const TOutlinePoint& p : points) {
         if (p.dx == kPenUp.dx && p.dy == kPenUp.dy) {
@@ -77,8 +97,7 @@ void TShapeArray::AddPoints(std::span<const TOutlinePoint> points, double scale)
             continue;
         }
         // Casting truncates toward zero.
-        Add(std::make_unique<TSWFEdge>(static_cast<int32_t>(p.dx * scale),
-                                       static_cast<int32_t>(p.dy * scale)));
+        AddEdge(static_cast<int32_t>(p.dx * scale), static_cast<int32_t>(p.dy * scale));
     }
 }
 

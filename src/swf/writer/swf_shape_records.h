@@ -22,6 +22,10 @@ class TSWFBaseShape {
 // A straight edge by (dx, dy).
 class TSWFEdge : public TSWFBaseShape {
   public:
+    // The record's 4-bit length holds at most 17 signed bits: |dx| and |dy|
+    // up to kMaxDelta. Throws TSwfLimitError for a longer edge (see
+    // TShapeArray::AddEdge).
+    static constexpr int32_t kMaxDelta = 65535;
     TSWFEdge(int32_t dx, int32_t dy);
     void Write(TSWFLowLib& lowLib) const override;
 
@@ -42,7 +46,8 @@ class TSWFEdge : public TSWFBaseShape {
 // A style change record. New styles are never written.
 class TSWFShapeChange : public TSWFBaseShape {
   public:
-    // Moves to the absolute position (x, y) and selects nothing yet.
+    // Moves to the absolute position (x, y) and selects nothing yet. Throws
+    // TSwfLimitError for a position wider than 31 bits.
     static std::unique_ptr<TSWFShapeChange> MoveTo(int32_t x, int32_t y);
     void Write(TSWFLowLib& lowLib) const override;
 
@@ -89,6 +94,10 @@ inline constexpr TOutlinePoint kPenUp{-999, -999};
 class TShapeArray {
   public:
     void Add(std::unique_ptr<TSWFBaseShape> record) { records_.push_back(std::move(record)); }
+    // A straight line by (dx, dy) twips: one edge, or as many equal parts in
+    // a row as keep each within TSWFEdge::kMaxDelta (a side of a picture
+    // wider or taller than 3276 pixels).
+    void AddEdge(int32_t dx, int32_t dy);
     // An edge per point, scaled and truncated toward zero; a kPenUp point adds
     // a style change to (penUpX, penUpY) pixels that selects fill style 0
     // fillIndex and line style lineIndex.

@@ -128,6 +128,28 @@ void WriteWideScreen(const std::filesystem::path& folder) {
     Build(folder, project, 0xFFFFFF, "builder_wide.swf");
 }
 
+// A 4K screen, wider and taller than one shape edge holds (3276 pixels):
+// dark grey with an orange block at its bottom-right corner for half a
+// second, then the same with the block blue, where the movie stops. A 4K
+// screenshot takes seconds on a software renderer, so only the last frame
+// is looked at.
+void WriteUltraHdScreen(const std::filesystem::path& folder) {
+    constexpr int kUhdWidth = 3840;
+    constexpr int kUhdHeight = 2160;
+    TSampleProject project;
+    project.name = "UltraHd";
+    project.movieFadeIn = false;
+    project.movieFadeOut = false;
+    TSampleFrame first{
+        .picture = Screen(50, 50, 50, kUhdWidth, kUhdHeight), .mouseActive = false, .timing = 25};
+    FillRect(first.picture, kUhdWidth - 100, kUhdHeight - 60, 100, 60, 230, 120, 20);
+    TSampleFrame second = first;
+    second.timing = 0;
+    FillRect(second.picture, kUhdWidth - 100, kUhdHeight - 60, 100, 60, 20, 60, 200);
+    project.frames = {first, second};
+    Build(folder, project, 0xFFFFFF, "builder_uhd.swf");
+}
+
 }  // namespace
 }  // namespace vidlomar::player
 
@@ -136,5 +158,6 @@ int main(int argc, char** argv) {
         vidlomar::player::WriteRecording(folder);
         vidlomar::player::WriteTimings(folder);
         vidlomar::player::WriteWideScreen(folder);
+        vidlomar::player::WriteUltraHdScreen(folder);
     });
 }

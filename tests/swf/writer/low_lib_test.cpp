@@ -11,7 +11,10 @@
 #include "swf/writer/readback.h"
 #include "swf/writer/swf_test_bytes.h"
 #include "writer/swf_errors.h"
+#include "writer/swf_lib.h"
 #include "writer/swf_low_lib.h"
+#include "writer/swf_records.h"
+#include "writer/swf_shape_records.h"
 
 namespace vidlomar {
 namespace {
@@ -237,6 +240,45 @@ TEST(SwfLowLib, IdsFramesAndMarks) {
     EXPECT_EQ(low.SoundBytesSinceMark(), 4);
     EXPECT_EQ(low.SizeSinceMark(), 0);  // marked again
     EXPECT_EQ(low.FramesSinceMark(), 0);
+}
+
+// A count field that would wrap garbles the rest of its record, so the
+// writer refuses the value instead, before the record's tag is opened.
+TEST(SwfLowLib, ValuesTooWideForTheirCountFieldAreRefused) {
+    EXPECT_EQ(TSWFLowLib::FittingWidth(31, 5), 31);
+    EXPECT_EQ(TSWFLowLib::FittingWidth(15, 4), 15);
+    const std::pair<const char*, std::function<void()>> refused[] = {
+        {"32 bits in a 5-bit count", [] { TSWFLowLib::FittingWidth(32, 5); }},
+        {"16 in a 4-bit count", [] { TSWFLowLib::FittingWidth(16, 4); }},
+        {"translation of 2^30 twips", [] { TMatrix::Translate(Twips(1 << 30), Twips(0)); }},
+        {"move to -2^30 - 1", [] { TSWFShapeChange::MoveTo(0, -(1 << 30) - 1); }},
+        {"edge of 65536 twips", [] { TSWFEdge(65536, 0); }},
+        {"rect of INT32_MAX",
+         [] { TSWFLowLib().WriteRect(Twips(0), Twips(0), Twips(INT32_MAX), Twips(0)); }},
+    };
+    for (const auto& [name, write] : refused)
+        EXPECT_THROW(write(), TSwfLimitError) << name;
+
+    TSWFLib swf;
+    EXPECT_THROW(swf.AddLosslessBitmap({}, TSWFLib::kMaxBitmapSidePx + 1, 1, 0, true),
+                 TSwfLimitError);
+    EXPECT_THROW(swf.AddPalettedBitmap({}, 1, TSWFLib::kMaxBitmapSidePx + 1), TSwfLimitError);
+    EXPECT_EQ(swf.Body().size(), 0u);
+    EXPECT_EQ(swf.LowLib().OpenTag(), TSWFLowLib::kNoTag);
+}
+
+TEST(SwfLowLib, FrameCountStopsAtWhatTheHeaderHolds) {
+    TSWFLowLib low;
+    for (int i = 0; i < TSWFLowLib::kMaxFrameCount; ++i)
+        low.CountFrame();
+    EXPECT_EQ(low.FrameCount(), 65535);
+    try {
+        low.CountFrame();
+        ADD_FAILURE() << "frame 65536 was counted";
+    } catch (const TSwfLimitError& e) {
+        EXPECT_EQ(e.Limit(), TSwfLimitError::TLimit::FrameCount);
+    }
+    EXPECT_EQ(low.FrameCount(), 65535);
 }
 
 class SwfLowLibSave : public ::testing::Test {

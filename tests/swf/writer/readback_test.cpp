@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <string>
 #include <vector>
 
 #include "fs/file_bytes.h"
@@ -92,6 +93,58 @@ TEST(SwfReadBack, EveryOperationParsesToTheEndOfItsTag) {
     const std::vector<int> rest = {39, 43, 26, 26, 26, 26, 26, 26, 1, 26, 26, 28, 12, 1, 0};
     expected.insert(expected.end(), rest.begin(), rest.end());
     EXPECT_EQ(codes, expected);
+}
+
+// The screen shape of a picture of each size, read back: the stage in the
+// header and a shape whose edges go once around the whole picture. An edge
+// longer than 3276 pixels does not fit one record.
+TEST(SwfReadBack, ScreenShapesOfLargePicturesGoAroundTheWholePicture) {
+    struct Size {
+        int width;
+        int height;
+    };
+    const Size sizes[] = {{3276, 16},   {3277, 16},   {16, 3277}, {4096, 16},
+                          {3840, 2160}, {7680, 4320}, {65535, 1}};
+    testing::TempFolder folder;
+    for (const Size size : sizes) {
+        const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+        SCOPED_TRACE(name);
+        TSWFLib swf;
+        swf.SetHeader(Twips::FromPixels(size.width), Twips::FromPixels(size.height), 20, 4);
+        const int bitmap =
+            swf.AddLosslessBitmap(Compressed(std::vector<uint8_t>(4)), 1, 1, 0, true);
+        TSWFShape picture(swf.LowLib());
+        const int id = picture.SetBounds(1, 1, size.width, size.height);
+        picture.WriteHeader();
+        picture.DrawBitmapRect(bitmap);
+        picture.Finish();
+        swf.PlaceAt(id, 1, Twips::FromPixels(size.width - 1), Twips::FromPixels(size.height - 1),
+                    false);
+        swf.ShowFrame();
+        swf.WriteEnd();
+        const std::string path = folder.File(name + ".swf");
+        swf.SaveToFile(path);
+        testing::ExpectReadable(path);
+
+        const std::string file = ReadFileBytes(path);
+        const swfdump::TBytes bytes(reinterpret_cast<const uint8_t*>(file.data()), file.size());
+        const swfdump::TSwfHeader header = swfdump::ReadHeader(bytes);
+        EXPECT_EQ(header.xMax - header.xMin, size.width * 20);
+        EXPECT_EQ(header.yMax - header.yMin, size.height * 20);
+        bool found = false;
+        for (const auto& tag : swfdump::ReadTags(bytes.subspan(header.size), header.size)) {
+            if (tag.code != 32)
+                continue;
+            found = true;
+            const testing::ShapeOutline outline = testing::ReadShapeOutline(tag);
+            EXPECT_EQ(outline.bytesLeft, 0u);
+            EXPECT_EQ(outline.across, 2 * int64_t{size.width} * 20);
+            EXPECT_EQ(outline.down, 2 * int64_t{size.height} * 20);
+            EXPECT_EQ(outline.endX, 0);  // closed
+            EXPECT_EQ(outline.endY, 0);
+        }
+        EXPECT_TRUE(found);
+    }
 }
 
 }  // namespace

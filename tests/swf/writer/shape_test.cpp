@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "swf/writer/swf_test_bytes.h"
 #include "writer/swf_cursor_outlines.h"
@@ -62,6 +64,35 @@ TEST(SwfShapeRecords, RecordBits) {
         r.write(low);
         low.FlushBits();
         EXPECT_EQ(Hex(TagBytes(low)), Hex(r.expected)) << r.name;
+    }
+}
+
+// An edge's length field holds 17 signed bits; a longer line becomes equal
+// parts in a row that add up to it exactly.
+TEST(SwfShapeRecords, LongLinesBecomeSeveralEdges) {
+    struct Row {
+        int32_t dx;
+        int32_t dy;
+        std::vector<std::pair<int32_t, int32_t>> edges;
+    };
+    const Row rows[] = {
+        {65535, 0, {{65535, 0}}},
+        {-65535, 0, {{-65535, 0}}},
+        {65536, 0, {{32768, 0}, {32768, 0}}},
+        {-76800, 0, {{-38400, 0}, {-38400, 0}}},  // 3840 pixels
+        {0, 131071, {{0, 43690}, {0, 43690}, {0, 43691}}},
+        {70000, -21, {{35000, -10}, {35000, -11}}},
+    };
+    for (const Row& r : rows) {
+        TShapeArray records;
+        records.AddEdge(r.dx, r.dy);
+        std::vector<std::pair<int32_t, int32_t>> edges;
+        for (size_t i = 0; i < records.size(); ++i) {
+            const auto& edge = dynamic_cast<const TSWFEdge&>(records[i]);
+            EXPECT_LE(edge.Bits(), 17);
+            edges.emplace_back(edge.Dx(), edge.Dy());
+        }
+        EXPECT_EQ(edges, r.edges) << r.dx << "," << r.dy;
     }
 }
 
