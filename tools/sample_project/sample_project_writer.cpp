@@ -8,13 +8,12 @@
 #include "audio/lame_encoder.h"
 #include "audio/mp3_conversion.h"
 #include "audio/mp3_info.h"
+#include "capture/captured_frame_row.h"
 #include "engine/capture_engine.h"
 #include "errors.h"
 #include "framefiles/frame_files.h"
 #include "framefiles/keystroke_records.h"
-#include "frames/frame_codes.h"
 #include "frames/frames.h"
-#include "frames/transitions.h"
 #include "gfx/gfx_errors.h"
 #include "paths/home_folder.h"
 
@@ -106,16 +105,7 @@ double WriteNarration(TCaptureEngine& engine, int frameId, const std::string& wa
 void AppendFrameRow(TFrames& table, int frameId, const TSampleFrame& frame,
                     std::optional<double> mp3Seconds) {
     table.Append();
-    table.Field(TFrameField::Name).SetString("Frame " + std::to_string(frameId));
-    table.Field(TFrameField::MouseX).SetInteger(frame.mouseX);
-    table.Field(TFrameField::MouseY).SetInteger(frame.mouseY);
-    table.Field(TFrameField::FrameID).SetInteger(frameId);
-    table.Field(TFrameField::FrameNumber).SetInteger(frameId);
-    table.Field(TFrameField::Active).SetBoolean(false);
-    table.Field(TFrameField::AudioPause).SetBoolean(true);
-    table.Field(TFrameField::SubFrameID).SetInteger(kFrameRowSubFrameID);
-    table.Field(TFrameField::Transition).SetString(kFadeInOutName);
-    table.Field(TFrameField::Sounds).SetInteger(frame.sounds);
+    FillCapturedFrameRow(table, frameId, frame.mouseX, frame.mouseY, frame.sounds);
     table.Field(TFrameField::MouseActive).SetBoolean(frame.mouseActive);
     if (frame.straightPath)
         table.Field(TFrameField::StraightPath).SetBoolean(true);

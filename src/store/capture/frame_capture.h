@@ -27,6 +27,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/screen_source.h"
 #include "errors.h"
@@ -38,6 +39,7 @@ namespace vidlomar {
 class TCaptureEngine;
 class TCaptureWriter;
 class TFrameFiles;
+class TFrames;
 
 // A capture asked for without a capture rectangle.
 class TCaptureError : public std::logic_error {
@@ -106,11 +108,14 @@ class TFrameCapture {
 
   private:
     void CheckRect() const;
+    void AddFrameRow(TFrames& table, int frameId, int clickKind);
+    // Hands the keystroke images not yet written to the writer; all of them
+    // go when the frame ends.
+    void QueueKeystrokes(bool frameEnds);
     // Takes what the writer finished: thumbnails, and a failure, thrown here.
     void TakeWriterResults();
-    void UndoFailedFrames(int firstFailedId, int framesDropped);
-    void QueueKeystrokes();
-    void AddFrameRow(int frameId, int clickKind);
+    // Takes the rows of frames whose files were not written out again.
+    void UndoFrames(const std::vector<int>& frameIds);
 
     TCaptureEngine& engine_;
     TFrameFiles& files_;
@@ -127,9 +132,12 @@ class TFrameCapture {
     TKeystrokeStream keystrokes_;
     int keystrokesQueued_ = 0;
     int frameCount_ = 0;
-    // Whether the frame being recorded is stored: false before the first
-    // full frame and after a frame failed.
+    // From SetCaptureRect to FinishRecording.
+    bool recording_ = false;
+    // Whether there is a frame being recorded: false before the first full
+    // frame and after it failed.
     bool haveFrame_ = false;
+    int currentFrameId_ = 0;
 };
 
 }  // namespace vidlomar

@@ -1,11 +1,25 @@
 #include "framefiles/captured_frame.h"
 
+#include <filesystem>
 #include <future>
+#include <string_view>
+#include <system_error>
 
+#include "errors.h"
 #include "framefiles/frame_picture_file.h"
 #include "framefiles/thumbnail_file.h"
+#include "fs/file_bytes.h"
+#include "image/bmp_file.h"
 
 namespace vidlomar {
+namespace {
+
+void RemoveIfPresent(const std::string& path) {
+    std::error_code error;
+    std::filesystem::remove(path, error);
+}
+
+}  // namespace
 
 TCapturedFrameFiles EncodeCapturedFrame(const TBitmap& picture) {
     auto thumbnail = std::async(std::launch::async, [&picture] {
@@ -15,6 +29,23 @@ TCapturedFrameFiles EncodeCapturedFrame(const TBitmap& picture) {
     files.picture = EncodeFramePicture(picture);
     files.thumbnail = thumbnail.get();
     return files;
+}
+
+void WriteCapturedFrameFiles(const TCapturedFramePaths& paths, const TCapturedFrameFiles& files) {
+    // Files of an earlier frame with this id must not show up on the new one.
+    RemoveIfPresent(paths.keystrokes);
+    RemoveIfPresent(paths.keystrokeCount);
+    RemoveIfPresent(paths.thumbnail);
+    try {
+        SaveBmpFile(paths.thumbnail, files.thumbnail);
+        const std::string_view bytes(reinterpret_cast<const char*>(files.picture.data()),
+                                     files.picture.size());
+        WriteFileAtomically(paths.picture, std::span<const std::string_view>(&bytes, 1));
+    } catch (const TFileError&) {
+        RemoveIfPresent(paths.thumbnail);
+        RemoveIfPresent(paths.picture);
+        throw;
+    }
 }
 
 }  // namespace vidlomar

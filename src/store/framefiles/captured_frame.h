@@ -1,8 +1,11 @@
 #pragma once
 // The files of a newly captured frame, made together: the picture file's
-// bytes and the triangle thumbnail.
+// bytes and the triangle thumbnail, and their writing under the frame's names.
+// Plain functions of their arguments: a capture may call them on a thread of
+// its own.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "image/bitmap.h"
@@ -17,5 +20,19 @@ struct TCapturedFrameFiles {
 // The thumbnail is scaled on a second thread while the picture is
 // compressed: the two take the same input and the capture waits for both.
 TCapturedFrameFiles EncodeCapturedFrame(const TBitmap& picture);
+
+// The names of one frame's files.
+struct TCapturedFramePaths {
+    std::string picture;         // ".vqz"
+    std::string thumbnail;       // ".vqy"
+    std::string keystrokes;      // ".vqx"
+    std::string keystrokeCount;  // ".vxq"
+};
+
+// Deletes the frame's old keystroke and thumbnail files (an earlier frame of
+// this id), then writes the thumbnail and the picture. Throws TFileError; the
+// files it wrote before the failure are removed again, so that no picture
+// stands without the rest.
+void WriteCapturedFrameFiles(const TCapturedFramePaths& paths, const TCapturedFrameFiles& files);
 
 }  // namespace vidlomar

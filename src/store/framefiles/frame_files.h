@@ -19,6 +19,7 @@
 #include "engine/frame_list_events.h"
 #include "engine/frame_pictures.h"
 #include "engine/message_sink.h"
+#include "framefiles/captured_frame.h"
 #include "framefiles/confirmation.h"
 #include "framefiles/frame_cache_file.h"
 #include "framefiles/keystroke_records.h"
@@ -124,12 +125,21 @@ class TFrameFiles final : public TFramePictures, public TFrameFileCopier, public
     void FrameAppended(int frameNumber) override;
     // Scales to 68 x 60 (triangle), writes ".vqy", replaces image n - 1.
     void WriteThumbnail(int frameNumber, const TBitmap& picture);
+    // A captured frame's list item while its thumbnail is still being made:
+    // the frame list hears that frame `frameNumber` was added, and the
+    // thumbnail images get an empty stand-in, whose place is returned.
+    TThumbnailSlot AddFrameItemAwaitingThumbnail(int frameNumber);
+    // Puts the thumbnail made later in place of its stand-in; nothing when
+    // the thumbnail images were cleared since.
+    void PlaceThumbnail(TThumbnailSlot slot, const TBitmap& thumbnail);
 
     // --- Capture ------------------------------------------------------------------
     // A new full frame under `fileNumber`: deletes its old keystroke and
     // thumbnail files, writes the triangle thumbnail and the picture, and adds
     // the thumbnail to the thumbnail images. Returns the thumbnail.
     TBitmap WriteCapturedFrame(int fileNumber, const TBitmap& picture);
+    // The names of the files of a new full frame under `fileNumber`.
+    TCapturedFramePaths CapturedFramePaths(int fileNumber);
 
     // --- Storing and copying --------------------------------------------------------
     // The insertion id and pointer position of StoreFramePicture(..., -1, ...);
@@ -148,10 +158,16 @@ class TFrameFiles final : public TFramePictures, public TFrameFileCopier, public
 
   private:
     void ShowMessage(const std::string& text);
+    void AddThumbnailImage(const TBitmap& thumbnail);
     void InsertFramePicture(const TBitmap& picture, bool fullColor, int format);
 
     TCaptureEngine& engine_;
     TThumbnailImages* thumbnails_ = nullptr;
+    // How many images the thumbnail images hold, and how often they were
+    // cleared: a stand-in's place is good until the next clear.
+    int thumbnailCount_ = 0;
+    int thumbnailClears_ = 0;
+    bool awaitingThumbnail_ = false;
     TMessageSink* messages_ = nullptr;
     TConfirmation* confirmation_ = nullptr;
     TGFXLib gfx_;

@@ -21,11 +21,6 @@ namespace vidlomar {
 namespace fs = std::filesystem;
 namespace {
 
-void RemoveIfPresent(const std::string& path) {
-    std::error_code error;
-    fs::remove(path, error);
-}
-
 void CopyFile(const fs::path& from, const fs::path& to) {
     std::error_code error;
     fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
@@ -39,6 +34,13 @@ TBitmap LaterThumbnail(const TBitmap& picture) {
 }
 
 }  // namespace
+
+void TFrameFiles::AddThumbnailImage(const TBitmap& thumbnail) {
+    if (!thumbnails_)
+        return;
+    thumbnails_->Add(thumbnail);
+    ++thumbnailCount_;
+}
 
 void TFrameFiles::AddThumbnail(int frameNumber) {
     if (!thumbnails_)
@@ -57,12 +59,14 @@ void TFrameFiles::AddThumbnail(int frameNumber) {
             thumbnail = TBitmap();
         }
     }
-    thumbnails_->Add(thumbnail);
+    AddThumbnailImage(thumbnail);
 }
 
 void TFrameFiles::ClearThumbnails() {
     if (thumbnails_)
         thumbnails_->Clear();
+    thumbnailCount_ = 0;
+    ++thumbnailClears_;
 }
 
 void TFrameFiles::FrameListReset(int frameCount) {
@@ -72,11 +76,33 @@ void TFrameFiles::FrameListReset(int frameCount) {
 }
 
 void TFrameFiles::FrameAppended(int frameNumber) {
-    AddThumbnail(frameNumber);
+    if (awaitingThumbnail_)
+        AddThumbnailImage(TBitmap());  // the capture places the thumbnail when it is made
+    else
+        AddThumbnail(frameNumber);
 }
 
 void TFrameFiles::AddThumbnailItem(int frameNumber) {
     engine_.FrameListEvents().FrameAppended(frameNumber);
+}
+
+TThumbnailSlot TFrameFiles::AddFrameItemAwaitingThumbnail(int frameNumber) {
+    const TThumbnailSlot slot{thumbnailCount_, thumbnailClears_};
+    awaitingThumbnail_ = true;
+    try {
+        engine_.FrameListEvents().FrameAppended(frameNumber);
+    } catch (...) {
+        awaitingThumbnail_ = false;
+        throw;
+    }
+    awaitingThumbnail_ = false;
+    return slot;
+}
+
+void TFrameFiles::PlaceThumbnail(TThumbnailSlot slot, const TBitmap& thumbnail) {
+    if (thumbnails_ && slot.clears == thumbnailClears_ && slot.index >= 0 &&
+        slot.index < thumbnailCount_)
+        thumbnails_->Replace(slot.index, thumbnail);
 }
 
 void TFrameFiles::RebuildThumbnailList() {
@@ -91,19 +117,15 @@ void TFrameFiles::WriteThumbnail(int frameNumber, const TBitmap& picture) {
         thumbnails_->Replace(frameNumber - 1, thumbnail);
 }
 
+TCapturedFramePaths TFrameFiles::CapturedFramePaths(int fileNumber) {
+    return {FileName(fileNumber, kFramePictureExt), FileName(fileNumber, kThumbnailExt),
+            FileName(fileNumber, kKeystrokeExt), FileName(fileNumber, kKeystrokeCountExt)};
+}
+
 TBitmap TFrameFiles::WriteCapturedFrame(int fileNumber, const TBitmap& picture) {
-    // Files of an earlier frame with this id must not show up on the new one.
-    RemoveIfPresent(FileName(fileNumber, kKeystrokeExt));
-    RemoveIfPresent(FileName(fileNumber, kKeystrokeCountExt));
-    RemoveIfPresent(FileName(fileNumber, kThumbnailExt));
     TCapturedFrameFiles files = EncodeCapturedFrame(picture);
-    SaveBmpFile(FileName(fileNumber, kThumbnailExt), files.thumbnail);
-    const std::string_view bytes(reinterpret_cast<const char*>(files.picture.data()),
-                                 files.picture.size());
-    WriteFileAtomically(FileName(fileNumber, kFramePictureExt),
-                        std::span<const std::string_view>(&bytes, 1));
-    if (thumbnails_)
-        thumbnails_->Add(files.thumbnail);
+    WriteCapturedFrameFiles(CapturedFramePaths(fileNumber), files);
+    AddThumbnailImage(files.thumbnail);
     return std::move(files.thumbnail);
 }
 
@@ -123,8 +145,7 @@ void TFrameFiles::InsertFramePicture(const TBitmap& picture, bool fullColor, int
     if (!table)
         throw TTableError("the engine was handed no frames table");
     const TBitmap thumbnail = LaterThumbnail(picture);
-    if (thumbnails_)
-        thumbnails_->Add(thumbnail);
+    AddThumbnailImage(thumbnail);
     ++engine_.Settings().Project().Frames;
 
     table->Insert();

@@ -15,4 +15,10 @@ class TThumbnailImages {
     virtual void Clear() = 0;
 };
 
+// The place of an image in the thumbnail images, good until they are cleared.
+struct TThumbnailSlot {
+    int index = -1;
+    int clears = 0;  // how often the images had been cleared when it was taken
+};
+
 }  // namespace vidlomar

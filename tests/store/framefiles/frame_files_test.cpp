@@ -16,23 +16,15 @@
 #include "fs/file_bytes.h"
 #include "image/bmp_file.h"
 #include "store/fake_frame_list_view.h"
+#include "store/fake_thumbnails.h"
 #include "store/project_home.h"
 #include "support/patterned_bitmap.h"
 
 namespace vidlomar {
 namespace {
 
-class FakeThumbnails : public TThumbnailImages {
-  public:
-    void Add(const TBitmap& thumbnail) override { images.push_back(thumbnail); }
-    void Replace(int index, const TBitmap& thumbnail) override {
-        images.at(static_cast<size_t>(index)) = thumbnail;
-    }
-    void Clear() override { images.clear(); }
-    std::vector<TBitmap> images;
-};
-
 using testing::FakeListView;
+using testing::FakeThumbnails;
 
 class FakeMessages : public TMessageSink {
   public:
