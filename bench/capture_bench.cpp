@@ -1,22 +1,37 @@
-// The capture's file work on a 1920 × 1080 screen, per frame, beside a memcpy
-// of the same frame: the ".vqz" picture file (bitmap image and zlib level 1),
-// the 68 × 60 triangle thumbnail, and the keystroke record of a few typed
-// characters. Figures are printed as multiples of the memcpy at the end and
-// checked against the capture's goals.
+// The capture's work on a 1920 × 1080 screen, per frame, beside a memcpy of
+// the same frame. Its parts: the ".vqz" picture file (bitmap image and zlib
+// level 1), the 68 × 60 triangle thumbnail, the keystroke record of a few
+// typed characters. The recording's capture operations against a screen
+// source that copies a prepared picture: how long a full frame holds its
+// caller, the CPU a full frame takes in all (writer thread included) when
+// frames come back to back on two cores, how many frames a second that
+// keeps up, the memory it grows by over 1000 frames, and a keystroke image
+// of a typing change. Figures are printed as multiples of the memcpy at the
+// end and checked against the capture's goals.
 #include <benchmark/benchmark.h>
+#include <sched.h>
+#include <stdlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "capture/frame_capture.h"
+#include "engine/capture_engine.h"
 #include "framefiles/captured_frame.h"
+#include "framefiles/frame_files.h"
 #include "framefiles/frame_picture_file.h"
 #include "framefiles/keystroke_records.h"
 #include "framefiles/thumbnail_file.h"
+#include "frames/frames.h"
 #include "multiples_reporter.h"
+#include "resident_memory.h"
 #include "screen_generator.h"
 
 namespace vidlomar {
@@ -82,12 +97,196 @@ void BM_KeystrokeSmallChange(benchmark::State& state) {
     }
 }
 
+// A screen that is the prepared picture, copied whole into each grab; the
+// first bytes of a full frame's grab carry the number of the grab, so that
+// the files show which frame they hold.
+class TCopiedScreen final : public TScreenSource {
+  public:
+    explicit TCopiedScreen(const TBitmap& picture) : picture_(&picture) {}
+    void Show(const TBitmap& picture) { picture_ = &picture; }
+    void Grab(const TScreenRect&, TBitmap& into) override {
+        if (into.Width != picture_->Width || into.Height != picture_->Height ||
+            into.BitsPerPixel != 24)
+            into = TBitmap(picture_->Width, picture_->Height);
+        std::memcpy(into.Pixels.data(), picture_->Pixels.data(), into.Pixels.size());
+        if (stamp) {
+            ++grabs;
+            std::memcpy(into.Pixels.data(), &grabs, sizeof grabs);
+        }
+    }
+    std::optional<TScreenRect> ScreenBounds() override {
+        return TScreenRect{0, 0, picture_->Width, picture_->Height};
+    }
+    bool stamp = false;
+    uint32_t grabs = 0;
+
+  private:
+    const TBitmap* picture_;
+};
+
+// A recording of the whole screen into a program folder of its own, removed
+// afterwards.
+class TRecording {
+  public:
+    explicit TRecording(const TBitmap& picture) : screen(picture) {
+        char folder[] = "/tmp/vidlomar-capture-bench-XXXXXX";
+        if (!::mkdtemp(folder))
+            throw std::runtime_error("no temporary folder");
+        home_ = folder;
+        ::setenv("VIDLOMAR_HOME", home_.c_str(), 1);
+        engine_ = std::make_unique<TCaptureEngine>();
+        table_.Open();
+        engine_->Operations().SetFramesTable(&table_);
+        engine_->StartNewProject();
+        engine_->ApplyNewRecordingDefaults(picture.Width);
+        files_ = std::make_unique<TFrameFiles>(*engine_);
+        capture = std::make_unique<TFrameCapture>(*engine_, *files_, screen);
+        capture->SetCaptureRect(picture.Width, picture.Height, 0, 0);
+    }
+    ~TRecording() {
+        capture.reset();
+        files_.reset();
+        engine_.reset();
+        std::error_code error;
+        std::filesystem::remove_all(home_, error);
+    }
+    TRecording(const TRecording&) = delete;
+    TRecording& operator=(const TRecording&) = delete;
+
+    // Whether every frame's row and picture is there, in capture order.
+    bool FramesInOrder(uint32_t frames) {
+        table_.SetIndexFieldNames("FrameNumber");
+        uint32_t n = 0;
+        for (table_.First(); !table_.Eof(); table_.Next()) {
+            ++n;
+            if (table_.Field(TFrameField::FrameID).AsInteger() != static_cast<int32_t>(n))
+                return false;
+            const TBitmap picture = ReadFramePictureFile(files_->FramePicturePath(n));
+            uint32_t stamp = 0;
+            std::memcpy(&stamp, picture.Pixels.data(), sizeof stamp);
+            if (stamp != n)
+                return false;
+        }
+        return n == frames;
+    }
+
+    TCopiedScreen screen;
+    std::unique_ptr<TFrameCapture> capture;
+
+  private:
+    std::string home_;
+    TFrames table_;
+    std::unique_ptr<TCaptureEngine> engine_;
+    std::unique_ptr<TFrameFiles> files_;
+};
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// How long CaptureFullFrame keeps its caller, the writer having finished the
+// frame before.
+void BM_FullFrameHold(benchmark::State& state) {
+    TRecording recording(Screen());
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        recording.capture->CaptureFullFrame(0);
+        const auto held = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(std::chrono::duration<double>(held).count());
+        recording.capture->FlushKeystrokes();
+    }
+}
+
+// The calling thread and the threads it starts on two of its cores, while it lives.
+class TTwoCores {
+  public:
+    TTwoCores() {
+        ::sched_getaffinity(0, sizeof saved_, &saved_);
+        cpu_set_t two;
+        CPU_ZERO(&two);
+        for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu) {
+            if (CPU_ISSET(cpu, &saved_)) {
+                CPU_SET(cpu, &two);
+                ++taken;
+            }
+        }
+        ::sched_setaffinity(0, sizeof two, &two);
+    }
+    ~TTwoCores() { ::sched_setaffinity(0, sizeof saved_, &saved_); }
+    TTwoCores(const TTwoCores&) = delete;
+    TTwoCores& operator=(const TTwoCores&) = delete;
+
+  private:
+    cpu_set_t saved_{};
+};
+
+// Full frames back to back on two cores, 1000 of them: each iteration's time
+// is the process's CPU time over it (the writer's included; the last one waits
+// for the writer to finish). Counters: frames a second, the growth of the
+// resident set from frame 100 to the end, and whether every frame came out
+// in order.
+constexpr int kSustainedFrames = 1000;
+void BM_FullFrameSustained(benchmark::State& state) {
+    const TTwoCores cores;
+    TRecording recording(Screen());
+    recording.screen.stamp = true;
+    int frame = 0;
+    int64_t residentAt100 = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        const double cpu = ProcessCpuSeconds();
+        recording.capture->CaptureFullFrame(0);
+        if (++frame == kSustainedFrames)
+            recording.capture->FlushKeystrokes();
+        state.SetIterationTime(ProcessCpuSeconds() - cpu);
+        if (frame == 100)
+            residentAt100 = bench::ResidentBytes();
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["frames_per_s"] = frame / seconds;
+    state.counters["growth_MB"] =
+        static_cast<double>(bench::ResidentBytes() - residentAt100) / (1024.0 * 1024.0);
+    state.counters["in_order"] =
+        recording.FramesInOrder(static_cast<uint32_t>(kSustainedFrames)) ? 1 : 0;
+}
+
+// A keystroke image of a few typed characters, back and forth; a full frame,
+// not timed, now and then, so that the frame's records stay few.
+void BM_KeystrokeCapture(benchmark::State& state) {
+    TBitmap typed = Screen();
+    screen::TypeText(typed, 3, 7);
+    TRecording recording(Screen());
+    recording.capture->CaptureFullFrame(0);
+    int i = 0;
+    for (auto _ : state) {
+        recording.screen.Show(++i % 2 ? typed : Screen());
+        recording.capture->CaptureKeystroke();
+        if (i % 200 == 0) {
+            state.PauseTiming();
+            recording.capture->CaptureFullFrame(0);
+            recording.capture->FlushKeystrokes();
+            state.ResumeTiming();
+        }
+    }
+    if (recording.capture->KeystrokeCount() == 0 && i > 1)
+        state.SkipWithError("no change seen");
+}
+
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramePictureFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Thumbnail)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PictureAndThumbnail)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PictureThenThumbnail)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeSmallChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullFrameHold)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
+BENCHMARK(BM_FullFrameSustained)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kSustainedFrames);
+BENCHMARK(BM_KeystrokeCapture)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vidlomar
@@ -98,6 +297,16 @@ int main(int argc, char** argv) {
     reporter.AddGoal("picture file + thumbnail", "BM_PictureAndThumbnail/real_time", 20);
     reporter.AddGoal("thumbnail", "BM_Thumbnail", 5);
     reporter.AddGoal("keystroke record, small change", "BM_KeystrokeSmallChange", 1);
+    const std::string sustained =
+        "BM_FullFrameSustained/iterations:" + std::to_string(vidlomar::kSustainedFrames) +
+        "/manual_time";
+    reporter.AddGoal("full frame holds its caller", "BM_FullFrameHold/manual_time", 5);
+    reporter.AddGoal("full frame, CPU in all", sustained, 25);
+    reporter.AddBound("full frames on two cores", {sustained, "frames_per_s"}, 20, "a second",
+                      false);
+    reporter.AddBound("growth over the frames", {sustained, "growth_MB"}, 2, "MB", true);
+    reporter.AddBound("frames in order, none lost", {sustained, "in_order"}, 1, "", false);
+    reporter.AddGoal("keystroke image, typing", "BM_KeystrokeCapture", 2);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -33,6 +33,10 @@ class TMultiplesReporter : public benchmark::ConsoleReporter {
         std::string benchmark;
         std::string counter;
     };
+    // A figure at least (or, with `atMost`, at most) `limit`, in `unit`.
+    void AddBound(std::string what, TFigure figure, double limit, std::string unit, bool atMost) {
+        bounds_.push_back({std::move(what), std::move(figure), limit, std::move(unit), atMost});
+    }
     // `large` at least `limit` times `small`; `word` says what the ratio
     // means ("faster", "smaller", ...).
     void AddRatio(std::string what, TFigure large, TFigure small, double limit, std::string word) {
@@ -72,10 +76,21 @@ class TMultiplesReporter : public benchmark::ConsoleReporter {
                 std::printf("  %-40s %9.2f ms %8.1f x\n", name.c_str(), ms, ms / floor);
             }
         }
-        if (goals_.empty()) {
+        if (goals_.empty() && bounds_.empty()) {
             return;
         }
         std::printf("\nGoals:\n");
+        for (const TBound& bound : bounds_) {
+            const std::optional<double> value = Value(bound.figure);
+            if (!value) {
+                std::printf("  %-32s not measured\n", bound.what.c_str());
+                continue;
+            }
+            const bool met = bound.atMost ? *value <= bound.limit : *value >= bound.limit;
+            std::printf("  %-32s %8.1f %s (goal %s %g): %s\n", bound.what.c_str(), *value,
+                        bound.unit.c_str(), bound.atMost ? "at most" : "at least", bound.limit,
+                        met ? "met" : "MISSED");
+        }
         for (const TGoal& goal : goals_) {
             const std::optional<double> a = Value(goal.large);
             if (!a) {
@@ -127,7 +142,16 @@ class TMultiplesReporter : public benchmark::ConsoleReporter {
         return value == run->second.end() ? std::nullopt : std::optional<double>(value->second);
     }
 
+    struct TBound {
+        std::string what;
+        TFigure figure;
+        double limit;
+        std::string unit;
+        bool atMost;
+    };
+
     std::vector<TGoal> goals_;
+    std::vector<TBound> bounds_;
     std::map<std::string, double> ms_;
     std::map<std::string, std::map<std::string, double>> counters_;
     std::set<std::string> medians_;
