@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -29,12 +30,14 @@ class WindowManager {
             const int devNull = ::open("/dev/null", O_WRONLY);
             ::dup2(devNull, 1);
             ::dup2(devNull, 2);
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
             ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         if (pid_ < 0)
             return;
-        xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+        connection_ = xcb_connect(display.c_str(), nullptr);
+        xcb_connection_t* connection = connection_;
         if (!xcb_connection_has_error(connection)) {
             // Property changes on the root wake the wait; the check follows each.
             const xcb_window_t root =
@@ -58,9 +61,12 @@ class WindowManager {
             while (xcb_generic_event_t* event = xcb_poll_for_event(connection))
                 std::free(event);
         }
-        xcb_disconnect(connection);
     }
     ~WindowManager() {
+        // Held open till now: a later client would get the probes' window
+        // ids, and the manager may still act on requests it read for them.
+        if (connection_)
+            xcb_disconnect(connection_);
         if (pid_ > 0) {
             ::kill(pid_, SIGTERM);
             int status = 0;
@@ -132,6 +138,7 @@ class WindowManager {
         return managed;
     }
 
+    xcb_connection_t* connection_ = nullptr;
     pid_t pid_ = -1;
     bool running_ = false;
 };

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,7 +44,10 @@ class XvfbServer {
                 argv.push_back(argument.data());
             argv.push_back(nullptr);
             const int devNull = ::open("/dev/null", O_WRONLY);
+            ::dup2(devNull, 1);
             ::dup2(devNull, 2);
+            // A test that crashes takes its server with it.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
             ::execvp("Xvfb", argv.data());
             ::_exit(127);
         }
