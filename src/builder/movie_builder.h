@@ -22,6 +22,7 @@ class TFrames;
 class TFrameFiles;
 class TObjectTimeline;
 class TControllerSteps;
+class TCaptionRenderer;
 
 enum class BuildTarget {
     InternalPreview = 0,  // the preview player of the main window
@@ -127,6 +128,9 @@ struct TBuildEnvironment {
     // Not owned.
     TObjectTimeline* objectTimeline = nullptr;
     TControllerSteps* controllerSteps = nullptr;
+    // Draws the captions, rollover captions and text entry boxes; null
+    // leaves them out of the movie (caption_renderer.h). Not owned.
+    TCaptionRenderer* captionRenderer = nullptr;
 };
 
 // Builds the frames of `range` into `outputPath`. True when the file was

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "caption_artwork.h"
 #include "paths/home_folder.h"
 #include "shipped_sounds.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
         if (!vidlomar::EnsureFolder(argv[1]))
             throw std::runtime_error(std::string("Cannot create the folder ") + argv[1]);
         vidlomar::WriteShippedSounds(argv[1]);
+        vidlomar::WriteShippedCaptionStyles(std::string(argv[1]) + "/images");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "[resources] %s\n", error.what());
         return 1;

@@ -29,6 +29,9 @@ class TCaption {
     bool BeingEdited = false;
     // The renderer gave the caption a new size, to be written back to the row.
     bool SizeChanged = false;
+    // The renderer is to size the caption to its text (a new caption, or one
+    // whose font or style changed).
+    bool AutoSize = false;
 
     // Takes the blob's RTF bytes; bytes that are not RTF are read as plain text.
     void LoadFromBlob(std::string_view rtfBytes);
