@@ -95,12 +95,19 @@ TInstructionPanel::TInstructionPanel(QWidget* parent) : QFrame(parent) {
     customSizePanel_->hide();
 }
 
+namespace {
+// The right-to-left mark: a text that opens with Latin letters or digits (the
+// size "640x480") still runs and aligns from the right.
+constexpr QChar kRightToLeftMark(0x200F);
+}  // namespace
+
 void TInstructionPanel::SetLabelText(const QString& text) {
-    label_->setText(text);
+    label_->setText(kRightToLeftMark + text);
 }
 
 QString TInstructionPanel::LabelText() const {
-    return label_->text();
+    const QString text = label_->text();
+    return text.startsWith(kRightToLeftMark) ? text.mid(1) : text;
 }
 
 void TInstructionPanel::OpenCustomSize(QSize innerSize) {

@@ -129,6 +129,10 @@ QRect TInvisibleForm::CaptureRect() const {
     return window.adjusted(kLineWidthPx, kLineWidthPx, -kLineWidthPx, -kLineWidthPx);
 }
 
+QString TInvisibleForm::LabelText() const {
+    return panel_->LabelText();
+}
+
 void TInvisibleForm::SetTopmost(bool on) {
     topTimer_.stop();
     if (QWindow* window = windowHandle())

@@ -45,6 +45,9 @@ class TInvisibleForm : public QWidget {
     // Kept above the other windows, or no longer (the recording ends).
     void SetTopmost(bool on);
 
+    // What the panel's label says now.
+    QString LabelText() const;
+
     // Automatic capture on or off: the label tells the user what to press.
     void SetAutoCapture(bool on);
     // Called with false before a move or size by the mouse and with true

@@ -41,7 +41,7 @@ void ShowAt(TInvisibleForm& form, QRect geometry) {
 }
 
 QString LabelText(TInvisibleForm& form) {
-    return form.findChild<QLabel*>("sizeLabel")->text();
+    return form.LabelText();
 }
 
 bool ShapeHolds(const std::vector<TScreenRect>& shape, QPoint point) {
