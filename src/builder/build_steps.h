@@ -8,6 +8,25 @@
 
 namespace vidlomar {
 
+struct TObjectRow;
+
+// The interactive objects the object timeline places and removes: click
+// boxes, text entry boxes and their scoring. The defaults place nothing, so
+// a frame's other objects still show.
+class TInteractionSteps {
+  public:
+    virtual ~TInteractionSteps() = default;
+    // Defines the click box's button and places it at the row's depth;
+    // returns its id (0: none).
+    virtual int PlaceClickBox(TBuildContext& /*context*/, TObjectRow& /*row*/) { return 0; }
+    // Defines and places the entry field; returns its id (0: none).
+    virtual int PlaceTextEntryBox(TBuildContext& /*context*/, TObjectRow& /*row*/) { return 0; }
+    // A click box that pauses the movie leaves the screen.
+    virtual void ClickPauseSequence(TBuildContext& /*context*/, TObjectRow& /*row*/) {}
+    // After the last frame when some object scored answers.
+    virtual void EndScoreScript(TBuildContext& /*context*/) {}
+};
+
 class TObjectTimeline {
   public:
     virtual ~TObjectTimeline() = default;

@@ -14,6 +14,7 @@
 #include "engine/capture_engine.h"
 #include "errors.h"
 #include "frame_loop.h"
+#include "frame_objects.h"
 #include "framefiles/frame_files.h"
 #include "frames/frame_codes.h"
 #include "frames/frames.h"
@@ -159,9 +160,11 @@ bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, TFrameRan
         }
     }
 
-    TObjectTimeline noObjects;
+    TInteractionSteps noInteraction;
+    TFrameObjects frameObjects(env.captionRenderer,
+                               env.interactionSteps ? *env.interactionSteps : noInteraction);
     TControllerSteps noController;
-    TBuildContext context(env, env.objectTimeline ? *env.objectTimeline : noObjects,
+    TBuildContext context(env, env.objectTimeline ? *env.objectTimeline : frameObjects,
                           env.controllerSteps ? *env.controllerSteps : noController);
     context.output.soundAccess = StoreSoundAccess();
     context.output.path = outputPath;

@@ -23,6 +23,7 @@ class TFrameFiles;
 class TObjectTimeline;
 class TControllerSteps;
 class TCaptionRenderer;
+class TInteractionSteps;
 
 enum class BuildTarget {
     InternalPreview = 0,  // the preview player of the main window
@@ -124,13 +125,17 @@ struct TBuildEnvironment {
     TBuildHost& host;
     TFMovieProgress& progress;
     // The objects on the frames and the controller, loading and info
-    // screens; null takes the defaults, which add nothing (build_steps.h).
+    // screens; null takes the defaults: the frames' own objects
+    // (frame_objects.h) and no controller (build_steps.h).
     // Not owned.
     TObjectTimeline* objectTimeline = nullptr;
     TControllerSteps* controllerSteps = nullptr;
     // Draws the captions, rollover captions and text entry boxes; null
     // leaves them out of the movie (caption_renderer.h). Not owned.
     TCaptionRenderer* captionRenderer = nullptr;
+    // Places the click boxes and text entry boxes; null places none of them
+    // (build_steps.h). Not owned.
+    TInteractionSteps* interactionSteps = nullptr;
 };
 
 // Builds the frames of `range` into `outputPath`. True when the file was

@@ -13,8 +13,10 @@
 #include "errors.h"
 #include "framefiles/frame_files.h"
 #include "framefiles/keystroke_records.h"
+#include "frames/frame_codes.h"
 #include "frames/frames.h"
 #include "gfx/gfx_errors.h"
+#include "image/bmp_file.h"
 #include "paths/home_folder.h"
 
 namespace vidlomar::sample {
@@ -120,6 +122,51 @@ void AppendFrameRow(TFrames& table, int frameId, const TSampleFrame& frame,
     table.Post();
 }
 
+// The objects' rows after their frame's, and the pictures of image objects.
+void AppendObjectRows(TFrames& table, TCaptureEngine& engine, int frameId,
+                      const TSampleFrame& frame) {
+    std::vector<TBookmark> rows;
+    std::vector<int32_t> uniqueIds;
+    int subFrameId = kFrameRowSubFrameID;
+    for (const TSampleObject& object : frame.objects) {
+        table.Append();
+        table.Field(TFrameField::FrameID).SetInteger(frameId);
+        table.Field(TFrameField::FrameNumber).SetInteger(frameId);
+        table.Field(TFrameField::SubFrameID).SetInteger(++subFrameId);
+        table.Field(TFrameField::Type).SetInteger(object.type);
+        table.Field(TFrameField::Name).SetString("Object " + std::to_string(subFrameId));
+        table.Field(TFrameField::Left).SetInteger(object.left);
+        table.Field(TFrameField::Top).SetInteger(object.top);
+        table.Field(TFrameField::Width).SetInteger(object.width);
+        table.Field(TFrameField::Height).SetInteger(object.height);
+        table.Field(TFrameField::StartTime).SetInteger(object.startTime);
+        table.Field(TFrameField::EndTime).SetInteger(object.endTime);
+        table.Field(TFrameField::Timing).SetInteger(object.timing);
+        table.Field(TFrameField::Transition).SetString(object.transition);
+        table.Field(TFrameField::Transparency).SetInteger(object.transparency);
+        table.Field(TFrameField::FillColour).SetInteger(object.fillColour);
+        table.Field(TFrameField::FrameColour).SetInteger(object.frameColour);
+        table.Field(TFrameField::FrameWidth).SetInteger(object.frameWidth);
+        table.Field(TFrameField::Image).SetString(object.image);
+        table.Field(TFrameField::Description).SetBytes(object.description);
+        table.Field(TFrameField::AudioPause).SetBoolean(object.audioPause);
+        table.Post();
+        rows.push_back(table.GetBookmark());
+        uniqueIds.push_back(table.Field(TFrameField::UniqueID).AsInteger());
+        if (object.picture)
+            SaveBmpFile(engine.Folders().ProjectFolder() + object.image, *object.picture);
+    }
+    for (size_t i = 0; i < frame.objects.size(); ++i) {
+        const std::optional<size_t> to = frame.objects[i].linkTo;
+        if (!to || *to >= uniqueIds.size())
+            continue;
+        table.GotoBookmark(rows[i]);
+        table.Edit();
+        table.Field(TFrameField::Link).SetInteger(uniqueIds[*to]);
+        table.Post();
+    }
+}
+
 }  // namespace
 
 std::string WriteSampleProject(const std::string& homeFolder, const TSampleProject& project) {
@@ -158,6 +205,7 @@ std::string WriteSampleProject(const std::string& homeFolder, const TSampleProje
         if (frame.narrationWav)
             mp3Seconds = WriteNarration(engine, frameId, *frame.narrationWav);
         AppendFrameRow(table, frameId, frame, mp3Seconds);
+        AppendObjectRows(table, engine, frameId, frame);
     }
     engine.Settings().Project().Frames = frameId;
     engine.Capture().SetLastFrameId(frameId);

@@ -13,6 +13,33 @@
 
 namespace vidlomar::sample {
 
+// An object placed on a frame in the editor: a caption, a highlight box, an
+// image, a rollover and so on, with the fields of its row.
+struct TSampleObject {
+    int type = 4;  // TObjectKind
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int startTime = 0;  // timeline steps into the frame
+    int endTime = 10;   // tenths of the frame's time
+    int timing = 0;     // steps it lingers after its end time
+    std::string transition = "Fade In & Out";
+    int transparency = 0;
+    int fillColour = 0;
+    int frameColour = 0;
+    int frameWidth = 0;
+    std::string image{};        // a caption's style, an image's file name
+    std::string description{};  // a caption's rich text (RTF or plain text)
+    bool audioPause = false;    // an image's transparent background
+    // The picture of an image object, written as a bitmap file under `image`
+    // into the project folder.
+    std::optional<TBitmap> picture{};
+    // The object (by its place in the frame's list) whose UniqueID is this
+    // one's Link.
+    std::optional<size_t> linkTo{};
+};
+
 // One recorded frame: the screen when it was captured and what happened on
 // it until the next frame.
 struct TSampleFrame {
@@ -31,6 +58,8 @@ struct TSampleFrame {
     std::vector<TBitmap> keystrokes{};
     // Narration: a WAV file that is encoded to the frame's MP3 clip.
     std::optional<std::string> narrationWav{};
+    // In the order of their SubFrameIDs, from 2.
+    std::vector<TSampleObject> objects{};
 };
 
 struct TSampleProject {
