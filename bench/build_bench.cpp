@@ -11,6 +11,8 @@
 // with the program's code already resident. The automatic backup a
 // project's first build makes is timed apart (backup/frame).
 // Times and bytes are per captured frame; the goals are checked at the end.
+// A project of 100 000 frame rows is loaded apart (BM_LoadTable), in a fresh
+// process too: the frames table's memory per row, held and at its peak.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,6 +29,7 @@
 #include "ffmpeg_swf.h"
 #include "multiples_reporter.h"
 #include "one_build.h"
+#include "one_load.h"
 #include "sample_project_writer.h"
 #include "screen_generator.h"
 #include "support/temp_folder.h"
@@ -43,6 +46,11 @@ constexpr int kSyntheticFrames = 100;
 constexpr int kSyntheticWidth = 1920, kSyntheticHeight = 1080;
 constexpr int kFfmpegFps = 20;
 constexpr const char* kBuildOneFlag = "--build-one";
+constexpr const char* kLoadOneFlag = "--load-one";
+// Rows of the table BM_LoadTable loads, and the most bytes a row may take:
+// a million rows in less than a gigabyte.
+constexpr int kTableRows = 100000;
+constexpr double kRowBudgetBytes = 1000;
 
 // The projects and frames every benchmark of the run shares.
 struct TFixture {
@@ -51,6 +59,7 @@ struct TFixture {
     std::string syntheticHome, syntheticProject;
     std::string sampleHome, sampleProject;
     std::string sampleSource;  // how the sample project was made
+    std::string rowsHome, rowsProject;
 };
 
 struct TBuildCase {
@@ -180,6 +189,25 @@ void BM_Build(benchmark::State& state, const TFixture* fixture, const TBuildCase
     }
 }
 
+void BM_LoadTable(benchmark::State& state, const TFixture* fixture) {
+    for (auto _ : state) {
+        const bench::TChildRun run =
+            bench::RunChild({ThisProgram(), kLoadOneFlag, fixture->rowsHome, fixture->rowsProject});
+        const std::optional<bench::TLoadFigures> f =
+            run.exitCode == 0 ? bench::ParseLoadFigures(run.output) : std::nullopt;
+        if (!f || f->rows < 1) {
+            state.SkipWithError("the load failed");
+            break;
+        }
+        state.SetIterationTime(f->seconds);
+        const double rows = static_cast<double>(f->rows);
+        state.counters["rows"] = rows;
+        state.counters["held/row"] = static_cast<double>(f->heldBytes) / rows;
+        state.counters["peak/row"] = static_cast<double>(f->peakBytes) / rows;
+        state.counters["budget/row"] = kRowBudgetBytes;
+    }
+}
+
 void BM_FfmpegSwf(benchmark::State& state, const TFixture* fixture) {
     std::vector<const TBitmap*> frames;
     for (const sample::TSampleFrame& frame : fixture->synthetic.frames) {
@@ -224,6 +252,7 @@ void Register(const TFixture& fixture) {
         Settings(benchmark::RegisterBenchmark(c.benchmark, BM_Build, &fixture, &c));
     }
     Settings(benchmark::RegisterBenchmark("BM_FfmpegSwf", BM_FfmpegSwf, &fixture));
+    Settings(benchmark::RegisterBenchmark("BM_LoadTable", BM_LoadTable, &fixture));
 }
 
 void AddGoals(TMultiplesReporter& reporter) {
@@ -242,6 +271,9 @@ void AddGoals(TMultiplesReporter& reporter) {
         reporter.AddRatio(label + "peak vs budget", TFigure{ours, "budget"}, TFigure{ours, "peak"},
                           1, "under");
     }
+    const std::string load = Run("BM_LoadTable");
+    reporter.AddRatio("table rows: peak/row vs budget", TFigure{load, "budget/row"},
+                      TFigure{load, "peak/row"}, 1, "under");
 }
 
 }  // namespace
@@ -259,12 +291,18 @@ int main(int argc, char** argv) {
         FixMmapThresholdForBuilds();
         return bench::RunOneBuild(argv[2], argv[3], argv[4], std::string(argv[5]) == "1");
     }
+    if (argc == 4 && std::string(argv[1]) == kLoadOneFlag) {
+        FixMmapThresholdForBuilds();
+        return bench::RunOneLoad(argv[2], argv[3]);
+    }
     benchmark::Initialize(&argc, argv);
     TFixture f;
     f.syntheticHome = f.folder.File("synthetic");
     f.sampleHome = f.folder.File("sample");
+    f.rowsHome = f.folder.File("rows");
     WriteSynthetic(f);
     WriteSample(f);
+    f.rowsProject = bench::WriteRowsProject(f.rowsHome, kTableRows);
     std::printf(
         "Synthetic recording: %d frames of %d x %d; sample project by %s.\n"
         "Times and bytes per captured frame; peak = growth of VmHWM during the build,\n"
@@ -272,8 +310,10 @@ int main(int argc, char** argv) {
         "backup, made before the build and timed apart;\n"
         "budget = 2 x (movie + one 24-bit frame); frame1, later_min / _med / _max = the\n"
         "screen image bytes of frame 1 and of the later frames. The CPU column is this\n"
-        "process's alone; cpu/frame is the build's or ffmpeg's, on all their threads.\n\n",
-        kSyntheticFrames, kSyntheticWidth, kSyntheticHeight, f.sampleSource.c_str());
+        "process's alone; cpu/frame is the build's or ffmpeg's, on all their threads.\n"
+        "BM_LoadTable: a project of %d frame rows opened; its time is the whole load,\n"
+        "held/row and peak/row the growth of VmRSS and of VmHWM over the load per row.\n\n",
+        kSyntheticFrames, kSyntheticWidth, kSyntheticHeight, f.sampleSource.c_str(), kTableRows);
     Register(f);
     TMultiplesReporter reporter;
     AddGoals(reporter);

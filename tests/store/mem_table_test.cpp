@@ -249,6 +249,38 @@ TEST_F(MemTableTest, AutomaticSortPlacesPostedRowsInTheOrderOfTheLastSort) {
     EXPECT_EQ(Walk(), (Rows{"1.2", "1.3", "1.4", "2.1", "3.1"}));
 }
 
+TEST_F(MemTableTest, TakeRowsMovesTheRowsInTableOrderAndLeavesTheSourceEmpty) {
+    Add(9, 9);
+    const TBookmark old = table.GetBookmark();
+    TMemTable source;
+    source.AddField("frame", TFieldType::Integer);
+    source.AddField("sub", TFieldType::Integer);
+    source.AddField("id", TFieldType::Integer);
+    source.Open();
+    for (const int frame : {2, 1, 3}) {
+        source.Append();
+        source.Field(0).SetInteger(frame);
+        source.Field(1).SetInteger(1);
+        source.Post();
+    }
+    source.SetIndexFieldNames("frame");  // the table order is taken, not the index's
+    source.Append();                     // a pending row is dropped
+    table.SetIndexFieldNames("FrameNumber");
+    table.TakeRows(source);
+    EXPECT_EQ(Walk(), (Rows{"1.1", "2.1", "3.1"}));
+    table.SetIndexFieldNames("");
+    EXPECT_EQ(Walk(), (Rows{"2.1", "1.1", "3.1"}));
+    EXPECT_FALSE(table.BookmarkValid(old));
+    EXPECT_EQ(source.RecordCount(), 0);
+    EXPECT_EQ(source.State(), TTableState::Browse);
+
+    TMemTable other;
+    other.AddField("text", TFieldType::String);
+    other.Open();
+    EXPECT_THROW(table.TakeRows(other), TTableError);
+    EXPECT_EQ(table.RecordCount(), 3);
+}
+
 TEST_F(MemTableTest, FieldsAreFoundWithoutLetterCaseAndDefinedOnlyWhileClosed) {
     EXPECT_EQ(table.FieldIndex("SUBFRAMEid"), 1);
     EXPECT_EQ(table.FieldIndex("Missing"), -1);

@@ -25,22 +25,14 @@
 namespace vidlomar {
 namespace {
 
-// Copies every row of `source`, in its table order, into the emptied `target`.
+// Moves every row of `source`, in its table order, into the emptied `target`.
 void ReplaceRows(TFrames& source, TFrames& target, bool sorted) {
     TControlsDisabled quiet(target);
     const std::string indexNames = source.IndexFieldNames();
     const bool autoSort = target.AutoSort();
     target.SetAutoSort(false);
-    target.Empty();
     target.SetIndexFieldNames("");
-    source.SetIndexFieldNames("");
-    const int fieldCount = source.FieldCount();
-    for (source.First(); !source.Eof(); source.Next()) {
-        target.Append();
-        for (int i = 0; i < fieldCount; ++i)
-            target.Field(i).SetValue(source.Field(i).Value());
-        target.Post();
-    }
+    target.TakeRows(source);
     if (sorted)
         target.SortOn(kByFrameNumberAndSubFrame);
     target.SetAutoSort(autoSort);

@@ -9,7 +9,7 @@ const TFieldDef& TField::Def() const {
     return table_->FieldDef(index_);
 }
 
-const TValue& TField::Value() const {
+TValue TField::Value() const {
     return table_->ReadCell(index_);
 }
 

@@ -24,7 +24,7 @@ class TField {
     // Reading: a null reads as 0, empty or false. Text that is no number (or no
     // Boolean word) throws TConvertError when read as one.
     bool IsNull() const;
-    const TValue& Value() const;
+    TValue Value() const;
     int32_t AsInteger() const;
     std::string AsString() const;
     bool AsBoolean() const;

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 
-#include "table/value_convert.h"
-
 namespace vidlomar {
 
 int CompareRowKeys(const TRow& a, const TRow& b, const std::vector<int>& keys) {
     for (const int key : keys) {
-        const int order =
-            CompareValues(a.cells[static_cast<size_t>(key)], b.cells[static_cast<size_t>(key)]);
+        const int order = a.cells.Compare(static_cast<size_t>(key), b.cells);
         if (order != 0)
             return order;
     }
@@ -53,7 +50,7 @@ size_t TIndexView::LowerBound(const TRow& row) const {
 
 int TIndexView::ComparePrefix(const TRow& row, const std::vector<TValue>& prefix) const {
     for (size_t i = 0; i < prefix.size() && i < keys_.size(); ++i) {
-        const int order = CompareValues(row.cells[keys_[i]], prefix[i]);
+        const int order = row.cells.Compare(static_cast<size_t>(keys_[i]), prefix[i]);
         if (order != 0)
             return order;
     }
@@ -74,9 +71,9 @@ size_t TIndexView::PrefixUpperBound(const std::vector<TValue>& prefix) const {
     return static_cast<size_t>(it - rows_.begin());
 }
 
-bool TIndexView::KeysDiffer(const std::vector<TValue>& a, const std::vector<TValue>& b) const {
+bool TIndexView::KeysDiffer(const TPackedCells& a, const TPackedCells& b) const {
     return std::any_of(keys_.begin(), keys_.end(),
-                       [&](int key) { return CompareValues(a[key], b[key]) != 0; });
+                       [&](int key) { return a.Compare(static_cast<size_t>(key), b) != 0; });
 }
 
 void TIndexView::Insert(TRow* row) {

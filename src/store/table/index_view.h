@@ -41,7 +41,7 @@ class TIndexView {
     size_t PrefixUpperBound(const std::vector<TValue>& prefix) const;
     // Compares the first prefix.size() key fields of `row` with `prefix`.
     int ComparePrefix(const TRow& row, const std::vector<TValue>& prefix) const;
-    bool KeysDiffer(const std::vector<TValue>& a, const std::vector<TValue>& b) const;
+    bool KeysDiffer(const TPackedCells& a, const TPackedCells& b) const;
 
     // Row-by-row upkeep; each does nothing while the view is not built.
     void Insert(TRow* row);

@@ -65,12 +65,11 @@ std::optional<TField> TMemTable::FindField(std::string_view name) {
     return TField(*this, index);
 }
 
-const TValue& TMemTable::ReadCell(int field) const {
-    static const TValue kNull;
+TValue TMemTable::ReadCell(int field) const {
     CheckActive();
     if (Editing())
         return buffer_[static_cast<size_t>(field)];
-    return current_ ? current_->cells[static_cast<size_t>(field)] : kNull;
+    return current_ ? current_->cells.Value(static_cast<size_t>(field)) : TValue{};
 }
 
 void TMemTable::WriteCell(int field, const TValue& value) {
@@ -123,6 +122,23 @@ void TMemTable::Empty() {
     Notify(TTableChange::Rows);
 }
 
+void TMemTable::TakeRows(TMemTable& source) {
+    CheckActive();
+    source.CheckActive();
+    const bool sameFields =
+        std::equal(fields_.begin(), fields_.end(), source.fields_.begin(), source.fields_.end(),
+                   [](const TFieldDef& a, const TFieldDef& b) { return a.type == b.type; });
+    if (!sameFields)
+        throw TTableError("rows taken from a table with other fields");
+    Empty();
+    store_.TakeRows(source.store_);
+    // The views are built again on first use; the source is as if emptied.
+    for (auto& view : views_)
+        view->Drop();
+    source.Empty();
+    Notify(TTableChange::Rows);
+}
+
 void TMemTable::ResetCursor() {
     current_ = nullptr;
     bof_ = true;
@@ -137,7 +153,7 @@ void TMemTable::Edit() {
         return;
     if (!current_)
         throw TTableError("no current row to edit");
-    buffer_ = current_->cells;
+    buffer_ = current_->cells.Values();
     state_ = TTableState::Edit;
 }
 
@@ -193,8 +209,8 @@ void TMemTable::PostEditedRow() {
     // the row in its old place.
     std::vector<std::pair<TIndexView*, size_t>> places;
     ForEachBuiltView([&](TIndexView& view) { places.emplace_back(&view, view.LowerBound(*row)); });
-    row->cells.swap(buffer_);
-    const std::vector<TValue>& oldCells = buffer_;
+    TPackedCells oldCells(buffer_);
+    std::swap(row->cells, oldCells);
     state_ = TTableState::Browse;
     const bool moved = PlaceByLastSort(row);
     for (const auto& [view, position] : places) {

@@ -30,6 +30,8 @@
 //   sorts, and reaches its row even outside the range. It fails (TTableError)
 //   once the row is deleted or the table emptied.
 // - Not thread-safe; listeners are called on the caller's thread.
+// - Memory: a row's cells are packed in one block (table/packed_cells.h);
+//   a read gives a copy of the value.
 // - Speed: index views are built on first use and then updated row by row;
 //   Find and SetRange are binary searches. A few views are kept, so switching
 //   between two indexes does not sort each time.
@@ -90,6 +92,11 @@ class TMemTable {
     TTableState State() const { return state_; }
     // Removes every row; fields, index, sort and range settings stay.
     void Empty();
+    // Replaces the rows with those of `source`, in its table order, without
+    // copying them; `source` is left empty. Both must be open, with fields of
+    // the same types in the same order (TTableError otherwise). A pending edit
+    // of either is dropped; the cursor is on no row until it is moved.
+    void TakeRows(TMemTable& source);
 
     // --- Cursor -------------------------------------------------------------
     void First();
@@ -178,7 +185,7 @@ class TMemTable {
         std::vector<TValue> high;
     };
 
-    const TValue& ReadCell(int field) const;
+    TValue ReadCell(int field) const;
     void WriteCell(int field, const TValue& value);
 
     void CheckActive() const;

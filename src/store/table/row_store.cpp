@@ -56,12 +56,12 @@ int64_t TRowStore::SeqAt(size_t position) {
     return low + (high - low) / 2;
 }
 
-TRow* TRowStore::Add(std::vector<TValue> cells, const TRow* before) {
+TRow* TRowStore::Add(const std::vector<TValue>& cells, const TRow* before) {
     const size_t position = before ? PositionOf(*before) : order_.size();
     const TRowId id = nextId_++;
     TRow& row = rows_[id];
     row.id = id;
-    row.cells = std::move(cells);
+    row.cells = TPackedCells(cells);
     row.seq = SeqAt(position);
     order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(position), &row);
     return &row;
@@ -75,6 +75,19 @@ void TRowStore::Remove(TRow* row) {
 void TRowStore::Clear() {
     order_.clear();
     rows_.clear();
+}
+
+void TRowStore::TakeRows(TRowStore& other) {
+    Clear();
+    order_.reserve(other.order_.size());
+    for (TRow* row : other.order_) {
+        // The node moves whole, so the row keeps its address.
+        auto node = other.rows_.extract(row->id);
+        node.key() = nextId_++;
+        node.mapped().id = node.key();
+        order_.push_back(&rows_.insert(std::move(node)).position->second);
+    }
+    other.Clear();
 }
 
 void TRowStore::Sort(const TRowLess& less) {

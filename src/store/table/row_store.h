@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "table/field_def.h"
+#include "table/packed_cells.h"
 
 namespace vidlomar {
 
@@ -18,7 +19,7 @@ using TRowId = uint64_t;
 struct TRow {
     TRowId id = 0;
     int64_t seq = 0;
-    std::vector<TValue> cells;
+    TPackedCells cells;
 };
 
 class TRowStore {
@@ -32,9 +33,12 @@ class TRowStore {
     size_t PositionOf(const TRow& row) const;
 
     // Adds a row before `before`, or at the end when it is null.
-    TRow* Add(std::vector<TValue> cells, const TRow* before);
+    TRow* Add(const std::vector<TValue>& cells, const TRow* before);
     void Remove(TRow* row);
     void Clear();
+    // Takes every row of `other`, in its order, leaving it empty; the rows get
+    // new ids of this store, so old bookmarks of either never reach them.
+    void TakeRows(TRowStore& other);
 
     // Stable sort of the table order.
     void Sort(const TRowLess& less);
