@@ -11,6 +11,7 @@
 #include "build_statistics.h"
 #include "build_steps.h"
 #include "build_texts.h"
+#include "caption_renderer.h"
 #include "engine/capture_engine.h"
 #include "errors.h"
 #include "frame_loop.h"
@@ -127,6 +128,18 @@ class TBuildShown {
     bool quiet_;
     bool done_ = false;
 };
+
+// The caption styles that were missing or broken in this build, in one
+// message.
+void ShowCaptionStyleProblems(TBuildEnvironment& env) {
+    if (!env.captionRenderer)
+        return;
+    std::string text;
+    for (const std::string& problem : env.captionRenderer->TakeStyleProblems())
+        text += (text.empty() ? "" : "\n") + problem;
+    if (!text.empty())
+        env.host.ShowMessage(text);
+}
 
 }  // namespace
 
@@ -250,6 +263,7 @@ bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, TFrameRan
         return false;
     }
 
+    ShowCaptionStyleProblems(env);
     engine.UserFlags().SetCompleteRebuild(
         !(context.plan.firstFrame == 1 && context.plan.lastFrame == frameCount));
     swf.WriteEnd();

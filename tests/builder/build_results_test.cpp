@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 
 #include "build_console.h"
 #include "build_sprites.h"
 #include "build_texts.h"
 #include "builder_fixture.h"
+#include "caption_renderer.h"
 #include "errors.h"
 #include "strings/string_table.h"
 #include "tablefile/frames_table_file.h"
@@ -122,6 +124,26 @@ TEST_F(BuildResultsTest, UnwritableOutputIsReportedAndFails) {
     EXPECT_EQ(host.messages[0], " " + path + "  غير قادر على حفظ الملف");
     EXPECT_FALSE(state.buildInProgress);
     EXPECT_FALSE(host.info.empty());
+}
+
+// A renderer whose styles were missing twice: the build says so in one
+// message at its end, and the next build has nothing left to say.
+class MissingStylesRenderer : public TCaptionRenderer {
+  public:
+    TRenderedCaption RenderCaption(TCaption&) override { return {}; }
+    std::vector<std::string> TakeStyleProblems() override { return std::exchange(problems, {}); }
+    std::vector<std::string> problems = {"no gone1.bmp", "no lost3.bmp"};
+};
+
+TEST_F(BuildResultsTest, MissingCaptionStylesAreToldOncePerBuild) {
+    AddPlainFrames(2);
+    MissingStylesRenderer renderer;
+    env.captionRenderer = &renderer;
+    EXPECT_TRUE(Build());
+    EXPECT_EQ(host.messages, std::vector<std::string>{"no gone1.bmp\nno lost3.bmp"});
+    host.messages.clear();
+    EXPECT_TRUE(Build());
+    EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(BuildResultsTest, EmptyProjectBuildsNothing) {

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "build_console.h"
+#include "caption/qt_caption_renderer.h"
 #include "dialogs/std_message.h"
 #include "engine/capture_engine.h"
 #include "framefiles/frame_files.h"
@@ -79,10 +80,20 @@ TMovieBuildController::TMovieBuildController(TBuildWindow& window, TCaptureEngin
       options_(options),
       frameFiles_(frameFiles) {}
 
+TMovieBuildController::~TMovieBuildController() = default;
+
+TQtCaptionRenderer& TMovieBuildController::CaptionRenderer() {
+    if (!captionRenderer_)
+        captionRenderer_ = std::make_unique<TQtCaptionRenderer>(engine_.Folders().ImagesFolder());
+    return *captionRenderer_;
+}
+
 bool TMovieBuildController::Build(const std::string& outputPath, TFrameRange range,
                                   BuildTarget target, TFMovieProgress& progress) {
     CheckOutputPath(outputPath);
     TWindowBuildHost host(window_);
+    // Styles added to the images folder since the last build are found.
+    CaptionRenderer().DropStyleCache();
     TBuildEnvironment environment{.engine = engine_,
                                   .frames = frames_,
                                   .frameFiles = frameFiles_,
@@ -91,7 +102,8 @@ bool TMovieBuildController::Build(const std::string& outputPath, TFrameRange ran
                                   .state = state_,
                                   .bandwidth = bandwidth_,
                                   .host = host,
-                                  .progress = progress};
+                                  .progress = progress,
+                                  .captionRenderer = &CaptionRenderer()};
     return BuildMovie(environment, outputPath, range, target);
 }
 

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ namespace vidlomar {
 class TCaptureEngine;
 class TFrameFiles;
 class TFrames;
+class TQtCaptionRenderer;
 struct TOptions;
 
 // What a build does through the window it runs in.
@@ -43,6 +45,7 @@ class TMovieBuildController : public QObject {
     TMovieBuildController(TBuildWindow& window, TCaptureEngine& engine, TFrames& frames,
                           const TOptions& options, TFrameFiles& frameFiles,
                           QObject* parent = nullptr);
+    ~TMovieBuildController() override;
 
     // `BuildMovie` with the window's collaborators. Throws TOutputPathError,
     // building nothing, when `outputPath` is refused by CheckOutputPath.
@@ -59,6 +62,9 @@ class TMovieBuildController : public QObject {
     const TMovieBuildState& State() const { return state_; }
     const std::vector<TBandwidthRow>& Bandwidth() const { return bandwidth_; }
     TBuildMenuOptions& MenuOptions() { return menu_; }
+    // The captions' renderer of every build, drawing with the styles of the
+    // home folder's "images/".
+    TQtCaptionRenderer& CaptionRenderer();
 
   private:
     TBuildWindow& window_;
@@ -69,6 +75,7 @@ class TMovieBuildController : public QObject {
     TMovieBuildState state_;
     std::vector<TBandwidthRow> bandwidth_;
     TBuildMenuOptions menu_;
+    std::unique_ptr<TQtCaptionRenderer> captionRenderer_;
 };
 
 }  // namespace vidlomar
