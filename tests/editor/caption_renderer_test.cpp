@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontInfo>
+#include <QTextDocument>
 #include <algorithm>
 #include <string>
 
+#include "caption/caption_document.h"
 #include "caption/caption_fonts.h"
 #include "caption/qt_caption_renderer.h"
 #include "errors.h"
@@ -197,6 +200,33 @@ TEST_F(CaptionRendererTest, AutoSizeFitsTheTextWithinTheMargins) {
     const int textHeight = caption.HeightPx - 18;
     EXPECT_LE(textWidth, 4 * textHeight);
     EXPECT_GT(textWidth * 2, 4 * textHeight / 2);
+}
+
+TEST_F(CaptionRendererTest, AutoSizeGrowsToTextOfSeveralParagraphs) {
+    WriteStyle("plain1.bmp", QuadrantStyle(40, 20));
+    WriteText("plain1.sqm", "Left Margin=10\nRight Margin=16\nTop Margin=9\nBottom Margin=9\n");
+    TQtCaptionRenderer renderer(Folder());
+    // Short paragraphs: measured as one line they are a few words, laid out
+    // they are six lines.
+    TRichText text = Text("Step one");
+    for (const char* line : {"Step two", "Step three", "Step four", "Step five", "Done"})
+        text.Paragraphs.push_back(Text(line).Paragraphs.front());
+    TCaption caption = Caption("plain1.bmp", 40, 20);
+    caption.RichText = text;
+    caption.AutoSize = true;
+    renderer.RenderCaption(caption);
+    // Every line of the laid-out text lies inside the text rectangle.
+    const QRect rect = CaptionTextRect(caption.WidthPx, caption.HeightPx,
+                                       {.Left = 10, .Right = 16, .Top = 9, .Bottom = 9});
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(3780);
+    device.setDotsPerMeterY(3780);
+    document.documentLayout()->setPaintDevice(&device);
+    RichTextToDocument(text, document);
+    document.setTextWidth(rect.width());
+    EXPECT_LE(document.size().height(), rect.height() + 1);
 }
 
 TEST_F(CaptionRendererTest, AMissingOrDamagedStyleFallsBackAndIsToldOnce) {

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "caption/caption_document.h"
@@ -205,6 +206,16 @@ void TQtCaptionRenderer::SizeCaption(TCaption& caption, const TCaptionStyle& sty
     caption.WidthPx = ClampSide(std::max(area.width() + m.Left + m.Right, bitmap.Width));
     caption.HeightPx = ClampSide(std::max(area.height() + m.Top + m.Bottom, bitmap.Height));
     caption.SizeChanged = true;
+    // The estimate measures the text as one line, so several paragraphs or
+    // a long word can need more lines than it gives; the caption then grows
+    // to the laid-out text instead of cutting its last lines off.
+    const QRect rect = CaptionTextRect(caption.WidthPx, caption.HeightPx, m);
+    if (rect.width() < 1 || caption.RichText.Empty())
+        return;
+    const int neededPx =
+        static_cast<int>(std::ceil(LaidOut(caption.RichText, rect.width()).size().height()));
+    if (neededPx > rect.height())
+        caption.HeightPx = ClampSide(caption.HeightPx + neededPx - rect.height());
 }
 
 const TBitmap& TQtCaptionRenderer::Background(const TCaptionStyle& style, int width, int height) {
