@@ -91,8 +91,12 @@ std::vector<int> OlderScreenDepths(int frame) {
 }
 
 int FrameDurationOf(int fps, int timingPercent) {
-    const int duration = std::max(1, fps * 4);
-    return timingPercent != 0 ? timingPercent * duration / 100 : duration;
+    // In 64 bits: a frame rate or percentage from a damaged file does not
+    // overflow, and no frame lasts longer than half an hour.
+    int64_t duration = std::max<int64_t>(1, int64_t{fps} * 4);
+    if (timingPercent != 0)
+        duration = int64_t{timingPercent} * duration / 100;
+    return static_cast<int>(std::clamp<int64_t>(duration, -kMaxFrameDuration, kMaxFrameDuration));
 }
 
 bool BuildFrame(TBuildContext& context, int frame) {

@@ -11,6 +11,9 @@ namespace vidlomar {
 
 // Longest object timeline of one frame, in steps.
 inline constexpr int kMaxTimelineSteps = 16000;
+// Longest frame, in SWF frames: half an hour, so that one frame alone fits
+// the movie header's frame count.
+inline constexpr int kMaxFrameDuration = 20 * 1800;
 
 // Builds frame `frame`; false when the build was cancelled (the frame is still
 // finished).
@@ -22,7 +25,7 @@ std::vector<int> OlderScreenDepths(int frame);
 
 // SWF frames the frame lasts before the objects and the pointer add to it:
 // FPS x 4 (at least 1), scaled by a non-zero Timing percentage (integer
-// division, so it may become 0).
+// division, so it may become 0), within +-kMaxFrameDuration.
 int FrameDurationOf(int fps, int timingPercent);
 
 }  // namespace vidlomar

@@ -141,8 +141,6 @@ int DefineCaption(TBuildContext& context, TObjectPictures& pictures, TObjectRow&
     if (frames.BookmarkValid(at))
         frames.GotoBookmark(at);
     TRenderedCaption drawn = pictures.captions->RenderCaption(caption);
-    for (const std::string& problem : pictures.captions->TakeStyleProblems())
-        context.env.host.ShowMessage(problem);
     if (caption.SizeChanged) {
         row.width = caption.WidthPx;
         row.height = caption.HeightPx;

@@ -32,7 +32,7 @@ int DefineImage(TBuildContext& context, TObjectPictures& pictures, const TObject
 
 // The caption drawn and placed at (Left + 2, Top + 2), one pixel narrower
 // than its picture; 0 when nothing was drawn. A new size from the drawing
-// is kept in the row; the styles the renderer could not use are told.
+// is kept in the row.
 int DefineCaption(TBuildContext& context, TObjectPictures& pictures, TObjectRow& row);
 
 // A position or size from a row, within what a shape's bounds hold.

@@ -4,6 +4,7 @@
 
 #include "builder_fixture.h"
 #include "caption_renderer.h"
+#include "frame_loop.h"
 #include "frame_objects.h"
 #include "frames/frame_codes.h"
 #include "frames/transitions.h"
@@ -293,6 +294,21 @@ TEST_F(ObjectTimelineTest, OutlandishRowsStillBuildAMovie) {
         // The second frame is not held by what the first left behind.
         EXPECT_EQ(FramesOf(2), 40);
     }
+}
+
+TEST(FrameDurationTest, HugeRatesAndPercentagesLastHalfAnHourAtMost) {
+    EXPECT_EQ(FrameDurationOf(10, 1'000'000'000), kMaxFrameDuration);
+    EXPECT_EQ(FrameDurationOf(2'000'000'000, 100), kMaxFrameDuration);
+    EXPECT_EQ(FrameDurationOf(10, -1'000'000'000),
+              -kMaxFrameDuration);  // then as long as its steps
+    EXPECT_EQ(FrameDurationOf(10, 150), 60);
+}
+
+TEST_F(ObjectTimelineTest, AFrameTimingOfABillionPercentLastsHalfAnHour) {
+    AddFrames({TestFrame{
+        .picture = NoiseScreen(80, 60, 7), .mouseActive = false, .timing = 1'000'000'000}});
+    ASSERT_TRUE(Build());
+    EXPECT_EQ(FramesOf(1), kMaxFrameDuration);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 //                                  tolerance in each channel, for at most
 //                                  `within` ms
 //   { "click": [x, y] }            a click at stage pixel (x, y)
+//   { "pointer": [x, y] }          the pointer moved to stage pixel (x, y)
 //   { "type": "text" }             keys typed into the focused element
 //   { "fscommands": [ { "command": "c", "args": "a" } ], "timeout": ms }
 //                                  these calls arrived, in this order
@@ -206,12 +207,15 @@ async function playMovie(browser, origin, set, movie) {
         await page.mouse.down();
         await page.waitForTimeout(100);
         await page.mouse.up();
+      } else if ('pointer' in step) {
+          // In a few moves, so that the player sees the pointer cross edges.
+          await page.mouse.move(box.x + step.pointer[0], box.y + step.pointer[1], {steps: 5});
       } else if ('type' in step) {
-        await page.keyboard.type(step.type, { delay: 40 });
+          await page.keyboard.type(step.type, {delay: 40});
       } else if ('fscommands' in step) {
-        await checkFSCommands(page, step, movie, failures);
+          await checkFSCommands(page, step, movie, failures);
       } else {
-        throw new Error(`${movie.file}: unknown step ${JSON.stringify(step)}`);
+          throw new Error(`${movie.file}: unknown step ${JSON.stringify(step)}`);
       }
     }
   } catch (error) {

@@ -1,15 +1,19 @@
 // Movies built from recorded projects, as the program builds them: a project
 // is written into a home folder of its own and BuildMovie compiles it.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 
 #include "build_console.h"
+#include "caption_renderer.h"
 #include "engine/capture_engine.h"
 #include "framefiles/frame_files.h"
+#include "frames/frame_codes.h"
 #include "frames/frames.h"
+#include "frames/transitions.h"
 #include "movie_builder.h"
 #include "movie_kit.h"
 #include "sample_project_writer.h"
@@ -18,6 +22,7 @@ namespace vidlomar::player {
 namespace {
 
 using sample::TSampleFrame;
+using sample::TSampleObject;
 using sample::TSampleProject;
 
 constexpr int kWidth = 240;
@@ -50,9 +55,34 @@ void FillRect(TBitmap& picture, int left, int top, int width, int height, uint8_
     }
 }
 
+// Caption pictures of two halves, yellow left and blue right, with corners of
+// 3 x 3 pixels in the magenta key colour.
+class TTwoToneCaptions final : public TCaptionRenderer {
+  public:
+    TRenderedCaption RenderCaption(TCaption& caption) override {
+        TRenderedCaption drawn;
+        const int width = std::max(caption.WidthPx, 8);
+        const int height = std::max(caption.HeightPx, 8);
+        drawn.Bitmap = TBitmap(width, height, 32);
+        for (int y = 0; y < height; ++y) {
+            uint8_t* row = drawn.Bitmap.Row(y);
+            for (int x = 0; x < width; ++x) {
+                const bool corner = (x < 3 || x >= width - 3) && (y < 3 || y >= height - 3);
+                const bool left = x < width / 2;
+                row[x * 4] = corner ? 255 : left ? 120 : 200;
+                row[x * 4 + 1] = corner ? 0 : left ? 230 : 90;
+                row[x * 4 + 2] = corner ? 255 : left ? 250 : 40;
+            }
+        }
+        drawn.TransparentColor = 0xFF00FF;
+        return drawn;
+    }
+    std::vector<std::string> TakeStyleProblems() override { return {}; }
+};
+
 // Writes the project into its own home folder and builds it into `movie`.
 void Build(const std::filesystem::path& folder, const TSampleProject& project, int clickColor,
-           const char* movie) {
+           const char* movie, TCaptionRenderer* captions = nullptr) {
     const std::string home = (folder / (project.name + "-home")).string() + "/";
     std::filesystem::remove_all(home);
     const std::string projectFile = sample::WriteSampleProject(home, project);
@@ -78,7 +108,8 @@ void Build(const std::filesystem::path& folder, const TSampleProject& project, i
                                   .state = state,
                                   .bandwidth = bandwidth,
                                   .host = host,
-                                  .progress = progress};
+                                  .progress = progress,
+                                  .captionRenderer = captions};
     const std::string out = (folder / movie).string();
     if (!BuildMovie(environment, out, TFrameRange::WholeMovie(), BuildTarget::WebExport))
         throw std::runtime_error(std::string("the build failed: ") + movie);
@@ -150,6 +181,97 @@ void WriteUltraHdScreen(const std::filesystem::path& folder) {
     Build(folder, project, 0xFFFFFF, "builder_uhd.swf");
 }
 
+TSampleProject StillProject(const char* name, TBitmap screen, int timing = 0) {
+    TSampleProject project;
+    project.name = name;
+    project.movieFadeIn = false;
+    project.movieFadeOut = false;
+    project.frames = {
+        TSampleFrame{.picture = std::move(screen), .mouseActive = false, .timing = timing}};
+    return project;
+}
+
+constexpr int kCaption = static_cast<int>(TObjectKind::Caption);
+
+// Two captions that both start at step 20 (1 s) of a two-second frame: the
+// first at (20, 20) fades in, lingers for 45 steps after its end time (half
+// the frame) and fades out; the second, at (120, 90), follows only then. The
+// frame lasts until the second has gone (about 9 s).
+void WriteCaptions(const std::filesystem::path& folder) {
+    TSampleProject project = StillProject("Captions", Screen(100, 100, 100));
+    TSampleObject first{.type = kCaption,
+                        .left = 20,
+                        .top = 20,
+                        .width = 80,
+                        .height = 40,
+                        .startTime = 20,
+                        .endTime = 5,
+                        .timing = 30,
+                        .image = "S1.bmp",
+                        .description = "First"};
+    TSampleObject second = first;
+    second.left = 120;
+    second.top = 90;
+    second.description = "Second";
+    project.frames[0].objects = {first, second};
+    TTwoToneCaptions captions;
+    Build(folder, project, 0xFFFFFF, "builder_captions.swf", &captions);
+}
+
+// A red box half transparent at (40, 30) with a black frame, and a white
+// picture at 50 % opacity at (150, 30), on green.
+void WriteBoxAndImage(const std::filesystem::path& folder) {
+    TSampleProject project = StillProject("BoxAndImage", Screen(20, 120, 60));
+    TBitmap white(60, 40, 24);
+    std::fill(white.Pixels.begin(), white.Pixels.end(), uint8_t{255});
+    project.frames[0].objects = {
+        {.type = static_cast<int>(TObjectKind::HighlightBox),
+         .left = 40,
+         .top = 30,
+         .width = 100,
+         .height = 60,
+         .transition = std::string(kNoTransitionName),
+         .transparency = 50,
+         .fillColour = 0x0000FF,
+         .frameColour = 0,
+         .frameWidth = 2},
+        {.type = static_cast<int>(TObjectKind::Image),
+         .left = 150,
+         .top = 30,
+         .transition = std::string(kNoTransitionName),
+         .transparency = 50,
+         .image = "white.bmp",
+         .picture = white},
+    };
+    Build(folder, project, 0xFFFFFF, "builder_box_image.swf");
+}
+
+// An invisible area at (20, 20), 80 x 60, that shows the caption at
+// (130, 40) while the pointer is over it; the frame lasts eight seconds.
+void WriteRollover(const std::filesystem::path& folder) {
+    TSampleProject project = StillProject("Rollover", Screen(100, 100, 100), 400);
+    project.frames[0].objects = {
+        {.type = static_cast<int>(TObjectKind::RolloverArea),
+         .left = 20,
+         .top = 20,
+         .width = 80,
+         .height = 60,
+         .transition = "",
+         .transparency = 100,
+         .linkTo = 1},
+        {.type = static_cast<int>(TObjectKind::RolloverCaption),
+         .left = 130,
+         .top = 40,
+         .width = 80,
+         .height = 40,
+         .transition = std::string(kNoTransitionName),
+         .image = "S1.bmp",
+         .description = "Over"},
+    };
+    TTwoToneCaptions captions;
+    Build(folder, project, 0xFFFFFF, "builder_rollover.swf", &captions);
+}
+
 }  // namespace
 }  // namespace vidlomar::player
 
@@ -158,6 +280,9 @@ int main(int argc, char** argv) {
         vidlomar::player::WriteRecording(folder);
         vidlomar::player::WriteTimings(folder);
         vidlomar::player::WriteWideScreen(folder);
+        vidlomar::player::WriteCaptions(folder);
+        vidlomar::player::WriteBoxAndImage(folder);
+        vidlomar::player::WriteRollover(folder);
         vidlomar::player::WriteUltraHdScreen(folder);
     });
 }
