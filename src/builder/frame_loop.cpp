@@ -92,7 +92,7 @@ std::vector<int> OlderScreenDepths(int frame) {
 
 int FrameDurationOf(int fps, int timingPercent) {
     // In 64 bits: a frame rate or percentage from a damaged file does not
-    // overflow, and no frame lasts longer than half an hour.
+    // overflow, and no frame is written longer than a movie can be.
     int64_t duration = std::max<int64_t>(1, int64_t{fps} * 4);
     if (timingPercent != 0)
         duration = int64_t{timingPercent} * duration / 100;

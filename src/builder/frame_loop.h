@@ -11,9 +11,9 @@ namespace vidlomar {
 
 // Longest object timeline of one frame, in steps.
 inline constexpr int kMaxTimelineSteps = 16000;
-// Longest frame, in SWF frames: half an hour, so that one frame alone fits
-// the movie header's frame count.
-inline constexpr int kMaxFrameDuration = 20 * 1800;
+// Longest frame, in SWF frames: one more than the movie header counts, so
+// that a frame too long is refused as such without writing more of it.
+inline constexpr int kMaxFrameDuration = TSWFLowLib::kMaxFrameCount + 1;
 
 // Builds frame `frame`; false when the build was cancelled (the frame is still
 // finished).

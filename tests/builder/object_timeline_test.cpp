@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "build_texts.h"
 #include "builder_fixture.h"
 #include "caption_renderer.h"
 #include "frame_loop.h"
@@ -296,7 +297,7 @@ TEST_F(ObjectTimelineTest, OutlandishRowsStillBuildAMovie) {
     }
 }
 
-TEST(FrameDurationTest, HugeRatesAndPercentagesLastHalfAnHourAtMost) {
+TEST(FrameDurationTest, HugeRatesAndPercentagesStopPastTheMovieLimit) {
     EXPECT_EQ(FrameDurationOf(10, 1'000'000'000), kMaxFrameDuration);
     EXPECT_EQ(FrameDurationOf(2'000'000'000, 100), kMaxFrameDuration);
     EXPECT_EQ(FrameDurationOf(10, -1'000'000'000),
@@ -304,11 +305,13 @@ TEST(FrameDurationTest, HugeRatesAndPercentagesLastHalfAnHourAtMost) {
     EXPECT_EQ(FrameDurationOf(10, 150), 60);
 }
 
-TEST_F(ObjectTimelineTest, AFrameTimingOfABillionPercentLastsHalfAnHour) {
+// Refused with its message, after writing no more than the limit.
+TEST_F(ObjectTimelineTest, AFrameTimingOfABillionPercentIsToldAsTooLong) {
     AddFrames({TestFrame{
         .picture = NoiseScreen(80, 60, 7), .mouseActive = false, .timing = 1'000'000'000}});
-    ASSERT_TRUE(Build());
-    EXPECT_EQ(FramesOf(1), kMaxFrameDuration);
+    EXPECT_FALSE(Build());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0], BuildText("BuildTooManyFrames", TSWFLowLib::kMaxFrameCount));
 }
 
 }  // namespace
