@@ -373,3 +373,67 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace vidlomar
+
+namespace vidlomar {
+namespace {
+
+// libdeflate's inflate of a whole zlib stream, of a known size.
+std::vector<uint8_t> LibdeflateInflated(const std::vector<uint8_t>& stream, size_t size) {
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    std::vector<uint8_t> out(size);
+    size_t got = 0;
+    const libdeflate_result result =
+        libdeflate_zlib_decompress(d, stream.data(), stream.size(), out.data(), size, &got);
+    libdeflate_free_decompressor(d);
+    EXPECT_EQ(result, LIBDEFLATE_SUCCESS);
+    out.resize(got);
+    return out;
+}
+
+// Runs of every kind, joined in any order and any number, even none, make
+// the stream of their data one after the other for zlib and libdeflate alike.
+TEST(DeflatedRuns, JoinInAnyOrderIntoTheStreamOfTheirData) {
+    const std::vector<std::vector<uint8_t>> pieces = {
+        Filled("equal", 1),          Filled("noise", 70000), Filled("words", 100001),
+        Filled("mixed", 2 * kStrip), Filled("equal", 0),     Filled("words", 3)};
+    TRunDeflater deflater;
+    std::vector<TDeflatedRun> runs(pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i)
+        deflater.Deflate(pieces[i], runs[i]);
+    const std::vector<std::vector<size_t>> orders = {
+        {}, {0}, {2}, {0, 1, 2, 3, 4, 5}, {5, 3, 3, 1, 4, 0, 2}, {2, 2, 2}};
+    for (const std::vector<size_t>& order : orders) {
+        std::vector<TDeflatedRun> joined;
+        std::vector<uint8_t> expected;
+        for (const size_t i : order) {
+            joined.push_back(runs[i]);
+            expected.insert(expected.end(), pieces[i].begin(), pieces[i].end());
+        }
+        std::vector<uint8_t> stream = {9};
+        AppendJoinedRuns(joined, stream);
+        ASSERT_EQ(stream[0], 9);
+        stream.erase(stream.begin());
+        EXPECT_EQ(InflateAll(stream), expected) << order.size() << " runs";
+        EXPECT_EQ(LibdeflateInflated(stream, expected.size()), expected);
+    }
+}
+
+// A run may end at any bit of its last byte; a run of sizes meets them all.
+TEST(DeflatedRuns, EndingAtEveryBitOffsetJoin) {
+    TRunDeflater deflater;
+    std::vector<TDeflatedRun> runs(2);
+    for (size_t extra = 0; extra < 40; ++extra) {
+        const std::vector<uint8_t> first = Filled("words", 5000 + extra * 37);
+        const std::vector<uint8_t> second = Filled("mixed", 3000);
+        deflater.Deflate(first, runs[0]);
+        deflater.Deflate(second, runs[1]);
+        std::vector<uint8_t> stream;
+        AppendJoinedRuns(runs, stream);
+        std::vector<uint8_t> expected = first;
+        expected.insert(expected.end(), second.begin(), second.end());
+        ASSERT_EQ(InflateAll(stream), expected) << first.size() << " bytes";
+    }
+}
+
+}  // namespace
+}  // namespace vidlomar

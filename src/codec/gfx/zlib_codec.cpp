@@ -21,10 +21,12 @@
 #include <exception>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "gfx/deflate_blocks.h"
 #include "gfx/gfx_errors.h"
 
 namespace vidlomar {
@@ -95,16 +97,13 @@ struct TStrip {
     std::exception_ptr error;
 };
 
-// Bit offsets, from the start of a raw deflate stream, of its last block's
-// header and of the end of that block.
-struct TLastBlock {
-    size_t headerBit = 0;
-    size_t endBit = 0;
-};
-
-// libdeflate does not say where its blocks start; zlib's inflate does when
-// it is asked to stop at every block boundary.
+// libdeflate does not say where its blocks start. They are read from the
+// stream; zlib's inflate, asked to stop at every block boundary, is the
+// slower way kept for a stream the quick scan does not follow.
 TLastBlock FindLastBlock(std::span<const uint8_t> packed, size_t plainSize) {
+    if (const std::optional<TLastBlock> scanned = ScanDeflateBlocks(packed, plainSize)) {
+        return *scanned;
+    }
     z_stream zs{};
     if (inflateInit2(&zs, -MAX_WBITS) != Z_OK) {
         throw TZlibError("out of memory for decompression");
@@ -144,6 +143,26 @@ TLastBlock FindLastBlock(std::span<const uint8_t> packed, size_t plainSize) {
     return last;
 }
 
+// Turns a raw deflate stream into one that more blocks may follow: its last
+// block loses the last-block bit and, unless it ends on a byte boundary, is
+// followed by an empty stored block that brings it there.
+void LeaveOpen(std::vector<uint8_t>& packed, size_t plainSize) {
+    const TLastBlock block = FindLastBlock(packed, plainSize);
+    packed[block.headerBit / 8] &= static_cast<uint8_t>(~(1u << (block.headerBit % 8)));
+    packed.resize((block.endBit + 7) / 8);
+    const unsigned used = block.endBit % 8;
+    if (used == 0) {
+        return;
+    }
+    // An empty stored block: three zero header bits after the stream's end,
+    // zero bits to the byte boundary, then LEN 0 and NLEN 0xFFFF.
+    packed.back() &= static_cast<uint8_t>((1u << used) - 1);
+    if (used > 5) {
+        packed.push_back(0);
+    }
+    packed.insert(packed.end(), {0x00, 0x00, 0xFF, 0xFF});
+}
+
 // Compresses one strip; unless it is the last, leaves it open for the next
 // strip to follow at a byte boundary.
 void PackStrip(TStrip& strip, bool last, libdeflate_compressor* compressor) {
@@ -158,23 +177,9 @@ void PackStrip(TStrip& strip, bool last, libdeflate_compressor* compressor) {
     // Room for the empty stored block that may follow.
     strip.packed.reserve(written + 5);
     strip.packed.assign(room.get(), room.get() + written);
-    if (last) {
-        return;
+    if (!last) {
+        LeaveOpen(strip.packed, strip.plain.size());
     }
-    const TLastBlock block = FindLastBlock(strip.packed, strip.plain.size());
-    strip.packed[block.headerBit / 8] &= static_cast<uint8_t>(~(1u << (block.headerBit % 8)));
-    strip.packed.resize((block.endBit + 7) / 8);
-    const unsigned used = block.endBit % 8;
-    if (used == 0) {
-        return;
-    }
-    // An empty stored block: three zero header bits after the stream's end,
-    // zero bits to the byte boundary, then LEN 0 and NLEN 0xFFFF.
-    strip.packed.back() &= static_cast<uint8_t>((1u << used) - 1);
-    if (used > 5) {
-        strip.packed.push_back(0);
-    }
-    strip.packed.insert(strip.packed.end(), {0x00, 0x00, 0xFF, 0xFF});
 }
 
 // The cores this process may run on, which under taskset or a container's
@@ -291,6 +296,54 @@ bool DeflatesInStrips(size_t bytes) {
 
 void AppendDeflatedFast(std::span<const uint8_t> data, std::vector<uint8_t>& target) {
     AppendCompressed(data, kFastLevel, target);
+}
+
+struct TRunDeflater::TState {
+    Compressor compressor = NewCompressor(kFastLevel);
+    std::vector<uint8_t> room;  // kept: a fresh buffer per run costs its pages
+};
+
+TRunDeflater::TRunDeflater() : state_(std::make_unique<TState>()) {}
+
+TRunDeflater::~TRunDeflater() = default;
+
+void TRunDeflater::Deflate(std::span<const uint8_t> data, TDeflatedRun& run) {
+    libdeflate_compressor* const compressor = state_->compressor.get();
+    std::vector<uint8_t>& room = state_->room;
+    room.resize(std::max(room.size(), libdeflate_deflate_compress_bound(compressor, data.size())));
+    const size_t written =
+        libdeflate_deflate_compress(compressor, data.data(), data.size(), room.data(), room.size());
+    if (written == 0) {
+        throw TZlibError("compression failed");
+    }
+    run.packed.reserve(written + 5);
+    run.packed.assign(room.begin(), room.begin() + static_cast<std::ptrdiff_t>(written));
+    LeaveOpen(run.packed, data.size());
+    run.adler = libdeflate_adler32(1, data.data(), data.size());
+    run.plainBytes = data.size();
+}
+
+void AppendJoinedRuns(std::span<const TDeflatedRun> runs, std::vector<uint8_t>& target) {
+    // libdeflate's header for level 1: deflate, 32 KB window, fastest.
+    constexpr uint8_t kFastHeader[] = {0x78, 0x01};
+    // An empty fixed block marked last: the stream's end.
+    constexpr uint8_t kLastBlock[] = {0x03, 0x00};
+    size_t size = sizeof kFastHeader + sizeof kLastBlock + 4;
+    uint32_t adler = 1;
+    for (const TDeflatedRun& run : runs) {
+        size += run.packed.size();
+        adler = static_cast<uint32_t>(
+            adler32_combine(adler, run.adler, static_cast<z_off_t>(run.plainBytes)));
+    }
+    target.reserve(target.size() + size);
+    target.insert(target.end(), std::begin(kFastHeader), std::end(kFastHeader));
+    for (const TDeflatedRun& run : runs) {
+        target.insert(target.end(), run.packed.begin(), run.packed.end());
+    }
+    target.insert(target.end(), std::begin(kLastBlock), std::end(kLastBlock));
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        target.push_back(static_cast<uint8_t>(adler >> shift));
+    }
 }
 
 void AppendInflated(std::span<const uint8_t> data, std::vector<uint8_t>& target, size_t maxBytes) {

@@ -4,10 +4,13 @@
 // format the players read. At level 9, inputs from 384 KB on are compressed in
 // strips (one per 192 KB, at most eight) on up to four threads and joined into
 // one stream; the strip count follows from the size alone, so the same input
-// gives the same bytes on any machine. Streaming decompression is zlib's; a
-// stream of known size goes to libdeflate.
+// gives the same bytes on any machine. Runs of data compressed one by one at
+// level 1 join into one stream the same way, so that a run can be kept and
+// joined again. Streaming decompression is zlib's; a stream of known size
+// goes to libdeflate.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -25,6 +28,34 @@ void AppendDeflated(std::span<const uint8_t> head, std::span<const uint8_t> rest
 // threads, each with a compressor of its own.
 bool DeflatesInStrips(size_t bytes);
 void AppendDeflatedFast(std::span<const uint8_t> data, std::vector<uint8_t>& target);
+
+// A run of data compressed on its own at the fastest level, to be joined with
+// other runs into one zlib stream: raw deflate blocks, none of them marked
+// last, that refer to nothing before them and end on a byte boundary. A run
+// kept from one stream can so be joined into the next unchanged.
+struct TDeflatedRun {
+    std::vector<uint8_t> packed;
+    uint32_t adler = 1;  // Adler-32 of the data
+    size_t plainBytes = 0;
+};
+
+// Compresses runs one after the other with a compressor of its own.
+class TRunDeflater {
+  public:
+    TRunDeflater();
+    ~TRunDeflater();
+    TRunDeflater(const TRunDeflater&) = delete;
+    TRunDeflater& operator=(const TRunDeflater&) = delete;
+    // `run` becomes the compressed form of `data`; throws TZlibError.
+    void Deflate(std::span<const uint8_t> data, TDeflatedRun& run);
+
+  private:
+    struct TState;
+    std::unique_ptr<TState> state_;
+};
+
+// Appends the zlib stream of the runs' data, one after the other.
+void AppendJoinedRuns(std::span<const TDeflatedRun> runs, std::vector<uint8_t>& target);
 
 // Appends the decompressed zlib stream to `target`. Throws TZlibError for
 // truncated or malformed data, leaving `target` as it was. Bytes after the
