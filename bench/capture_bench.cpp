@@ -1,6 +1,8 @@
 // The capture's work on a 1920 × 1080 screen, per frame, beside a memcpy of
 // the same frame. Its parts: the ".vqz" picture file (bitmap image and zlib
-// level 1), the 68 × 60 triangle thumbnail, the keystroke record of a few
+// level 1), whole and in bands of a recording's successive frames (a menu
+// opened and closed; a scrolled screen, every row changed), the 68 × 60
+// triangle thumbnail, the keystroke record of a few
 // typed characters. The recording's capture operations against a screen
 // source that copies a prepared picture: how long a full frame holds its
 // caller, the CPU a full frame takes in all (writer thread included) when
@@ -12,6 +14,7 @@
 #include <sched.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -42,6 +45,33 @@ const TBitmap& Screen() {
     return screen;
 }
 
+// A recording's screens, one after the other. Menus: a menu of the editor
+// drops down and closes again, each frame differing from the one before in
+// the menu's rows only, as a recording mostly goes. Scroll: the whole screen
+// moves by a few rows and back, each frame differing from the one before in
+// every row, the worst case.
+enum class TScreens { Menus, Scroll };
+
+const std::vector<TBitmap>& Screens(TScreens kind) {
+    static const std::vector<TBitmap> menus = [] {
+        std::vector<TBitmap> screens;
+        for (int item = 0; item < 6; ++item) {
+            screens.push_back(Screen());
+            screens.push_back(Screen());
+            screen::OpenMenu(screens.back(), item, static_cast<uint32_t>(item + 1));
+        }
+        return screens;
+    }();
+    static const std::vector<TBitmap> scroll = [] {
+        TBitmap moved = Screen();
+        const size_t by = 3 * moved.Stride();
+        std::rotate(moved.Pixels.begin(), moved.Pixels.begin() + static_cast<std::ptrdiff_t>(by),
+                    moved.Pixels.end());
+        return std::vector<TBitmap>{Screen(), moved};
+    }();
+    return kind == TScreens::Menus ? menus : scroll;
+}
+
 // From memory to memory, as a new capture is: eight frames in turn, more than
 // the last-level cache holds.
 void BM_Memcpy(benchmark::State& state) {
@@ -64,6 +94,33 @@ void BM_FramePictureFile(benchmark::State& state) {
 void BM_Thumbnail(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(MakeThumbnail(Screen(), TResampleFilter::Triangle));
+}
+
+// A recording's pictures encoded one after the other, each from the rows that
+// changed since the one before. Counters: the share of bands compressed, and
+// the size against the picture compressed whole.
+void BM_FramePictureBands(benchmark::State& state, TScreens kind) {
+    const std::vector<TBitmap>& screens = Screens(kind);
+    TFramePictureEncoder encoder;
+    size_t i = 0;
+    double deflated = 0;
+    double bands = 0;
+    double size = 0;
+    double whole = 0;
+    for (auto _ : state) {
+        const TBitmap& picture = screens[i++ % screens.size()];
+        const std::vector<uint8_t> stream = encoder.Encode(picture);
+        deflated += encoder.BandsDeflated();
+        bands += encoder.Bands();
+        state.PauseTiming();
+        if (i <= screens.size()) {
+            size += static_cast<double>(stream.size());
+            whole += static_cast<double>(EncodeFramePicture(picture).size());
+        }
+        state.ResumeTiming();
+    }
+    state.counters["bands_deflated"] = deflated / bands;
+    state.counters["size_vs_whole"] = size / whole;
 }
 
 // As the capture makes them: the thumbnail on a second thread.
@@ -104,7 +161,11 @@ class TCopiedScreen final : public TScreenSource {
   public:
     explicit TCopiedScreen(const TBitmap& picture) : picture_(&picture) {}
     void Show(const TBitmap& picture) { picture_ = &picture; }
+    // Each grab shows the next of `pictures`, in turn.
+    void Cycle(const std::vector<TBitmap>& pictures) { cycle_ = &pictures; }
     void Grab(const TScreenRect&, TBitmap& into) override {
+        if (cycle_)
+            picture_ = &(*cycle_)[next_++ % cycle_->size()];
         if (into.Width != picture_->Width || into.Height != picture_->Height ||
             into.BitsPerPixel != 24)
             into = TBitmap(picture_->Width, picture_->Height);
@@ -122,6 +183,8 @@ class TCopiedScreen final : public TScreenSource {
 
   private:
     const TBitmap* picture_;
+    const std::vector<TBitmap>* cycle_ = nullptr;
+    size_t next_ = 0;
 };
 
 // A recording of the whole screen into a program folder of its own, removed
@@ -222,15 +285,16 @@ class TTwoCores {
     cpu_set_t saved_{};
 };
 
-// Full frames back to back on two cores, 1000 of them: each iteration's time
-// is the process's CPU time over it (the writer's included; the last one waits
-// for the writer to finish). Counters: frames a second, the growth of the
-// resident set from frame 100 to the end, and whether every frame came out
-// in order.
+// Full frames back to back on two cores, 1000 of them, of the screens of
+// `kind`: each iteration's time is the process's CPU time over it (the
+// writer's included; the last one waits for the writer to finish). Counters:
+// frames a second, the growth of the resident set from frame 100 to the end,
+// and whether every frame came out in order.
 constexpr int kSustainedFrames = 1000;
-void BM_FullFrameSustained(benchmark::State& state) {
+void BM_FullFrameSustained(benchmark::State& state, TScreens kind) {
     const TTwoCores cores;
     TRecording recording(Screen());
+    recording.screen.Cycle(Screens(kind));
     recording.screen.stamp = true;
     int frame = 0;
     int64_t residentAt100 = 0;
@@ -277,12 +341,18 @@ void BM_KeystrokeCapture(benchmark::State& state) {
 
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramePictureFile)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FramePictureBands, menus, TScreens::Menus)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FramePictureBands, scroll, TScreens::Scroll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Thumbnail)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PictureAndThumbnail)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PictureThenThumbnail)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeSmallChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullFrameHold)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
-BENCHMARK(BM_FullFrameSustained)
+BENCHMARK_CAPTURE(BM_FullFrameSustained, menus, TScreens::Menus)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kSustainedFrames);
+BENCHMARK_CAPTURE(BM_FullFrameSustained, scroll, TScreens::Scroll)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(kSustainedFrames);
@@ -297,11 +367,16 @@ int main(int argc, char** argv) {
     reporter.AddGoal("picture file + thumbnail", "BM_PictureAndThumbnail/real_time", 20);
     reporter.AddGoal("thumbnail", "BM_Thumbnail", 5);
     reporter.AddGoal("keystroke record, small change", "BM_KeystrokeSmallChange", 1);
-    const std::string sustained =
-        "BM_FullFrameSustained/iterations:" + std::to_string(vidlomar::kSustainedFrames) +
-        "/manual_time";
+    const std::string frames =
+        "/iterations:" + std::to_string(vidlomar::kSustainedFrames) + "/manual_time";
+    const std::string sustained = "BM_FullFrameSustained/menus" + frames;
+    const std::string scrolled = "BM_FullFrameSustained/scroll" + frames;
     reporter.AddGoal("full frame holds its caller", "BM_FullFrameHold/manual_time", 5);
     reporter.AddGoal("full frame, CPU in all", sustained, 25);
+    reporter.AddBound("picture size, in bands", {"BM_FramePictureBands/menus", "size_vs_whole"},
+                      1.03, "of whole", true);
+    reporter.AddBound("full frames on two cores, every row changed", {scrolled, "frames_per_s"}, 20,
+                      "a second", false);
     reporter.AddBound("full frames on two cores", {sustained, "frames_per_s"}, 20, "a second",
                       false);
     reporter.AddBound("growth over the frames", {sustained, "growth_MB"}, 2, "MB", true);

@@ -60,3 +60,73 @@ TEST(Resample, EmptySizesGiveEmptyPictures) {
 
 }  // namespace
 }  // namespace vidlomar
+
+namespace vidlomar {
+namespace {
+
+// Pixels that follow from their place, so that a row summed from the wrong
+// picture shows.
+TBitmap Pattern(int w, int h, int bits, int seed) {
+    TBitmap b(w, h, bits);
+    for (size_t i = 0; i < b.Pixels.size(); ++i)
+        b.Pixels[i] = static_cast<uint8_t>(i * 7 + i / 97 * 3 + static_cast<size_t>(seed));
+    return b;
+}
+
+// Rows [from, to) of `picture` painted over, and the rows marked changed.
+TBitmap Painted(TBitmap picture, int from, int to, std::vector<uint8_t>& changed) {
+    changed.assign(static_cast<size_t>(picture.Height), 0);
+    for (int y = from; y < to; ++y) {
+        std::fill(picture.Row(y), picture.Row(y) + picture.Stride(), static_cast<uint8_t>(y));
+        changed[static_cast<size_t>(y)] = 1;
+    }
+    return picture;
+}
+
+// Frame after frame, small changes, none, every row, another size or format:
+// the same pixels as Resample, and only the rows over a change summed again.
+TEST(RowKeepingResampler, GivesResamplesPixelsSummingOnlyRowsOverChanges) {
+    for (const TResampleFilter filter : kFilters) {
+        TRowKeepingResampler resampler(17, 15, filter);
+        TBitmap picture = Pattern(300, 270, 24, 1);
+        std::vector<uint8_t> changed(270, 1);
+        EXPECT_EQ(resampler.Resample(picture, changed), Resample(picture, 17, 15, filter));
+        EXPECT_EQ(resampler.RowsSummed(), 15);
+
+        picture = Painted(picture, 100, 104, changed);
+        EXPECT_EQ(resampler.Resample(picture, changed), Resample(picture, 17, 15, filter));
+        EXPECT_GT(resampler.RowsSummed(), 0);
+        EXPECT_LT(resampler.RowsSummed(), 15 / 2);
+
+        changed.assign(270, 0);
+        EXPECT_EQ(resampler.Resample(picture, changed), Resample(picture, 17, 15, filter));
+        EXPECT_EQ(resampler.RowsSummed(), 0);
+
+        picture = Painted(picture, 0, 270, changed);
+        EXPECT_EQ(resampler.Resample(picture, changed), Resample(picture, 17, 15, filter));
+        EXPECT_EQ(resampler.RowsSummed(), 15);
+
+        // Changes that are not told, or told for another height, sum every row.
+        picture = Pattern(300, 270, 24, 2);
+        for (const std::vector<uint8_t>& told : {std::vector<uint8_t>{}, std::vector<uint8_t>(9)}) {
+            EXPECT_EQ(resampler.Resample(picture, told), Resample(picture, 17, 15, filter));
+            EXPECT_EQ(resampler.RowsSummed(), 15);
+        }
+
+        // Another size or format, even with no row marked changed, starts anew.
+        for (const TBitmap& other :
+             {Pattern(301, 270, 24, 3), Pattern(300, 269, 24, 4), Pattern(300, 270, 32, 5)}) {
+            EXPECT_EQ(resampler.Resample(
+                          other, std::vector<uint8_t>(static_cast<size_t>(other.Height), 0)),
+                      Resample(other, 17, 15, filter));
+            EXPECT_EQ(resampler.RowsSummed(), 15);
+        }
+        resampler.Clear();
+        const TBitmap last = Pattern(300, 270, 32, 5);
+        EXPECT_EQ(resampler.Resample(last, std::vector<uint8_t>(270, 0)),
+                  Resample(last, 17, 15, filter));
+    }
+}
+
+}  // namespace
+}  // namespace vidlomar

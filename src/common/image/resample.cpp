@@ -81,32 +81,24 @@ uint8_t ToByte(float value) {
     return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L));
 }
 
-}  // namespace
-
-TBitmap Resample(const TBitmap& source, int width, int height, TResampleFilter filter) {
-    TBitmap target(std::max(width, 0), std::max(height, 0), source.BitsPerPixel);
-    if (source.Empty() || target.Empty())
-        return target;
-    const int channels = source.BytesPerPixel();
-    const TContributions across = Contributions(source.Width, target.Width, filter);
-    const TContributions down = Contributions(source.Height, target.Height, filter);
-
-    // Rows first: each target row sums whole source rows, which runs over
-    // contiguous memory and reads every source pixel only about twice.
+// Target row `y`'s sum of the source rows under it, into `sum` (a source
+// stride wide). Summing whole rows runs over contiguous memory.
+void SumDown(const TBitmap& source, const TContributions& down, int y, float* sum) {
     const size_t sourceStride = source.Stride();
-    std::vector<float> middle(sourceStride * static_cast<size_t>(target.Height));
-    for (int y = 0; y < target.Height; ++y) {
-        float* sum = &middle[static_cast<size_t>(y) * sourceStride];
-        const float* w = &down.weights[static_cast<size_t>(y) * static_cast<size_t>(down.taps)];
-        const int first = down.first[static_cast<size_t>(y)];
-        for (int i = 0; i < down.count[static_cast<size_t>(y)]; ++i) {
-            const uint8_t* in = source.Row(first + i);
-            const float weight = w[i];
-            for (size_t k = 0; k < sourceStride; ++k)
-                sum[k] += weight * static_cast<float>(in[k]);
-        }
+    std::fill(sum, sum + sourceStride, 0.0f);
+    const float* w = &down.weights[static_cast<size_t>(y) * static_cast<size_t>(down.taps)];
+    const int first = down.first[static_cast<size_t>(y)];
+    for (int i = 0; i < down.count[static_cast<size_t>(y)]; ++i) {
+        const uint8_t* in = source.Row(first + i);
+        const float weight = w[i];
+        for (size_t k = 0; k < sourceStride; ++k)
+            sum[k] += weight * static_cast<float>(in[k]);
     }
-    // Then across each of the few remaining rows.
+}
+
+// Then across each of the few summed rows.
+void SumAcross(const std::vector<float>& middle, size_t sourceStride, int channels,
+               const TContributions& across, TBitmap& target) {
     for (int y = 0; y < target.Height; ++y) {
         const float* row = &middle[static_cast<size_t>(y) * sourceStride];
         uint8_t* out = target.Row(y);
@@ -125,7 +117,56 @@ TBitmap Resample(const TBitmap& source, int width, int height, TResampleFilter f
                 out[x * channels + ch] = ToByte(sum[ch]);
         }
     }
+}
+
+// Whether a source row from `first` on, `count` of them, changed.
+bool AnyChanged(std::span<const uint8_t> changedRows, int first, int count) {
+    const auto from = changedRows.begin() + first;
+    return std::any_of(from, from + count, [](uint8_t changed) { return changed != 0; });
+}
+
+}  // namespace
+
+TBitmap Resample(const TBitmap& source, int width, int height, TResampleFilter filter) {
+    return TRowKeepingResampler(width, height, filter).Resample(source, {});
+}
+
+TRowKeepingResampler::TRowKeepingResampler(int width, int height, TResampleFilter filter)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), filter_(filter) {}
+
+TBitmap TRowKeepingResampler::Resample(const TBitmap& source,
+                                       std::span<const uint8_t> changedRows) {
+    TBitmap target(width_, height_, source.BitsPerPixel);
+    rowsSummed_ = 0;
+    if (source.Empty() || target.Empty())
+        return target;
+    const size_t sourceStride = source.Stride();
+    const bool known = source.Width == sourceWidth_ && source.Height == sourceHeight_ &&
+                       source.BitsPerPixel == sourceBits_ &&
+                       changedRows.size() == static_cast<size_t>(source.Height) &&
+                       middle_.size() == sourceStride * static_cast<size_t>(height_);
+    // Until every row is summed, the rows kept are of no picture.
+    sourceWidth_ = -1;
+    middle_.resize(sourceStride * static_cast<size_t>(height_));
+    const TContributions across = Contributions(source.Width, target.Width, filter_);
+    const TContributions down = Contributions(source.Height, target.Height, filter_);
+    for (int y = 0; y < target.Height; ++y) {
+        const size_t at = static_cast<size_t>(y);
+        if (known && !AnyChanged(changedRows, down.first[at], down.count[at]))
+            continue;
+        SumDown(source, down, y, &middle_[at * sourceStride]);
+        ++rowsSummed_;
+    }
+    sourceWidth_ = source.Width;
+    sourceHeight_ = source.Height;
+    sourceBits_ = source.BitsPerPixel;
+    SumAcross(middle_, sourceStride, source.BytesPerPixel(), across, target);
     return target;
+}
+
+void TRowKeepingResampler::Clear() {
+    sourceWidth_ = -1;
+    middle_ = std::vector<float>();
 }
 
 }  // namespace vidlomar

@@ -86,9 +86,12 @@ void TCaptureWriter::Wait() {
 }
 
 void TCaptureWriter::FreePictures() {
-    const std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return queue_.empty() && !busy_; });
     freePictures_.clear();
     freePictures_.shrink_to_fit();
+    // The thread is idle and takes no job while the lock is held.
+    encoder_.Clear();
 }
 
 std::vector<TMadeThumbnail> TCaptureWriter::TakeThumbnails() {
@@ -163,9 +166,7 @@ void TCaptureWriter::Do(TJob& job) {
         WriteKeystrokeFiles(job.paths.keystrokes, job.paths.keystrokeCount, job.keystrokes);
         return;
     }
-    TCapturedFrameFiles files;
-    files.thumbnail = MakeThumbnail(job.picture, TResampleFilter::Triangle);
-    files.picture = EncodeFramePicture(job.picture);
+    TCapturedFrameFiles files = encoder_.Encode(job.picture);
     // The buffer can take the next grab while the files are written.
     ReturnPicture(std::move(job.picture));
     job.picture = TBitmap();

@@ -1,7 +1,8 @@
 #pragma once
 // The slow half of a recording's frames, on a thread of its own: each full
 // frame's thumbnail, ".vqz" compression and files, and the keystroke files,
-// one job after the other in the order they were given.
+// one job after the other in the order they were given. Each frame is
+// encoded from the rows that changed since the frame before it.
 //
 // The frame pictures come from a pool of a few buffers: a full frame is
 // grabbed into one, handed over with its job and given back once compressed.
@@ -67,7 +68,9 @@ class TCaptureWriter {
                          TKeystrokeStream stream);
     // Until every job queued is written or dropped.
     void Wait();
-    // Frees the pool's buffers that are not in use (the end of a recording).
+    // Waits for the jobs queued, then frees the pool's buffers that are not
+    // in use and what the encoder kept of the last frame (the end of a
+    // recording: the next frame is encoded whole).
     void FreePictures();
 
     // The thumbnails made since the last call, in order.
@@ -101,6 +104,8 @@ class TCaptureWriter {
     size_t picturesOut_ = 0;  // buffers taken and not yet given back
     std::vector<TMadeThumbnail> thumbnails_;
     std::optional<TWriteFailure> failure_;
+    // The thread's own: successive frames are encoded from their changed rows.
+    TCapturedFrameEncoder encoder_;
     std::thread thread_;
 };
 

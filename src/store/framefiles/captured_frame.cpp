@@ -31,6 +31,22 @@ TCapturedFrameFiles EncodeCapturedFrame(const TBitmap& picture) {
     return files;
 }
 
+TCapturedFrameEncoder::TCapturedFrameEncoder()
+    : thumbnail_(kThumbnailWidth, kThumbnailHeight, TResampleFilter::Triangle) {}
+
+TCapturedFrameFiles TCapturedFrameEncoder::Encode(const TBitmap& picture) {
+    TCapturedFrameFiles files;
+    files.picture = picture_.Encode(picture);
+    // The rows that changed in the picture are those of the thumbnail's source.
+    files.thumbnail = thumbnail_.Resample(picture, picture_.ChangedRows());
+    return files;
+}
+
+void TCapturedFrameEncoder::Clear() {
+    picture_.Clear();
+    thumbnail_.Clear();
+}
+
 void WriteCapturedFrameFiles(const TCapturedFramePaths& paths, const TCapturedFrameFiles& files) {
     // Files of an earlier frame with this id must not show up on the new one.
     RemoveIfPresent(paths.keystrokes);

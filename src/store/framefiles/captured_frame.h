@@ -1,14 +1,16 @@
 #pragma once
 // The files of a newly captured frame, made together: the picture file's
 // bytes and the triangle thumbnail, and their writing under the frame's names.
-// Plain functions of their arguments: a capture may call them on a thread of
-// its own.
+// Plain functions of their arguments, and an encoder of successive frames:
+// a capture may call them on a thread of its own.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "framefiles/frame_picture_file.h"
 #include "image/bitmap.h"
+#include "image/resample.h"
 
 namespace vidlomar {
 
@@ -20,6 +22,23 @@ struct TCapturedFrameFiles {
 // The thumbnail is scaled on a second thread while the picture is
 // compressed: the two take the same input and the capture waits for both.
 TCapturedFrameFiles EncodeCapturedFrame(const TBitmap& picture);
+
+// The files of a recording's frames, one after the other: what
+// EncodeCapturedFrame gives, made again only where rows changed since the
+// frame before (see TFramePictureEncoder), on the caller's thread.
+class TCapturedFrameEncoder {
+  public:
+    TCapturedFrameEncoder();
+    TCapturedFrameFiles Encode(const TBitmap& picture);
+    const TFramePictureEncoder& Picture() const { return picture_; }
+    const TRowKeepingResampler& Thumbnail() const { return thumbnail_; }
+    // Frees what is kept between frames.
+    void Clear();
+
+  private:
+    TFramePictureEncoder picture_;
+    TRowKeepingResampler thumbnail_;
+};
 
 // The names of one frame's files.
 struct TCapturedFramePaths {

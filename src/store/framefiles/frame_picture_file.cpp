@@ -23,6 +23,10 @@ constexpr size_t kMaxInflation = 1032;
 // The first read of a picture file: enough for the stream's start to inflate
 // to the bitmap headers.
 constexpr uint64_t kStreamHead = 64 * 1024;
+// Rows of a band that TFramePictureEncoder compresses on its own. Taller bands
+// compress a little better, shorter ones follow small changes more closely:
+// on a 1080p screen bands of 32 rows cost under 2 % of size, of 16 near 5 %.
+constexpr size_t kBandRows = 32;
 
 // The most a zlib stream of `size` bytes of content takes, as zlib's
 // compressBound gives it (stored blocks included), plus the stream's framing.
@@ -35,16 +39,12 @@ void Put(uint8_t*& at, uint32_t value, int bytes) {
         *at++ = static_cast<uint8_t>(value >> (8 * i));
 }
 
-// The layout EncodeBmp writes, built into a buffer that is reused: captures
-// come one after the other at one size, and fresh pages for every frame cost
-// as much as the copy.
-void BuildBmpImage(const TBitmap& bitmap, std::vector<uint8_t>& out) {
+// The headers EncodeBmp writes, kBmpHeaders bytes.
+void BuildBmpHeaders(const TBitmap& bitmap, uint8_t* at) {
     constexpr uint32_t kHeaders = kBmpHeaders;
     const size_t stride = bitmap.Stride();
     const size_t rowBytes = (stride + 3) / 4 * 4;
     const size_t imageSize = rowBytes * static_cast<size_t>(bitmap.Height);
-    out.resize(kHeaders + imageSize);
-    uint8_t* at = out.data();
     *at++ = 'B';
     *at++ = 'M';
     Put(at, static_cast<uint32_t>(kHeaders + imageSize), 4);
@@ -58,7 +58,17 @@ void BuildBmpImage(const TBitmap& bitmap, std::vector<uint8_t>& out) {
     Put(at, 0, 4);  // uncompressed
     Put(at, static_cast<uint32_t>(imageSize), 4);
     std::memset(at, 0, 16);  // resolution and colour counts
-    at += 16;
+}
+
+// The layout EncodeBmp writes, built into a buffer that is reused: captures
+// come one after the other at one size, and fresh pages for every frame cost
+// as much as the copy.
+void BuildBmpImage(const TBitmap& bitmap, std::vector<uint8_t>& out) {
+    const size_t stride = bitmap.Stride();
+    const size_t rowBytes = (stride + 3) / 4 * 4;
+    out.resize(kBmpHeaders + rowBytes * static_cast<size_t>(bitmap.Height));
+    BuildBmpHeaders(bitmap, out.data());
+    uint8_t* at = out.data() + kBmpHeaders;
     for (int y = bitmap.Height - 1; y >= 0; --y) {
         std::memcpy(at, bitmap.Row(y), stride);
         std::memset(at + stride, 0, rowBytes - stride);
@@ -146,6 +156,61 @@ std::vector<uint8_t> EncodeFramePicture(const TBitmap& bitmap) {
     compressed.clear();
     AppendDeflatedFast(image, compressed);
     return compressed;
+}
+
+std::vector<uint8_t> TFramePictureEncoder::Encode(const TBitmap& bitmap) {
+    const size_t stride = bitmap.Stride();
+    const size_t rowBytes = (stride + 3) / 4 * 4;
+    const auto rows = static_cast<size_t>(bitmap.Height);
+    const size_t bandCount = std::max<size_t>((rows + kBandRows - 1) / kBandRows, 1);
+    // The headers hold the size and format: equal headers, equal layout.
+    std::array<uint8_t, kBmpHeaders> headers{};
+    BuildBmpHeaders(bitmap, headers.data());
+    const bool same = kept_ && image_.size() == kBmpHeaders + rowBytes * rows &&
+                      bands_.size() == bandCount &&
+                      std::equal(headers.begin(), headers.end(), image_.begin());
+    // Until every changed band is compressed again, what is kept is of no picture.
+    kept_ = false;
+    changedRows_.assign(rows, same ? 0 : 1);
+    std::vector<uint8_t> bandChanged(bandCount, same ? 0 : 1);
+    if (!same) {
+        BuildBmpImage(bitmap, image_);
+        bands_.resize(bandCount);
+    } else {
+        // File rows are bottom-up; the padding after each stays zero.
+        for (size_t row = 0; row < rows; ++row) {
+            const size_t y = rows - 1 - row;
+            uint8_t* at = image_.data() + kBmpHeaders + row * rowBytes;
+            const uint8_t* from = bitmap.Row(static_cast<int>(y));
+            if (std::memcmp(at, from, stride) != 0) {
+                std::memcpy(at, from, stride);
+                changedRows_[y] = 1;
+                bandChanged[row / kBandRows] = 1;
+            }
+        }
+    }
+    bandsDeflated_ = 0;
+    const std::span<const uint8_t> image(image_);
+    for (size_t band = 0; band < bandCount; ++band) {
+        // The first band holds the headers too.
+        const size_t from = band == 0 ? 0 : kBmpHeaders + band * kBandRows * rowBytes;
+        const size_t to = kBmpHeaders + std::min(rows, (band + 1) * kBandRows) * rowBytes;
+        if (bandChanged[band] != 0 || bands_[band].plainBytes != to - from) {
+            deflater_.Deflate(image.subspan(from, to - from), bands_[band]);
+            ++bandsDeflated_;
+        }
+    }
+    kept_ = true;
+    std::vector<uint8_t> stream;
+    AppendJoinedRuns(bands_, stream);
+    return stream;
+}
+
+void TFramePictureEncoder::Clear() {
+    kept_ = false;
+    image_ = std::vector<uint8_t>();
+    bands_ = std::vector<TDeflatedRun>();
+    changedRows_ = std::vector<uint8_t>();
 }
 
 TBitmap DecodeFramePicture(std::span<const uint8_t> bytes, const std::string& path) {

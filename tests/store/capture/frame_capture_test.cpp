@@ -284,6 +284,40 @@ TEST(FrameCaptureTest, WideCapturesKeepWholeRows) {
     EXPECT_EQ(record.rows.size(), 4u + 2100 * 3);
 }
 
+// Frames that differ from the one before in a few rows, in none, in all, a
+// moved capture and a new recording of another size: each frame's files are
+// those of its own picture.
+TEST(FrameCaptureTest, SuccessiveFramesKeepTheirOwnPictureAndThumbnail) {
+    Recorder r(120, 90);
+    r.capture.SetCaptureRect(100, 80, 0, 0);
+    std::vector<TBitmap> expected;
+    const auto capture = [&](const TScreenRect& rect) {
+        r.capture.CaptureFullFrame(1);
+        expected.push_back(r.screen.Crop(rect));
+    };
+    capture({0, 0, 100, 80});
+    r.screen.Paint(50, 40, 1, 2, 3);
+    capture({0, 0, 100, 80});
+    capture({0, 0, 100, 80});
+    for (int y = 0; y < 90; ++y)
+        r.screen.Paint(y, y, 9, 9, 9);
+    capture({0, 0, 100, 80});
+    r.capture.MoveCapture(20, 10);
+    capture({20, 10, 100, 80});
+    r.capture.FinishRecording();
+    r.capture.SetCaptureRect(60, 50, 3, 4);
+    capture({4, 3, 60, 50});
+    r.capture.FinishRecording();
+    ASSERT_EQ(r.engine.Capture().LastFrameId(), 6);
+    for (int id = 1; id <= 6; ++id) {
+        const TBitmap& picture = expected[static_cast<size_t>(id - 1)];
+        EXPECT_EQ(ReadFramePictureFile(r.File(id, ".vqz")), picture) << "frame " << id;
+        EXPECT_EQ(LoadBmpFile(r.File(id, ".vqy")),
+                  MakeThumbnail(picture, TResampleFilter::Triangle))
+            << "frame " << id;
+    }
+}
+
 TEST(FrameCaptureTest, FramesInsertedAfterTheCurrentFrameAreNumberedAtTheEnd) {
     Recorder r;
     // Frames 1, 2 (with an object) and 3 of an open project.
