@@ -3,7 +3,9 @@
 //   - a synthetic recording of 100 frames of 1920 × 1080 (typing, a menu, a
 //     window dragged every tenth frame), built with and without changed-region
 //     images, every frame encoded anew (no cached screens);
-//   - the 800 × 600 sample project of make-sample;
+//   - the 800 × 600 sample project of make-sample, without its objects and,
+//     with the Qt layers built, with its captions, box, image and rollover
+//     (the captions drawn by the program's renderer);
 //   - ffmpeg -f swf (flv1) on the same 100 frames, piped in as raw BGR.
 // Each build runs in a fresh process of this program ("--build-one"), so that
 // its memory peak is its own: the peak is the growth of the resident set's
@@ -58,21 +60,25 @@ struct TFixture {
     sample::TSampleProject synthetic;  // its pictures also go to ffmpeg
     std::string syntheticHome, syntheticProject;
     std::string sampleHome, sampleProject;
-    std::string sampleSource;  // how the sample project was made
+    std::string objectsHome, objectsProject;  // empty without make-sample
+    std::string sampleSource;                 // how the sample project was made
     std::string rowsHome, rowsProject;
 };
+
+enum class TBuildProject { Synthetic, Sample, SampleWithObjects };
 
 struct TBuildCase {
     const char* benchmark;
     const char* label;
-    bool synthetic;  // else the sample project
+    TBuildProject project;
     bool changedRegions;
 };
 
 constexpr TBuildCase kBuildCases[] = {
-    {"BM_BuildChangedRegions", "changed regions", true, true},
-    {"BM_BuildFullFrames", "full frames", true, false},
-    {"BM_BuildSample", "sample project", false, true},
+    {"BM_BuildChangedRegions", "changed regions", TBuildProject::Synthetic, true},
+    {"BM_BuildFullFrames", "full frames", TBuildProject::Synthetic, false},
+    {"BM_BuildSample", "sample project", TBuildProject::Sample, true},
+    {"BM_BuildSampleObjects", "sample with objects", TBuildProject::SampleWithObjects, true},
 };
 
 std::string ThisProgram() {
@@ -108,7 +114,12 @@ void WriteSample(TFixture& f) {
     const fs::path makeSample = fs::path(ThisProgram()).parent_path() / "make-sample";
     if (fs::exists(makeSample)) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        const bench::TChildRun run = bench::RunChild({makeSample.string(), "--home", f.sampleHome});
+        const bench::TChildRun run =
+            bench::RunChild({makeSample.string(), "--home", f.sampleHome, "--without-objects"});
+        const bench::TChildRun withObjects =
+            bench::RunChild({makeSample.string(), "--home", f.objectsHome});
+        if (withObjects.exitCode == 0)
+            f.objectsProject = FirstProjectFile(f.objectsHome).value_or("");
         if (run.exitCode == 0) {
             if (auto project = FirstProjectFile(f.sampleHome)) {
                 f.sampleProject = *project;
@@ -151,9 +162,18 @@ void KeepMovie(const std::string& output, const std::string& benchmark) {
 
 std::optional<TBuildFigures> BuildInChild(const TFixture& f, const TBuildCase& c) {
     const std::string output = f.folder.File("built.swf");
-    const bench::TChildRun run = bench::RunChild(
-        {ThisProgram(), kBuildOneFlag, c.synthetic ? f.syntheticHome : f.sampleHome,
-         c.synthetic ? f.syntheticProject : f.sampleProject, output, c.changedRegions ? "1" : "0"});
+    const bool objects = c.project == TBuildProject::SampleWithObjects;
+    const std::string& home = c.project == TBuildProject::Synthetic ? f.syntheticHome
+                              : objects                             ? f.objectsHome
+                                                                    : f.sampleHome;
+    const std::string& project = c.project == TBuildProject::Synthetic ? f.syntheticProject
+                                 : objects                             ? f.objectsProject
+                                                                       : f.sampleProject;
+    if (project.empty())
+        return std::nullopt;
+    const bench::TChildRun run =
+        bench::RunChild({ThisProgram(), kBuildOneFlag, home, project, output,
+                         c.changedRegions ? "1" : "0", objects ? "captions" : "-"});
     KeepMovie(output, c.benchmark);
     fs::remove(output);
     if (run.exitCode != 0) {
@@ -263,7 +283,7 @@ void AddGoals(TMultiplesReporter& reporter) {
         const std::string label = std::string(c.label) + ": ";
         // The goals against ffmpeg are those of the usual build, with changed
         // regions; the build without them is shown for comparison.
-        if (c.synthetic && c.changedRegions) {
+        if (c.project == TBuildProject::Synthetic && c.changedRegions) {
             reporter.AddRatio(label + "time vs ffmpeg", {ffmpeg, {}}, {ours, {}}, 1, "faster");
             reporter.AddRatio(label + "size vs ffmpeg", {ffmpeg, "bytes/frame"},
                               {ours, "bytes/frame"}, 3, "smaller");
@@ -282,14 +302,15 @@ void AddGoals(TMultiplesReporter& reporter) {
 int main(int argc, char** argv) {
     using namespace vidlomar;
     if (argc > 1 && std::string(argv[1]) == kBuildOneFlag) {
-        if (argc != 6) {
-            std::fprintf(stderr, "usage: %s %s HOME PROJECT OUTPUT CHANGED_REGIONS\n", argv[0],
-                         kBuildOneFlag);
+        if (argc != 7) {
+            std::fprintf(stderr, "usage: %s %s HOME PROJECT OUTPUT CHANGED_REGIONS CAPTIONS\n",
+                         argv[0], kBuildOneFlag);
             return 2;
         }
         // As the program sets it at its start; the build's memory peak depends on it.
         FixMmapThresholdForBuilds();
-        return bench::RunOneBuild(argv[2], argv[3], argv[4], std::string(argv[5]) == "1");
+        return bench::RunOneBuild(argv[2], argv[3], argv[4], std::string(argv[5]) == "1",
+                                  std::string(argv[6]) == "captions");
     }
     if (argc == 4 && std::string(argv[1]) == kLoadOneFlag) {
         FixMmapThresholdForBuilds();
@@ -299,6 +320,7 @@ int main(int argc, char** argv) {
     TFixture f;
     f.syntheticHome = f.folder.File("synthetic");
     f.sampleHome = f.folder.File("sample");
+    f.objectsHome = f.folder.File("objects");
     f.rowsHome = f.folder.File("rows");
     WriteSynthetic(f);
     WriteSample(f);

@@ -9,10 +9,17 @@
 #include <exception>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <vector>
 
 #include "build_console.h"
+#ifdef VIDLOMAR_BENCH_CAPTIONS
+#include <QGuiApplication>
+
+#include "caption/qt_caption_renderer.h"
+#include "rtf/rich_text.h"
+#endif
 #include "engine/capture_engine.h"
 #include "framefiles/frame_files.h"
 #include "frames/frames.h"
@@ -86,7 +93,7 @@ void ScreenBytes(const std::vector<TBandwidthRow>& rows, TBuildFigures& f) {
 }  // namespace
 
 int RunOneBuild(const std::string& home, const std::string& projectFile,
-                const std::string& outputPath, bool changedRegions) {
+                const std::string& outputPath, bool changedRegions, bool captions) {
     try {
         ::setenv("VIDLOMAR_HOME", home.c_str(), 1);
         // As the program does at start.
@@ -108,6 +115,29 @@ int RunOneBuild(const std::string& home, const std::string& projectFile,
                                       state,  bandwidth, host,  progress};
         environment.menu.reuseCachedScreens = false;
         environment.menu.changedRegions = changedRegions;
+#ifdef VIDLOMAR_BENCH_CAPTIONS
+        // The renderer lays text out with Qt; the offscreen platform has the fonts.
+        int argc = 1;
+        char name[] = "build_bench";
+        char* argv[] = {name, nullptr};
+        std::optional<QGuiApplication> app;
+        std::optional<TQtCaptionRenderer> renderer;
+        if (captions) {
+            app.emplace(argc, argv);
+            renderer.emplace(engine.Folders().ImagesFolder());
+            environment.captionRenderer = &*renderer;
+            // The editor has drawn captions before any build: the fonts are
+            // loaded off the clock.
+            TCaption warm;
+            warm.RichText = RichTextFromPlain("Warm مرحباً", TTextStyle{}, TParagraphAlign::Left);
+            warm.WidthPx = 100;
+            warm.HeightPx = 40;
+            renderer->RenderCaption(warm);
+            renderer->TakeStyleProblems();
+        }
+#else
+        (void)captions;
+#endif
 
         TBuildFigures f;
         const auto backupStart = std::chrono::steady_clock::now();

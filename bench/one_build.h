@@ -29,10 +29,12 @@ struct TBuildFigures {
 };
 
 // The project's whole movie with every screen encoded anew (no cached
-// images), with or without changed-region images. Prints the figures on
-// standard output; returns the process's exit code (0 when built).
+// images), with or without changed-region images; with `captions` the
+// captions are drawn by the program's renderer (when this benchmark has it),
+// else left out. Prints the figures on standard output; returns the
+// process's exit code (0 when built).
 int RunOneBuild(const std::string& home, const std::string& projectFile,
-                const std::string& outputPath, bool changedRegions);
+                const std::string& outputPath, bool changedRegions, bool captions);
 
 // One line of "key value" pairs, and back; nullopt when a figure is missing.
 std::string FormatBuildFigures(const TBuildFigures& figures);

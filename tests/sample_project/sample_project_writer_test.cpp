@@ -192,5 +192,62 @@ TEST(SampleProjectWriterTest, PicturesThatDoNotMatchAreRefusedBeforeAnythingIsWr
     }
 }
 
+// Objects come after their frame's row, numbered from SubFrameID 2, with a
+// Link to the UniqueID of the object named, and an image's picture in the
+// project folder.
+TEST(SampleProjectWriterTest, ObjectsGetTheirRowsLinksAndPictures) {
+    TempFolder scratch;
+    const std::string home = (scratch.Path() / "home").string();
+    TSampleProject project;
+    project.frames.push_back({.picture = Screen(40)});
+    project.frames[0].objects = {
+        {.type = 8, .left = 5, .top = 6, .width = 20, .height = 10, .linkTo = 2},
+        {.type = 1,
+         .transparency = 50,
+         .image = "pic.bmp",
+         .audioPause = true,
+         .picture = Screen(90)},
+        {.type = 6,
+         .startTime = 3,
+         .endTime = 7,
+         .timing = 40,
+         .transition = "No Transition",
+         .image = "S1.bmp",
+         .description = "Over",
+         .textAlign = 2},
+    };
+    const std::string file = WriteSampleProject(home, project);
+
+    HomeScope scope(home);
+    TFrames table;
+    TCaptureEngine engine;
+    TFrameFiles files(engine);
+    ASSERT_TRUE(engine.ProjectFile().LoadProject(file, table));
+    EXPECT_EQ(engine.Settings().Project().Frames, 1);
+    ASSERT_EQ(table.RecordCount(), 4);
+    std::vector<int32_t> uniqueIds, links;
+    table.First();
+    table.Next();
+    for (int sub = 2; sub <= 4; ++sub, table.Next()) {
+        SCOPED_TRACE(sub);
+        EXPECT_EQ(table.Field(TFrameField::SubFrameID).AsInteger(), sub);
+        EXPECT_EQ(table.Field(TFrameField::FrameNumber).AsInteger(), 1);
+        uniqueIds.push_back(table.Field(TFrameField::UniqueID).AsInteger());
+        links.push_back(table.Field(TFrameField::Link).IsNull()
+                            ? 0
+                            : table.Field(TFrameField::Link).AsInteger());
+    }
+    EXPECT_EQ(links, (std::vector<int32_t>{uniqueIds[2], 0, 0}));
+    table.Last();
+    EXPECT_EQ(table.Field(TFrameField::Type).AsInteger(), 6);
+    EXPECT_EQ(table.Field(TFrameField::StartTime).AsInteger(), 3);
+    EXPECT_EQ(table.Field(TFrameField::EndTime).AsInteger(), 7);
+    EXPECT_EQ(table.Field(TFrameField::Timing).AsInteger(), 40);
+    EXPECT_EQ(table.Field(TFrameField::Transition).AsString(), "No Transition");
+    EXPECT_EQ(table.Field(TFrameField::Description).AsBytes(), "Over");
+    EXPECT_EQ(table.Field(TFrameField::TextAlign).AsInteger(), 2);
+    EXPECT_TRUE(fs::is_regular_file(engine.Folders().ProjectFolder() + "pic.bmp"));
+}
+
 }  // namespace
 }  // namespace vidlomar::sample

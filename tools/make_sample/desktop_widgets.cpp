@@ -2,8 +2,17 @@
 
 #include <QLinearGradient>
 #include <QPainterPath>
+#include <cstring>
 
 namespace vidlomar::sample {
+
+TBitmap ToBitmap(const QImage& image) {
+    const QImage bgr = image.convertToFormat(QImage::Format_BGR888);
+    TBitmap bitmap(bgr.width(), bgr.height());
+    for (int y = 0; y < bgr.height(); ++y)
+        std::memcpy(bitmap.Row(y), bgr.constScanLine(y), bitmap.Stride());
+    return bitmap;
+}
 namespace {
 
 // The palette of the made-up desktop.

@@ -6,13 +6,19 @@
 // the same pixels.
 
 #include <QColor>
+#include <QImage>
 #include <QPainter>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 #include <vector>
 
+#include "image/bitmap.h"
+
 namespace vidlomar::sample {
+
+// The picture as a 24-bit bitmap.
+TBitmap ToBitmap(const QImage& image);
 
 // One entry of a drop-down menu; an empty text is a separator.
 struct TMenuEntry {

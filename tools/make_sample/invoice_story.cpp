@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "desktop_widgets.h"
+#include "story_objects.h"
 
 namespace vidlomar::sample {
 
@@ -39,6 +40,7 @@ struct TLayout {
     QRect unpaidLink;
     std::vector<QRect> rows;
     QRect appIcon;
+    QRect status;
 };
 
 const QStringList kMenus = {"File", "Edit", "Invoice", "Customers", "Reports", "Help"};
@@ -166,7 +168,8 @@ void DrawScene(QPainter& qp, const TScene& scene, TLayout& layout) {
     layout.rows =
         painter.ListView(QRect(mainLeft, bodyTop + 50, client.right() - 12 - mainLeft, 280),
                          kColumns, rows, scene.selectedRow, totalRow);
-    painter.StatusBar(QRect(client.left(), client.bottom() - 23, client.width(), 24), scene.status);
+    layout.status = QRect(client.left(), client.bottom() - 23, client.width(), 24);
+    painter.StatusBar(layout.status, scene.status);
 
     if (scene.openMenu == kInvoiceMenu) {
         const QRect title = layout.menuItems[kInvoiceMenu];
@@ -177,14 +180,6 @@ void DrawScene(QPainter& qp, const TScene& scene, TLayout& layout) {
         DrawInvoiceDialog(painter, scene, layout);
     if (scene.detail)
         DrawInvoiceWindow(painter);
-}
-
-TBitmap ToBitmap(const QImage& image) {
-    const QImage bgr = image.convertToFormat(QImage::Format_BGR888);
-    TBitmap bitmap(bgr.width(), bgr.height());
-    for (int y = 0; y < bgr.height(); ++y)
-        std::memcpy(bitmap.Row(y), bgr.constScanLine(y), bitmap.Stride());
-    return bitmap;
 }
 
 TBitmap Render(const TScene& scene, TLayout* layout = nullptr) {
@@ -216,8 +211,8 @@ std::vector<TBitmap> Typing(TScene scene, QString TScene::*field, const QString&
 
 }  // namespace
 
-TSampleProject InvoiceStory(const std::string& name,
-                            const std::optional<std::string>& narrationWav) {
+TSampleProject InvoiceStory(const std::string& name, const std::optional<std::string>& narrationWav,
+                            bool withObjects) {
     TSampleProject project;
     project.name = name;
     project.fps = 15;  // three seconds a frame
@@ -241,6 +236,8 @@ TSampleProject InvoiceStory(const std::string& name,
     TSampleFrame dialog;
     ClickOn(dialog, layout.menuEntries[0]);
     dialog.picture = Render(scene, &layout);
+    TStoryPlaces places;
+    places.dialogFields = layout.customerField.united(layout.amountField);
 
     scene.focus = 0;
     TSampleFrame customer;
@@ -263,6 +260,7 @@ TSampleProject InvoiceStory(const std::string& name,
     TSampleFrame saved;
     ClickOn(saved, layout.saveButton);
     saved.picture = Render(scene, &layout);
+    places.status = layout.status;
     // Over to the link: a hand, on a straight line.
     saved.cursor = 1;
     saved.straightPath = true;
@@ -273,6 +271,7 @@ TSampleProject InvoiceStory(const std::string& name,
     TSampleFrame unpaid;
     ClickOn(unpaid, layout.unpaidLink);
     unpaid.picture = Render(scene, &layout);
+    places.totalRow = layout.rows.back();
 
     scene.selectedRow = 2;  // INV-1005 in the unpaid list
     scene.detail = true;
@@ -283,6 +282,8 @@ TSampleProject InvoiceStory(const std::string& name,
     opening.timing = 150;  // the last screen stays a little longer
 
     project.frames = {opened, menu, dialog, customer, amount, saved, unpaid, opening};
+    if (withObjects)
+        AddStoryObjects(project, places);
     return project;
 }
 

@@ -18,7 +18,8 @@ inline constexpr int kStoryHeightPx = 600;
 extern const char* const kStoryNarration;
 
 // The frames of the story; the first carries `narrationWav` when given.
-TSampleProject InvoiceStory(const std::string& name,
-                            const std::optional<std::string>& narrationWav);
+// `withObjects` adds the captions, box, image and rollover of story_objects.h.
+TSampleProject InvoiceStory(const std::string& name, const std::optional<std::string>& narrationWav,
+                            bool withObjects);
 
 }  // namespace vidlomar::sample

@@ -1,5 +1,7 @@
-// make-sample --home DIR [--name Sample]: writes the sample project, a short
-// recording of a made-up invoicing application, into the home folder DIR.
+// make-sample --home DIR [--name Sample] [--without-objects]: writes the
+// sample project, a short recording of a made-up invoicing application with
+// captions, a highlight box, an image and a rollover on its frames (none with
+// --without-objects), into the home folder DIR.
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -15,7 +17,7 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: make-sample --home DIR [--name NAME]\n");
+    std::fprintf(stderr, "usage: make-sample --home DIR [--name NAME] [--without-objects]\n");
     return 2;
 }
 
@@ -34,9 +36,12 @@ void UseOffscreenWithoutDisplay() {
 int main(int argc, char** argv) {
     std::string home;
     std::string name = "Sample";
+    bool withObjects = true;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if ((arg == "--home" || arg == "--name") && i + 1 < argc)
+        if (arg == "--without-objects")
+            withObjects = false;
+        else if ((arg == "--home" || arg == "--name") && i + 1 < argc)
             (arg == "--home" ? home : name) = argv[++i];
         else
             return Usage();
@@ -54,7 +59,8 @@ int main(int argc, char** argv) {
     try {
         using namespace vidlomar::sample;
         const TNarration narration = MakeNarration(scratch.path().toStdString(), kStoryNarration);
-        const std::string file = WriteSampleProject(home, InvoiceStory(name, narration.wavPath));
+        const std::string file =
+            WriteSampleProject(home, InvoiceStory(name, narration.wavPath, withObjects));
         std::printf("%s (narration: %s)\n", file.c_str(),
                     narration.spoken ? "espeak-ng" : "chime, espeak-ng is not installed");
     } catch (const std::exception& error) {

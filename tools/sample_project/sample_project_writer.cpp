@@ -149,6 +149,7 @@ void AppendObjectRows(TFrames& table, TCaptureEngine& engine, int frameId,
         table.Field(TFrameField::FrameWidth).SetInteger(object.frameWidth);
         table.Field(TFrameField::Image).SetString(object.image);
         table.Field(TFrameField::Description).SetBytes(object.description);
+        table.Field(TFrameField::TextAlign).SetInteger(object.textAlign);
         table.Field(TFrameField::AudioPause).SetBoolean(object.audioPause);
         table.Post();
         rows.push_back(table.GetBookmark());

@@ -31,6 +31,7 @@ struct TSampleObject {
     int frameWidth = 0;
     std::string image{};        // a caption's style, an image's file name
     std::string description{};  // a caption's rich text (RTF or plain text)
+    int textAlign = 0;          // a caption's: 0 left, 1 centre, 2 right
     bool audioPause = false;    // an image's transparent background
     // The picture of an image object, written as a bitmap file under `image`
     // into the project folder.
