@@ -138,6 +138,9 @@ struct TControllerState {
     bool verticalController = false;
     bool infoScreenWanted = false;
     bool gotoUsed = false;
+    // A controller was asked for, but the style has pictures without its
+    // preview (or its name is no plain file name): the movie gets none.
+    bool styleMissing = false;
 };
 
 struct TBuildContext {

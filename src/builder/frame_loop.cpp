@@ -64,13 +64,6 @@ void FrameAudio(TBuildContext& context, int frame, const TFrameRowValues& row) {
     context.timing.hasAudio = true;
 }
 
-std::string CloseText(BuildTarget target, bool fullScreenExport) {
-    if (target == BuildTarget::InternalPreview || target == BuildTarget::ProjectorExport)
-        return "fscommand:quit";
-    return fullScreenExport ? "javascript:window.close();window.opener.close();"
-                            : "javascript:window.close();";
-}
-
 void AppendBandwidthRow(TSWFLowLib& low, std::vector<TBandwidthRow>& bandwidth, int frame) {
     const int64_t bytes = low.SizeSinceMark();
     TBandwidthRow row;

@@ -21,4 +21,11 @@ void WriteMarkerAction(TSWFLib& swf, std::string_view text) {
     actions.WriteDoAction();
 }
 
+std::string CloseText(BuildTarget target, bool fullScreenExport) {
+    if (target == BuildTarget::InternalPreview || target == BuildTarget::ProjectorExport)
+        return "fscommand:quit";
+    return fullScreenExport ? "javascript:window.close();window.opener.close();"
+                            : "javascript:window.close();";
+}
+
 }  // namespace vidlomar

@@ -3,7 +3,10 @@
 // "[PLAY]", "[NOAUDIO]", "[LABEL]" + a frame label, or a URL opened in the
 // movie's own window.
 
+#include <string>
 #include <string_view>
+
+#include "movie_builder.h"
 
 namespace vidlomar {
 
@@ -11,5 +14,9 @@ class TSWFLib;
 
 // `text` is UTF-8.
 void WriteMarkerAction(TSWFLib& swf, std::string_view text);
+
+// The text that closes the player or the browser window at the end of the
+// movie, and behind the controller's exit button.
+std::string CloseText(BuildTarget target, bool fullScreenExport);
 
 }  // namespace vidlomar

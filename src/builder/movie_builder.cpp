@@ -20,7 +20,8 @@
 #include "frames/frame_codes.h"
 #include "frames/frames.h"
 #include "fs/file_status.h"
-#include "paths/home_folder.h"
+#include "paths/plain_name.h"
+#include "program_sounds.h"
 #include "projectlist/project_backup.h"
 #include "strings/string_table.h"
 #include "tablefile/frames_table_file.h"
@@ -54,21 +55,14 @@ TSoundFileAccess StoreSoundAccess() {
             }};
 }
 
-// A sound of the program folder, or none when it cannot be loaded; one that
-// is no MP3 is left out with a message.
-std::unique_ptr<TSWFSound> LoadProgramSound(TBuildOutput& output, TBuildHost& host,
-                                            const std::string& name) {
-    auto sound = std::make_unique<TSWFSound>(output.swf.LowLib(), output.soundAccess);
-    try {
-        if (sound->LoadFile(HomeFolder() + name) == TSWFSound::kNoSound)
-            return nullptr;
-    } catch (const TFileError&) {
-        return nullptr;
-    } catch (const TSwfSoundFormatError& error) {
-        host.ShowMessage(BuildText("BuildSoundNotMp3", error.FileName()));
-        return nullptr;
+bool SomeStylePictureExists(const std::string& graphicsFolder, const std::string& style) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(graphicsFolder, error), end; !error && it != end;
+         it.increment(error)) {
+        if (it->path().filename().string().rfind(style + "-", 0) == 0)
+            return true;
     }
-    return sound;
+    return false;
 }
 
 bool StepButtonPictureExists(const std::string& graphicsFolder, const std::string& style) {
@@ -161,7 +155,16 @@ bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, TFrameRan
         return false;
     }
 
-    if (!IsRegularFile(engine.Folders().GraphicsFolder() + project.Playbackstyle + "-preview.bmp"))
+    const bool styleFound =
+        IsPlainFileName(project.Playbackstyle) &&
+        IsRegularFile(engine.Folders().GraphicsFolder() + project.Playbackstyle + "-preview.bmp");
+    // A style of which nothing is there is simply not shown; one with some
+    // pictures but no preview, or a name that leads elsewhere, is told.
+    const bool styleMissing =
+        !styleFound && project.Playbackcontrolpos != 0 && !project.Playbackstyle.empty() &&
+        (!IsPlainFileName(project.Playbackstyle) ||
+         SomeStylePictureExists(engine.Folders().GraphicsFolder(), project.Playbackstyle));
+    if (!styleFound)
         project.Playbackcontrolpos = 0;
     if (!project.BackedUp) {
         try {
@@ -186,6 +189,7 @@ bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, TFrameRan
     context.plan.firstFrame = range.First();
     context.plan.lastFrame = range.LastOf(frameCount);
     context.plan.quietBuild = range.Quiet();
+    context.controller.styleMissing = styleMissing;
 
     TBuildShown shown(env, range.Quiet());
 
@@ -231,7 +235,7 @@ bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, TFrameRan
 
     const std::string style = ToUpperAscii(project.Playbackstyle);
     context.controller.buttonsStyle = style.find("BUTTONS") != std::string::npos;
-    if (!context.controller.buttonsStyle)
+    if (!context.controller.buttonsStyle && IsPlainFileName(project.Playbackstyle))
         context.controller.stepButtons =
             StepButtonPictureExists(engine.Folders().GraphicsFolder(), project.Playbackstyle);
     context.controller.verticalController = style.find("VERTICAL") != std::string::npos;

@@ -45,6 +45,8 @@ struct TBuildPreferences {
     bool PlayKeyClicks = true;  // the key sound with each keystroke image
     bool VisualClicks = true;   // the click mark where the pointer clicks
     bool DoubleSize = false;    // pointer shapes at twice their size
+    // The product's web site, linked from the info screen; empty: no link.
+    std::string ProductWebSite;
 };
 
 // The progress window. The build calls it on its own thread; Cancel (from

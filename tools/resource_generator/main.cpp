@@ -6,6 +6,7 @@
 #include <string>
 
 #include "caption_artwork.h"
+#include "controller_artwork.h"
 #include "paths/home_folder.h"
 #include "shipped_sounds.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
             throw std::runtime_error(std::string("Cannot create the folder ") + argv[1]);
         vidlomar::WriteShippedSounds(argv[1]);
         vidlomar::WriteShippedCaptionStyles(std::string(argv[1]) + "/images");
+        vidlomar::WriteShippedControllerArtwork(argv[1]);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "[resources] %s\n", error.what());
         return 1;

@@ -193,11 +193,21 @@ TSynthSound ClickSound() {
     return mix.Finish(0.7);
 }
 
+TSynthSound InfoSound() {
+    TMix mix(11025, 600);
+    mix.Tone(0, 880, 180, 0.6);  // two soft bell notes, a fifth apart
+    mix.Tone(0, 1760, 60, 0.15);
+    mix.Tone(140, 1318.5, 220, 0.5);
+    mix.Tone(140, 2637, 70, 0.12);
+    return mix.Finish(0.6);
+}
+
 void WriteShippedSounds(const std::string& folder) {
     const std::filesystem::path out(folder);
     TTempFolder temp;
     WriteMp3((out / "mouse.mp3").string(), MouseClickSound(), temp);
     WriteMp3((out / "keyClick.mp3").string(), KeyClickSound(), temp);
+    WriteMp3((out / "info.mp3").string(), InfoSound(), temp);
     WriteWav((out / "CAMERA.wav").string(), CameraSound());
     WriteWav((out / "CLICK.wav").string(), ClickSound());
 }

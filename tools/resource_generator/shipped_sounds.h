@@ -18,12 +18,15 @@ struct TSynthSound {
 TSynthSound MouseClickSound();
 // The tap a recorded keystroke adds: ~70 ms at 11025 Hz.
 TSynthSound KeyClickSound();
+// The chime the info screen of a movie plays when it opens: ~600 ms at
+// 11025 Hz.
+TSynthSound InfoSound();
 // The capture feedback: a shutter (two clicks and a short whir) and a click,
 // both at 22050 Hz.
 TSynthSound CameraSound();
 TSynthSound ClickSound();
 
-// Writes "mouse.mp3", "keyClick.mp3", "CAMERA.wav" and "CLICK.wav" into
+// Writes "mouse.mp3", "keyClick.mp3", "info.mp3", "CAMERA.wav" and "CLICK.wav" into
 // `folder` (which must exist). The MP3s go through the store's encoder from
 // WAVs in a temporary folder. Throws std::runtime_error naming the file.
 void WriteShippedSounds(const std::string& folder);

@@ -11,6 +11,7 @@
 #include "framefiles/frame_files.h"
 #include "paths/file_name.h"
 #include "paths/home_folder.h"
+#include "playback_controller.h"
 #include "preferences/options.h"
 #include "project/data_folder.h"
 #include "project/output_guard.h"
@@ -59,7 +60,8 @@ TBuildPreferences BuildPreferencesOf(const TOptions& options) {
     return {.RecordClicks = options.RecordClicks,
             .PlayKeyClicks = options.PlayKeyClicks,
             .VisualClicks = options.VisualClicks,
-            .DoubleSize = options.DoubleSize};
+            .DoubleSize = options.DoubleSize,
+            .ProductWebSite = options.ProductWebSite};
 }
 
 // The file name of a path up to its first point.
@@ -94,6 +96,7 @@ bool TMovieBuildController::Build(const std::string& outputPath, TFrameRange ran
     TWindowBuildHost host(window_);
     // Styles added to the images folder since the last build are found.
     CaptionRenderer().DropStyleCache();
+    TPlaybackController controller;
     TBuildEnvironment environment{.engine = engine_,
                                   .frames = frames_,
                                   .frameFiles = frameFiles_,
@@ -103,6 +106,7 @@ bool TMovieBuildController::Build(const std::string& outputPath, TFrameRange ran
                                   .bandwidth = bandwidth_,
                                   .host = host,
                                   .progress = progress,
+                                  .controllerSteps = &controller,
                                   .captionRenderer = &CaptionRenderer()};
     return BuildMovie(environment, outputPath, range, target);
 }

@@ -46,6 +46,8 @@ struct TOptions {
     std::array<std::string, 5> RecentProjects;
     bool ResizeRepos = true;
     bool AutoSizeCaptions = false;
+    // The product's web site, linked from a movie's info screen; empty: no link.
+    std::string ProductWebSite;
 };
 
 }  // namespace vidlomar

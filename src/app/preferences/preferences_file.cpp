@@ -102,6 +102,7 @@ std::vector<TPreferenceKey> PreferenceKeys(TSecretProtector& secrets, const TDat
              ini.WriteString("Main", "lastUpgrade", dates.Format(o.lastUpgrade));
          }},
         TextKey("Main", "BackupDir", VIDLOMAR_FIELD(BackupDir), ""),
+        TextKey("Main", "ProductWebSite", VIDLOMAR_FIELD(ProductWebSite), ""),
         {"Main", "Watch", [](const TIniFile&, TOptions&) {},
          [](const TOptions&, TIniFile& ini) { ini.WriteString("Main", "Watch", "0"); }},
         IntKey("Movie", "CaptionSpeed", VIDLOMAR_FIELD(MovieDefaults.CaptionSpeed), 50, 50),

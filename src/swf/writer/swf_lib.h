@@ -101,6 +101,11 @@ class TSWFLib {
     int AddEditText(int fontId, int depth, int x, int y, int width, int height, int fontSize,
                     uint32_t color, std::string_view initialText, std::string_view variableName,
                     bool password);
+    // A read-only DefineEditText field showing `text`, defined but not
+    // placed (a movie clip may place it); the viewer can neither select
+    // nor change it. Pixels, exactly as given; `color` 0x00BBGGRR.
+    int AddTextField(int fontId, int x, int y, int width, int height, int fontSize, uint32_t color,
+                     std::string_view text);
 
     // Other tags.
     void AddStringTag(std::string_view text, int code);

@@ -86,15 +86,19 @@ int TSWFSound::LoadFile(const std::string& fileName) {
 }
 
 void TSWFSound::WriteStartSound() {
-    lowLib_.BeginTag(swf_tag::kStartSound);
-    lowLib_.WriteU16(static_cast<uint32_t>(soundId_));
+    WriteStartSound(lowLib_);
+}
+
+void TSWFSound::WriteStartSound(TSWFLowLib& timeline) const {
+    timeline.BeginTag(swf_tag::kStartSound);
+    timeline.WriteU16(static_cast<uint32_t>(soundId_));
     // SOUNDINFO without stop, guard, envelope, loops or in and out points.
-    lowLib_.ResetBits();
-    lowLib_.WriteUBits(4, 0);
+    timeline.ResetBits();
+    timeline.WriteUBits(4, 0);
     for (int i = 0; i < 4; ++i)
-        lowLib_.WriteBit(false);
-    lowLib_.FlushBits();
-    lowLib_.EndTag();
+        timeline.WriteBit(false);
+    timeline.FlushBits();
+    timeline.EndTag();
 }
 
 }  // namespace vidlomar

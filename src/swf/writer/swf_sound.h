@@ -57,6 +57,8 @@ class TSWFSound {
     // MP3 frame header; and what reading the file throws (TFileError).
     int LoadFile(const std::string& fileName);
     void WriteStartSound();
+    // Starts it on another timeline, a movie clip's being written.
+    void WriteStartSound(TSWFLowLib& timeline) const;
     int SoundId() const { return soundId_; }
 
     // The two-bit rate field: 5.5, 11, 22 or 44 kHz, or -1.

@@ -45,4 +45,22 @@ int TSWFLib::AddEditText(int fontId, int depth, int x, int y, int width, int hei
     return id;
 }
 
+int TSWFLib::AddTextField(int fontId, int x, int y, int width, int height, int fontSize,
+                          uint32_t color, std::string_view text) {
+    lowLib_.BeginTag(swf_tag::kDefineEditText);
+    const int id = lowLib_.NextCharacterId();
+    lowLib_.WriteU16(static_cast<uint32_t>(id));
+    lowLib_.WriteRect(Twips::FromPixels(x), Twips::FromPixels(y), Twips::FromPixels(x + width),
+                      Twips::FromPixels(y + height));
+    lowLib_.WriteU8(0x80u | 0x08u | 0x04u | 0x01u);  // has text, read-only, colour, font
+    lowLib_.WriteU8(0x10u);                          // no selection
+    lowLib_.WriteU16(static_cast<uint32_t>(fontId));
+    lowLib_.WriteU16(static_cast<uint32_t>(fontSize * 20));
+    lowLib_.WriteColorAlpha(color, 255);
+    lowLib_.WriteString("");
+    lowLib_.WriteString(text);
+    lowLib_.EndTag();
+    return id;
+}
+
 }  // namespace vidlomar

@@ -18,6 +18,8 @@
 //                                  `within` ms
 //   { "click": [x, y] }            a click at stage pixel (x, y)
 //   { "pointer": [x, y] }          the pointer moved to stage pixel (x, y)
+//   { "press": [x, y] }            the pointer to (x, y) and the button down
+//   { "release": true }            the button up where the pointer is
 //   { "type": "text" }             keys typed into the focused element
 //   { "fscommands": [ { "command": "c", "args": "a" } ], "timeout": ms }
 //                                  these calls arrived, in this order
@@ -210,6 +212,13 @@ async function playMovie(browser, origin, set, movie) {
       } else if ('pointer' in step) {
           // In a few moves, so that the player sees the pointer cross edges.
           await page.mouse.move(box.x + step.pointer[0], box.y + step.pointer[1], {steps: 5});
+      } else if ('press' in step) {
+          await page.mouse.move(box.x + step.press[0], box.y + step.press[1]);
+          await page.waitForTimeout(100);
+          await page.mouse.down();
+          await page.waitForTimeout(100);
+      } else if ('release' in step) {
+          await page.mouse.up();
       } else if ('type' in step) {
           await page.keyboard.type(step.type, {delay: 40});
       } else if ('fscommands' in step) {
