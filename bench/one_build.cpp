@@ -26,6 +26,7 @@
 #include "movie_builder.h"
 #include "paths/home_folder.h"
 #include "paths/shipped_resources.h"
+#include "playback_controller.h"
 #include "projectlist/project_backup.h"
 #include "resident_memory.h"
 
@@ -113,6 +114,9 @@ int RunOneBuild(const std::string& home, const std::string& projectFile,
         TFMovieProgress progress;  // shows nothing
         TBuildEnvironment environment{engine, frames,    files, {},      {},
                                       state,  bandwidth, host,  progress};
+        // The controller the project names, as the program builds it.
+        TPlaybackController controller;
+        environment.controllerSteps = &controller;
         environment.menu.reuseCachedScreens = false;
         environment.menu.changedRegions = changedRegions;
 #ifdef VIDLOMAR_BENCH_CAPTIONS
