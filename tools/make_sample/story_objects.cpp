@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <cstdint>
 
 #include "caption/caption.h"
 #include "desktop_widgets.h"
@@ -19,11 +20,12 @@ int Kind(TObjectKind kind) {
     return static_cast<int>(kind);
 }
 
-// The caption's rich text, one paragraph in 10-point Tahoma.
-std::string CaptionText(const std::string& text, TParagraphAlign align) {
+// The caption's rich text, one paragraph in 10-point Tahoma; `color` 0x00BBGGRR.
+std::string CaptionText(const std::string& text, TParagraphAlign align, uint32_t color = 0) {
     TTextStyle style;
     style.FontName = "Tahoma";
     style.SizeHalfPoints = 20;
+    style.Color = color;
     TCaption caption;
     caption.RichText = RichTextFromPlain(text, style, align);
     return caption.SaveToBlob();
@@ -124,11 +126,12 @@ void AddStoryObjects(TSampleProject& project, const TStoryPlaces& places) {
          .left = total.left() + 120,
          .top = total.bottom() + 8,
          .width = 300,
-         .height = 70,
+         .height = 44,
          .transition = std::string(kFadeInOutName),
          .image = "tooltip1.bmp",
-         .description =
-             CaptionText("Total due: 3,685.50 — المبلغ المستحق: ٣٬٦٨٥٫٥٠", TParagraphAlign::Left)},
+         // Light text on the dark tooltip.
+         .description = CaptionText("Total due: 3,685.50 — المبلغ المستحق: ٣٬٦٨٥٫٥٠",
+                                    TParagraphAlign::Left, 0xFFFFFF)},
     };
 }
 
