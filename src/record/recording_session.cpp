@@ -231,7 +231,8 @@ void TRecordingSession::BeginCapturing(int mode, QRect captureRect) {
 }
 
 void TRecordingSession::MouseDown(int x, int y) {
-    if (!capture_ || busy_ || paused_)
+    // A click on the tray's stand-in window ends the recording; it is no frame.
+    if (!capture_ || busy_ || paused_ || tray_.Covers(QPoint(x, y)))
         return;
     if (preferences_.AutoCapture)
         TakeFrame(0, kClickDelayMs, true);

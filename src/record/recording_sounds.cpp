@@ -31,11 +31,6 @@ TRecordingSounds::TRecordingSounds(QStringList folders, QObject* parent) : QObje
                 break;
             }
         }
-        if (files_[i].isEmpty())
-            continue;
-        // Without an audio device the effect only reports an error status.
-        effects_[i] = new QSoundEffect(this);
-        effects_[i]->setSource(QUrl::fromLocalFile(files_[i]));
     }
 }
 
@@ -44,7 +39,15 @@ TRecordingSounds::~TRecordingSounds() = default;
 void TRecordingSounds::Play(TRecordingSound sound) {
     const auto i = static_cast<size_t>(sound);
     ++counts_[i];
-    if (effects_[i] != nullptr && effects_[i]->status() != QSoundEffect::Error)
+    if (files_[i].isEmpty())
+        return;
+    // Made at the first play, so a program that never records opens no audio
+    // device; without one the effect only reports an error status.
+    if (effects_[i] == nullptr) {
+        effects_[i] = new QSoundEffect(this);
+        effects_[i]->setSource(QUrl::fromLocalFile(files_[i]));
+    }
+    if (effects_[i]->status() != QSoundEffect::Error)
         effects_[i]->play();
 }
 

@@ -108,6 +108,10 @@ void TRecordingTray::ShowFrameCount(int frames) {
     SetHint(Text("TrayHintFrames").replace("%d", QString::number(frames)));
 }
 
+bool TRecordingTray::Covers(QPoint point) const {
+    return fallback_ != nullptr && fallback_->isVisible() && fallback_->geometry().contains(point);
+}
+
 QWidget* TRecordingTray::FallbackWindow() const {
     return fallback_.get();
 }

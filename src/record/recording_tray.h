@@ -6,6 +6,7 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <array>
 #include <memory>
@@ -43,6 +44,8 @@ class TRecordingTray : public QObject {
     void ShowFrameCount(int frames);
 
     bool UsesFallbackWindow() const { return fallback_ != nullptr; }
+    // The point (screen pixels) is on the stand-in window while it shows.
+    bool Covers(QPoint point) const;
     // The stand-in window, or nullptr while the system tray is used.
     QWidget* FallbackWindow() const;
     static QIcon PictureIcon(TTrayPicture picture);

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QScreen>
 
 namespace vidlomar {
@@ -18,12 +19,15 @@ TTrayFallbackWindow::TTrayFallbackWindow()
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::WindowDoesNotAcceptFocus) {
     setObjectName("trayFallbackWindow");
+    setWindowTitle("Vidlomar recording");
     setAttribute(Qt::WA_ShowWithoutActivating);
     setCursor(Qt::PointingHandCursor);
+    // Dark, like a panel of the desktop, whatever the program's style.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor(0x26, 0x32, 0x38));
+    colours.setColor(QPalette::WindowText, QColor(0xec, 0xef, 0xf1));
+    setPalette(colours);
     setAutoFillBackground(true);
-    setStyleSheet(
-        "TTrayFallbackWindow { background: #263238; border: 1px solid #455a64; }"
-        " QLabel { color: #eceff1; }");
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 6, 10, 6);
     layout->setSpacing(8);

@@ -31,6 +31,11 @@ class FakeWindow final : public TCommandHostWindow {
     void RestoreArchive(const QString&) override {}
     void CheckOutputPath(const std::string&) override {}
     void ExportMovieUnattended(const std::string&) override {}
+    bool StartNewRecording(const std::string&, const std::string&) override { return false; }
+    bool AskToSaveChanges() override { return true; }
+    bool ProjectSavedDuringRun() override { return false; }
+    bool ProjectHasFile() override { return false; }
+    void SaveProject() override {}
 
     QStringList panels;
 };

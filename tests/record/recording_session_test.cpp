@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <stdexcept>
 #include <string>
@@ -390,6 +391,11 @@ TEST_F(RecordingSessionTest, ATrayClickEndsTheRecordingAndKeepsItsFrames) {
     Start();
     ASSERT_TRUE(tray_.Visible());
     session_.KeyNative(9, -1);
+    // The click on the tray's stand-in window is the end, not a frame.
+    QWidget* trayWindow = tray_.FallbackWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(trayWindow));
+    session_.MouseDown(trayWindow->geometry().center().x(), trayWindow->geometry().center().y());
+    EXPECT_EQ(parts_.captures, (TLog{"full 1"}));
     host_.hasFrames = true;
     QSignalSpy ended(&session_, &TRecordingSession::Ended);
     emit tray_.Clicked();

@@ -94,8 +94,9 @@ void TMainWindowCommandHost::CloseProgram() {
     window_.CloseProgram();
 }
 
-bool TMainWindowCommandHost::StartNewRecording(const std::string&, const std::string&) {
-    return false;
+bool TMainWindowCommandHost::StartNewRecording(const std::string& projectFile,
+                                               const std::string& movieName) {
+    return window_.StartNewRecording(projectFile, movieName);
 }
 
 bool TMainWindowCommandHost::DisplayAvailable() {
@@ -109,18 +110,20 @@ bool TMainWindowCommandHost::PreviewShown() {
 void TMainWindowCommandHost::ReturnToEditor() {}
 
 bool TMainWindowCommandHost::AskToSaveChanges() {
-    return true;
+    return window_.AskToSaveChanges();
 }
 
 bool TMainWindowCommandHost::ProjectSavedDuringRun() {
-    return false;
+    return window_.ProjectSavedDuringRun();
 }
 
 bool TMainWindowCommandHost::ProjectHasFile() {
-    return false;
+    return window_.ProjectHasFile();
 }
 
-void TMainWindowCommandHost::SaveProject() {}
+void TMainWindowCommandHost::SaveProject() {
+    window_.SaveProject();
+}
 
 void TMainWindowCommandHost::ReportResultFileError(const std::string& message) {
     ShowError(message);

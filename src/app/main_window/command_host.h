@@ -1,7 +1,6 @@
 #pragma once
 // The main window's side of the command line. Commands whose subsystems are
-// not in the program yet behave as when nothing can be done: no project
-// opens, no movie is written, a recording set-up counts as cancelled.
+// not in the program yet behave as when nothing can be done.
 
 #include <QString>
 #include <QStringList>
@@ -35,6 +34,14 @@ class TCommandHostWindow {
     // Throws TOutputPathError when `path` would replace the open project's files.
     virtual void CheckOutputPath(const std::string& path) = 0;
     virtual void ExportMovieUnattended(const std::string& outputPath) = 0;
+    // Records a new movie; false when its set-up was cancelled.
+    virtual bool StartNewRecording(const std::string& projectFile,
+                                   const std::string& movieName) = 0;
+    // The open project's save-changes question; false on Cancel.
+    virtual bool AskToSaveChanges() = 0;
+    virtual bool ProjectSavedDuringRun() = 0;
+    virtual bool ProjectHasFile() = 0;
+    virtual void SaveProject() = 0;
 };
 
 class TMainWindowCommandHost : public TCommandLineHost {

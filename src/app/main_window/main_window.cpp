@@ -24,6 +24,7 @@
 #include "main_window/movie_build_controller.h"
 #include "main_window/project_list_controller.h"
 #include "main_window/recent_projects_menu.h"
+#include "main_window/recording_controller.h"
 #include "main_window/startup_controller.h"
 #include "paths/home_folder.h"
 #include "preferences/locale_date_codec.h"
@@ -133,8 +134,14 @@ class TWindowProjectUi final : public TProjectUi {
 class TWindowCommandSide final : public TCommandHostWindow {
   public:
     TWindowCommandSide(TMainWindow& window, TProjectListController& projects,
-                       TProjectCommands& commands, TMovieBuildController& builds)
-        : window_(window), projects_(projects), commands_(commands), builds_(builds) {}
+                       TProjectCommands& commands, TMovieBuildController& builds,
+                       TRecordingController& recording, const TCaptureEngine& engine)
+        : window_(window),
+          projects_(projects),
+          commands_(commands),
+          builds_(builds),
+          recording_(recording),
+          engine_(engine) {}
     QWidget* DialogParent() override { return &window_; }
     void ShowPanel(const QString& heading) override { window_.ShowPanel(heading); }
     void RestrictWindow() override { window_.RestrictWindow(); }
@@ -153,12 +160,21 @@ class TWindowCommandSide final : public TCommandHostWindow {
     void ExportMovieUnattended(const std::string& outputPath) override {
         builds_.ExportUnattended(outputPath);
     }
+    bool StartNewRecording(const std::string& projectFile, const std::string& movieName) override {
+        return recording_.StartNewRecording(projectFile, movieName);
+    }
+    bool AskToSaveChanges() override { return commands_.AskToSaveChanges(); }
+    bool ProjectSavedDuringRun() override { return commands_.SavedDuringRun(); }
+    bool ProjectHasFile() override { return !engine_.ProjectFile().Path().empty(); }
+    void SaveProject() override { commands_.Save(); }
 
   private:
     TMainWindow& window_;
     TProjectListController& projects_;
     TProjectCommands& commands_;
     TMovieBuildController& builds_;
+    TRecordingController& recording_;
+    const TCaptureEngine& engine_;
 };
 
 // A build reaches the window through this side only.
@@ -251,8 +267,25 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
     // No control follows the table: everything reads and writes it by name.
     frames_.DisableControls();
 
-    commandWindow_ =
-        std::make_unique<TWindowCommandSide>(*this, *projectList_, *commands_, *builds_);
+    recording_ = new TRecordingController(
+        {.window = this,
+         .ui = &ui_,
+         .engine = engine_.get(),
+         .frames = &frames_,
+         .frameFiles = frameFiles_.get(),
+         .commands = commands_.get(),
+         .options = &options_,
+         .savePreferences = [this] { SavePreferences(); },
+         .refreshCaption =
+             [this] {
+                 setWindowTitle(
+                     productName_ + " - " +
+                     QString::fromStdString(engine_->ProjectFile().ProjectDisplayName()));
+             },
+         .showProjectPage = [this] { ShowProjectPage(); }},
+        nullptr, this);
+    commandWindow_ = std::make_unique<TWindowCommandSide>(*this, *projectList_, *commands_,
+                                                          *builds_, *recording_, *engine_);
     commandHost_ = std::make_unique<TMainWindowCommandHost>(*commandWindow_);
     startup_ =
         new TStartupController(options_, registry_,
@@ -303,10 +336,8 @@ void TMainWindow::ConnectProjectList() {
         ShowProjectPage();
         recentMenu_->Remove(caption);
     });
-    // Recording arrives with its own work.
-    connect(list, &TProjectListController::NewMovieRequested, this, [this] {
-        TstdMessage::Show(this, productName_, {}, Text("FeatureNotAvailable"), {Text("ButtonOk")});
-    });
+    connect(list, &TProjectListController::NewMovieRequested, recording_,
+            &TRecordingController::newItemTriggered);
     // The import reports a missing converter tool itself, naming the one the
     // chosen document needs.
     connect(list, &TProjectListController::ImportRequested, list,
@@ -412,6 +443,14 @@ void TMainWindow::ConnectCommands() {
         });
     }
     connect(ui_.exitItem, &QAction::triggered, this, &QWidget::close);
+    ui_.newItem->setEnabled(true);
+    connect(ui_.newItem, &QAction::triggered, recording_, &TRecordingController::newItemTriggered);
+    connect(ui_.recordNewFramesItem, &QAction::triggered, recording_,
+            &TRecordingController::recordNewFramesItemTriggered);
+    connect(ui_.additionalFramesItem, &QAction::triggered, recording_,
+            &TRecordingController::additionalFramesItemTriggered);
+    connect(ui_.recordingOptionsItem, &QAction::triggered, recording_,
+            &TRecordingController::recordingOptionsItemTriggered);
 }
 
 void TMainWindow::ShowAtStart() {

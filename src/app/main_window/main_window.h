@@ -30,6 +30,7 @@ class TWindowCommandSide;
 class TWindowProjectUi;
 class TProjectListController;
 class TRecentProjectsMenu;
+class TRecordingController;
 class TStartupController;
 
 class TMainWindow : public QMainWindow {
@@ -50,6 +51,7 @@ class TMainWindow : public QMainWindow {
 
     TProjectListController& ProjectList() { return *projectList_; }
     TMovieBuildController& Builds() { return *builds_; }
+    TRecordingController& Recording() { return *recording_; }
     // The window's side of the command line.
     TCommandLineHost& CommandHost();
     // A host program drives this run from the command line.
@@ -94,6 +96,7 @@ class TMainWindow : public QMainWindow {
     TRecentProjectsMenu* recentMenu_ = nullptr;
     TStartupController* startup_ = nullptr;
     TMovieBuildController* builds_ = nullptr;
+    TRecordingController* recording_ = nullptr;
     bool closing_ = false;
 };
 

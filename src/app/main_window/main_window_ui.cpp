@@ -60,6 +60,7 @@ void TMainWindowUi::Build(QMainWindow* window) {
     fileMenu->setObjectName("fileMenu");
     newItem = AddItem(fileMenu, "newItem", "MenuNew");
     newItem->setIcon(style->standardIcon(QStyle::SP_FileIcon));
+    newItem->setShortcut(QKeySequence::New);
     openItem = AddItem(fileMenu, "openItem", "MenuOpen");
     openItem->setIcon(style->standardIcon(QStyle::SP_DialogOpenButton));
     saveItem = AddItem(fileMenu, "saveItem", "MenuSave");
@@ -94,6 +95,13 @@ void TMainWindowUi::Build(QMainWindow* window) {
     visualClickItem = AddItem(movieMenu, "visualClickItem", "MenuVisualClick", true);
     showMouseItem = AddItem(movieMenu, "showMouseItem", "MenuShowMouse", true);
     doubleSizeItem = AddItem(movieMenu, "doubleSizeItem", "MenuDoubleSize", true);
+    movieMenu->addSeparator();
+    recordNewFramesItem = AddItem(movieMenu, "recordNewFramesItem", "MenuRecordNewFrames");
+    recordNewFramesItem->setShortcut(Qt::CTRL | Qt::Key_R);
+    additionalFramesItem = AddItem(movieMenu, "additionalFramesItem", "MenuAdditionalFrames");
+    additionalFramesItem->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_R);
+    recordingOptionsItem = AddItem(movieMenu, "recordingOptionsItem", "MenuRecordingOptions");
+    recordingOptionsItem->setShortcut(Qt::CTRL | Qt::ALT | Qt::Key_R);
 
     tbar = new QToolBar(Text("ToolbarMain"), window);
     tbar->setObjectName("tbar");

@@ -41,6 +41,9 @@ struct TMainWindowUi {
     QAction* visualClickItem = nullptr;
     QAction* showMouseItem = nullptr;
     QAction* doubleSizeItem = nullptr;
+    QAction* recordNewFramesItem = nullptr;
+    QAction* additionalFramesItem = nullptr;
+    QAction* recordingOptionsItem = nullptr;
     QToolBar* tbar = nullptr;
     QToolBar* advancedToolbar = nullptr;
     QStackedWidget* pages = nullptr;
