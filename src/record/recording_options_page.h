@@ -3,7 +3,7 @@
 // record layer does not see the program's preferences; the caller hands the
 // values in and takes them back as TRecordingOptions.
 
-#include "dialog_page.h"
+#include "options/dialog_page.h"
 
 class QCheckBox;
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "dialog_page.h"
+#include "options/dialog_page.h"
 #include "strings/ui_text.h"
 
 namespace vidlomar {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "dialog_page.h"
+#include "options/dialog_page.h"
 #include "recording_parts.h"
 #include "x11/x11_desktop.h"
 

@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <utility>
 
 #include "commands/project_commands.h"
@@ -22,6 +23,7 @@
 #include "hooks/ui_hooks.h"
 #include "main_window/command_host.h"
 #include "main_window/movie_build_controller.h"
+#include "main_window/options_controller.h"
 #include "main_window/project_list_controller.h"
 #include "main_window/recent_projects_menu.h"
 #include "main_window/recording_controller.h"
@@ -64,20 +66,23 @@ class TWindowProjectUi final : public TProjectUi {
   public:
     TWindowProjectUi(QMainWindow& window, const TMainWindowUi& ui, QString productName,
                      TProjectListController& projects, const TCaptureEngine& engine,
-                     std::array<std::string, 5>& recentProjects)
+                     std::array<std::string, 5>& recentProjects, TOptionsController& options,
+                     std::function<void(bool)> projectOpen)
         : window_(window),
           ui_(ui),
           productName_(std::move(productName)),
           projects_(projects),
           engine_(engine),
-          recentProjects_(recentProjects) {}
+          recentProjects_(recentProjects),
+          options_(options),
+          projectOpen_(std::move(projectOpen)) {}
     void ShowMessage(const std::string& text) override {
         TstdMessage::Show(&window_, productName_, {}, QString::fromStdString(text),
                           {Text("ButtonOk")});
     }
-    // The project dialog comes with the editor; until then a new project
-    // cannot be named.
-    bool AskProjectDetails(std::string&, std::string&) override { return false; }
+    bool AskProjectDetails(std::string& name, std::string& description) override {
+        return options_.AskProjectDetails(name, description);
+    }
     bool Confirm(const std::string& text) override {
         return TstdMessage::Show(&window_, productName_, {}, QString::fromStdString(text),
                                  {Text("ButtonOk"), Text("ButtonCancel")}) == 0;
@@ -104,11 +109,18 @@ class TWindowProjectUi final : public TProjectUi {
     }
     void ProjectOpened() override {
         EndBusy();
+        RefreshCaption();
+        ui_.pages->setCurrentWidget(ui_.editorPage);
+        projectOpen_(true);
+    }
+    void ProjectClosed() override {
+        projectOpen_(false);
+        ShowProjectPage();
+    }
+    void RefreshCaption() {
         window_.setWindowTitle(productName_ + " - " +
                                QString::fromStdString(engine_.ProjectFile().ProjectDisplayName()));
-        ui_.pages->setCurrentWidget(ui_.editorPage);
     }
-    void ProjectClosed() override { ShowProjectPage(); }
     // The start page, its side panel welcoming.
     void ShowProjectPage() {
         ui_.pages->setCurrentWidget(ui_.projectPage);
@@ -127,6 +139,9 @@ class TWindowProjectUi final : public TProjectUi {
     TProjectListController& projects_;
     const TCaptureEngine& engine_;
     std::array<std::string, 5>& recentProjects_;
+    TOptionsController& options_;
+    // The commands on the open project follow whether one is open.
+    std::function<void(bool)> projectOpen_;
     bool busy_ = false;
 };
 
@@ -250,8 +265,16 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
          .exportMultipleLink = ui_.exportMultipleLink,
          .progress = ui_.progressBar},
         *engine_, options_, [this] { SavePreferences(); }, this);
-    projectUi_ = std::make_unique<TWindowProjectUi>(*this, ui_, productName_, *projectList_,
-                                                    *engine_, options_.RecentProjects);
+    optionsCommands_ =
+        new TOptionsController(this, *engine_, options_,
+                               {.projectModified = [this] { commands_->MarkModified(); },
+                                .refreshCaption = [this] { projectUi_->RefreshCaption(); },
+                                .savePreferences = [this] { SavePreferences(); },
+                                .setEditorKeys = [this](bool on) { keyHook_->SetEnabled(on); }},
+                               this);
+    projectUi_ = std::make_unique<TWindowProjectUi>(
+        *this, ui_, productName_, *projectList_, *engine_, options_.RecentProjects,
+        *optionsCommands_, [this](bool open) { EnableProjectCommands(open); });
     engine_->ProjectFile().SetMessageSink(projectUi_.get());
     frameFiles_ = std::make_unique<TFrameFiles>(*engine_);
     // After the frame files: each frame's thumbnail is added before its item.
@@ -449,8 +472,33 @@ void TMainWindow::ConnectCommands() {
             &TRecordingController::recordNewFramesItemTriggered);
     connect(ui_.additionalFramesItem, &QAction::triggered, recording_,
             &TRecordingController::additionalFramesItemTriggered);
-    connect(ui_.recordingOptionsItem, &QAction::triggered, recording_,
-            &TRecordingController::recordingOptionsItemTriggered);
+
+    TOptionsController* pages = optionsCommands_;
+    connect(ui_.aboutItem, &QAction::triggered, pages, &TOptionsController::aboutExecute);
+    connect(ui_.projectDetailsItem, &QAction::triggered, pages,
+            &TOptionsController::ProjectDetails1Execute);
+    connect(ui_.movieStartEndItem, &QAction::triggered, pages,
+            &TOptionsController::MovieStartEndExecute);
+    connect(ui_.playbackControlsItem, &QAction::triggered, pages,
+            &TOptionsController::PlaybackControlsExecute);
+    connect(ui_.recordingOptionsItem, &QAction::triggered, pages,
+            &TOptionsController::RecordingOptions1Execute);
+    connect(ui_.saveAsItem, &QAction::triggered, this, [this] {
+        try {
+            commands_->SaveAs();
+        } catch (const std::exception& error) {
+            TstdMessage::ShowError(this, QString::fromUtf8(error.what()));
+        }
+    });
+    EnableProjectCommands(false);
+}
+
+void TMainWindow::EnableProjectCommands(bool projectOpen) {
+    for (QAction* command :
+         {ui_.projectDetailsItem, ui_.movieStartEndItem, ui_.playbackControlsItem}) {
+        command->setEnabled(projectOpen);
+    }
+    ui_.saveAsItem->setEnabled(projectOpen && !restricted_);
 }
 
 void TMainWindow::ShowAtStart() {
@@ -471,6 +519,7 @@ void TMainWindow::HandleException(const std::string& message) {
 }
 
 void TMainWindow::RestrictWindow() {
+    restricted_ = true;
     ui_.closeItem->setText(Text("ButtonFinish"));
     ui_.exportItem->setEnabled(false);
     ui_.saveAsItem->setEnabled(false);

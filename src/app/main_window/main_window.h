@@ -20,6 +20,7 @@ namespace vidlomar {
 class TCaptureEngine;
 class TFrameFiles;
 class TMovieBuildController;
+class TOptionsController;
 class TFrameListEvents;
 class THintHook;
 class TKeyMessageHook;
@@ -50,6 +51,7 @@ class TMainWindow : public QMainWindow {
     void ShowPanel(const QString& heading, const QString& text = {});
 
     TProjectListController& ProjectList() { return *projectList_; }
+    TOptionsController& OptionsPages() { return *optionsCommands_; }
     TMovieBuildController& Builds() { return *builds_; }
     TRecordingController& Recording() { return *recording_; }
     // The window's side of the command line.
@@ -71,6 +73,7 @@ class TMainWindow : public QMainWindow {
     void ApplyPreferences();
     void ConnectCommands();
     void ConnectProjectList();
+    void EnableProjectCommands(bool projectOpen);
 
     TCommandLine& commandLine_;
     TOptions options_;
@@ -97,7 +100,9 @@ class TMainWindow : public QMainWindow {
     TStartupController* startup_ = nullptr;
     TMovieBuildController* builds_ = nullptr;
     TRecordingController* recording_ = nullptr;
+    TOptionsController* optionsCommands_ = nullptr;
     bool closing_ = false;
+    bool restricted_ = false;
 };
 
 }  // namespace vidlomar

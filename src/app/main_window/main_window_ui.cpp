@@ -66,6 +66,7 @@ void TMainWindowUi::Build(QMainWindow* window) {
     saveItem = AddItem(fileMenu, "saveItem", "MenuSave");
     saveItem->setIcon(style->standardIcon(QStyle::SP_DialogSaveButton));
     saveAsItem = AddItem(fileMenu, "saveAsItem", "MenuSaveAs");
+    saveAsItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     closeItem = AddItem(fileMenu, "closeItem", "MenuClose");
     exportItem = AddItem(fileMenu, "exportItem", "MenuExport");
     fileMenu->addSeparator();
@@ -102,6 +103,18 @@ void TMainWindowUi::Build(QMainWindow* window) {
     additionalFramesItem->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_R);
     recordingOptionsItem = AddItem(movieMenu, "recordingOptionsItem", "MenuRecordingOptions");
     recordingOptionsItem->setShortcut(Qt::CTRL | Qt::ALT | Qt::Key_R);
+
+    projectDetailsItem = AddItem(movieMenu, "ProjectDetails1", "MenuMovieInformation");
+    projectDetailsItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    movieStartEndItem = AddItem(movieMenu, "MovieStartEnd", "MenuMovieStartEnd");
+    movieStartEndItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    playbackControlsItem = AddItem(movieMenu, "PlaybackControls", "MenuPlaybackControls");
+    playbackControlsItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
+
+    helpMenu = window->menuBar()->addMenu(Text("MenuHelp"));
+    helpMenu->setObjectName("helpMenu");
+    aboutItem = AddItem(helpMenu, "aboutItem", "MenuAbout");
+    aboutItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
 
     tbar = new QToolBar(Text("ToolbarMain"), window);
     tbar->setObjectName("tbar");

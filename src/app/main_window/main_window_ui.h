@@ -20,6 +20,7 @@ struct TMainWindowUi {
     QMenu* fileMenu = nullptr;
     QMenu* viewMenu = nullptr;
     QMenu* movieMenu = nullptr;
+    QMenu* helpMenu = nullptr;
     QAction* newItem = nullptr;
     QAction* openItem = nullptr;
     QAction* saveItem = nullptr;
@@ -44,6 +45,11 @@ struct TMainWindowUi {
     QAction* recordNewFramesItem = nullptr;
     QAction* additionalFramesItem = nullptr;
     QAction* recordingOptionsItem = nullptr;
+    // The options dialog's pages of the open movie, and the program's.
+    QAction* projectDetailsItem = nullptr;
+    QAction* movieStartEndItem = nullptr;
+    QAction* playbackControlsItem = nullptr;
+    QAction* aboutItem = nullptr;
     QToolBar* tbar = nullptr;
     QToolBar* advancedToolbar = nullptr;
     QStackedWidget* pages = nullptr;

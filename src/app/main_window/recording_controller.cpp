@@ -15,7 +15,6 @@
 #include "main_window/main_window_ui.h"
 #include "paths/home_folder.h"
 #include "preferences/options.h"
-#include "recording_options_page.h"
 #include "recording_page_dialog.h"
 #include "recording_session.h"
 #include "recording_setup_page.h"
@@ -58,28 +57,6 @@ void TRecordingController::recordNewFramesItemTriggered() {
 
 void TRecordingController::additionalFramesItemTriggered() {
     session_->StartRecording(true, false);
-}
-
-void TRecordingController::recordingOptionsItemTriggered() {
-    TOptions& options = *side_.options;
-    auto* page = new TRecordingOptionsPage;
-    page->SetOptions({.CameraSounds = options.CameraSounds,
-                      .MouseSounds = options.MouseSounds,
-                      .AutoCapture = options.AutoCapture,
-                      .KeystrokeCapture = options.KeystrokeCapture,
-                      .ResizeRepos = options.ResizeRepos,
-                      .HideCapture = options.HideCapture});
-    TRecordingPageDialog dialog(page, side_.window);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const TRecordingOptions chosen = page->Options();
-    options.CameraSounds = chosen.CameraSounds;
-    options.MouseSounds = chosen.MouseSounds;
-    options.AutoCapture = chosen.AutoCapture;
-    options.KeystrokeCapture = chosen.KeystrokeCapture;
-    options.ResizeRepos = chosen.ResizeRepos;
-    options.HideCapture = chosen.HideCapture;
-    side_.savePreferences();
 }
 
 bool TRecordingController::StartNewRecording(const std::string& projectFile,

@@ -52,7 +52,6 @@ class TRecordingController final : public QObject, public TRecordingHost {
     void newItemTriggered();
     void recordNewFramesItemTriggered();
     void additionalFramesItemTriggered();
-    void recordingOptionsItemTriggered();
     // "-N": a new movie, its project file and name given by the host
     // program (either may be empty); false when the set-up was cancelled.
     bool StartNewRecording(const std::string& projectFile, const std::string& movieName);

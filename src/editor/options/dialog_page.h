@@ -1,7 +1,7 @@
 #pragma once
 // A page of the options dialog: its heading and text for the dialog's header,
-// its help topic, and whether OK may be pressed now. The options dialog of a
-// later step hosts these pages; until then TRecordingPageDialog shows one.
+// its help topic, and whether OK may be pressed now. TFProjectOptions hosts
+// these pages; TRecordingPageDialog shows one alone.
 
 #include <QWidget>
 
@@ -16,6 +16,10 @@ class TDialogPage : public QWidget {
     virtual QString Description() const = 0;
     virtual QString HelpTopic() const = 0;
     virtual bool Acceptable() const { return true; }
+    // OK was pressed: false keeps the dialog open (the page said why).
+    virtual bool ConfirmAccept() { return true; }
+    // The page became visible; it puts the focus where typing starts.
+    virtual void PageShown() {}
 
   signals:
     // Acceptable() may have changed.

@@ -1,0 +1,194 @@
+#include "main_window/options_controller.h"
+
+#include <QPushButton>
+
+#include "engine/capture_engine.h"
+#include "options/about_page.h"
+#include "options/file_options_page.h"
+#include "options/ftp_settings_page.h"
+#include "options/movie_info_page.h"
+#include "options/movie_start_end_page.h"
+#include "options/playback_controls_page.h"
+#include "options/project_name_page.h"
+#include "options/project_options.h"
+#include "paths/home_folder.h"
+#include "preferences/options.h"
+#include "recording_options_page.h"
+#include "strings/ui_text.h"
+
+namespace vidlomar {
+namespace {
+
+QString FromUtf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+template <class Page>
+void ShowOwnPage(TFProjectOptions& dialog, Page* page, int index) {
+    dialog.ShowPage(page->Heading(), page->Description(), index);
+}
+
+}  // namespace
+
+TOptionsController::TOptionsController(QWidget* window, TCaptureEngine& engine, TOptions& options,
+                                       Hooks hooks, QObject* parent)
+    : QObject(parent),
+      window_(window),
+      engine_(engine),
+      options_(options),
+      hooks_(std::move(hooks)) {}
+
+bool TOptionsController::Execute(TFProjectOptions& dialog) {
+    connect(&dialog, &TFProjectOptions::HelpRequested, this, &TOptionsController::HelpRequested);
+    if (hooks_.setEditorKeys)
+        hooks_.setEditorKeys(false);
+    emit DialogOpening(&dialog);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (hooks_.setEditorKeys)
+        hooks_.setEditorKeys(true);
+    return accepted;
+}
+
+void TOptionsController::aboutExecute() {
+    TFProjectOptions dialog(window_);
+    TAboutPage* page = dialog.AboutPage();
+    ShowOwnPage(dialog, page, kAboutPage);
+    dialog.Button1()->setVisible(false);
+    dialog.Button2()->setText(Text("ButtonOk"));
+    Execute(dialog);
+}
+
+void TOptionsController::ProjectDetails1Execute() {
+    TFProjectOptions dialog(window_);
+    TMovieInfoPage* page = dialog.MovieInfoPage();
+    page->Load(engine_.Settings().Project());
+    ShowOwnPage(dialog, page, kMovieInfoPage);
+    if (!Execute(dialog))
+        return;
+    page->Store(engine_.Settings().Project());
+    if (hooks_.refreshCaption)
+        hooks_.refreshCaption();
+    if (hooks_.projectModified)
+        hooks_.projectModified();
+}
+
+void TOptionsController::MovieStartEndExecute() {
+    TFProjectOptions dialog(window_);
+    TMovieStartEndPage* page = dialog.MovieStartEndPage();
+    page->Load(engine_.Settings().Project(), FromUtf8(HomeFolder() + "Preloaders"));
+    ShowOwnPage(dialog, page, kMovieStartEndPage);
+    dialog.Button1()->setText(Text("ButtonOk"));
+    if (!Execute(dialog))
+        return;
+    page->Store(engine_.Settings().Project());
+    if (hooks_.projectModified)
+        hooks_.projectModified();
+}
+
+void TOptionsController::PlaybackControlsExecute() {
+    TFProjectOptions dialog(window_);
+    TPlaybackControlsPage* page = dialog.PlaybackControlsPage();
+    const auto size = engine_.FramePictureSize(1);
+    const int captureWidthPx = size ? static_cast<int>(size->Width) : options_.xSize;
+    page->Load(engine_.Settings().Project(), FromUtf8(engine_.Folders().GraphicsFolder()),
+               captureWidthPx);
+    ShowOwnPage(dialog, page, kPlaybackControlsPage);
+    dialog.Button1()->setText(Text("ButtonOk"));
+    const bool accepted = Execute(dialog);
+    if (accepted) {
+        page->Store(engine_.Settings().Project());
+        if (hooks_.projectModified)
+            hooks_.projectModified();
+    }
+    engine_.UserFlags().SetCompleteRebuild(true);
+}
+
+void TOptionsController::RecordingOptions1Execute() {
+    TFProjectOptions dialog(window_);
+    auto* page = new TRecordingOptionsPage;
+    dialog.SetPage(kRecordingOptionsPage, page);
+    page->SetOptions({.CameraSounds = options_.CameraSounds,
+                      .MouseSounds = options_.MouseSounds,
+                      .AutoCapture = options_.AutoCapture,
+                      .KeystrokeCapture = options_.KeystrokeCapture,
+                      .ResizeRepos = options_.ResizeRepos,
+                      .HideCapture = options_.HideCapture});
+    ShowOwnPage(dialog, page, kRecordingOptionsPage);
+    if (!Execute(dialog))
+        return;
+    const TRecordingOptions chosen = page->Options();
+    options_.CameraSounds = chosen.CameraSounds;
+    options_.MouseSounds = chosen.MouseSounds;
+    options_.AutoCapture = chosen.AutoCapture;
+    options_.KeystrokeCapture = chosen.KeystrokeCapture;
+    options_.ResizeRepos = chosen.ResizeRepos;
+    options_.HideCapture = chosen.HideCapture;
+    if (hooks_.savePreferences)
+        hooks_.savePreferences();
+}
+
+bool TOptionsController::AskProjectDetails(std::string& name, std::string& description) {
+    TFProjectOptions dialog(window_);
+    TProjectNamePage* page = dialog.ProjectNamePage();
+    page->Load(FromUtf8(name), FromUtf8(description),
+               FromUtf8(engine_.Settings().Project().Folder));
+    ShowOwnPage(dialog, page, kProjectNamePage);
+    if (!Execute(dialog))
+        return false;
+    name = page->Name().toStdString();
+    description = page->ProjectDescription().toStdString();
+    return true;
+}
+
+std::optional<TExportKind> TOptionsController::ChooseExport() {
+    TFProjectOptions dialog(window_);
+    TExportChoicePage* page = dialog.ExportChoicePage();
+    ShowOwnPage(dialog, page, kExportChoicePage);
+    dialog.Button1()->setText(Text("ButtonNext"));
+    if (!Execute(dialog))
+        return std::nullopt;
+    return page->Choice();
+}
+
+bool TOptionsController::AskFileOptions() {
+    TFProjectOptions dialog(window_);
+    TFileOptionsPage* page = dialog.FileOptionsPage();
+    TProjectSettings& project = engine_.Settings().Project();
+    page->Load({.FileName = project.ExportFileName.empty() ? project.Name : project.ExportFileName,
+                .Directory = options_.ExportDirectory,
+                .FullScreen = options_.ExportFullScreen,
+                .PocketPC = options_.ExportPocketPC,
+                .HTML = options_.ExportHTML,
+                .AndView = options_.ExportAndView});
+    ShowOwnPage(dialog, page, kFileOptionsPage);
+    if (!Execute(dialog))
+        return false;
+    const TExportFileOptions chosen = page->Options();
+    project.ExportFileName = chosen.FileName;
+    options_.ExportDirectory = chosen.Directory;
+    options_.ExportFullScreen = chosen.FullScreen;
+    options_.ExportPocketPC = chosen.PocketPC;
+    options_.ExportHTML = chosen.HTML;
+    options_.ExportAndView = chosen.AndView;
+    if (hooks_.savePreferences)
+        hooks_.savePreferences();
+    return true;
+}
+
+bool TOptionsController::AskFtpSettings() {
+    TFProjectOptions dialog(window_);
+    TFtpSettingsPage* page = dialog.FtpSettingsPage();
+    TProjectSettings& project = engine_.Settings().Project();
+    page->Load(options_.FTP,
+               FromUtf8(project.ExportFileName.empty() ? project.Name : project.ExportFileName));
+    ShowOwnPage(dialog, page, kFtpSettingsPage);
+    if (!Execute(dialog))
+        return false;
+    options_.FTP = page->Settings();
+    project.ExportFileName = page->FileName().toStdString();
+    if (hooks_.savePreferences)
+        hooks_.savePreferences();
+    return true;
+}
+
+}  // namespace vidlomar

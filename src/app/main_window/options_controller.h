@@ -1,0 +1,70 @@
+#pragma once
+// The commands that open the options dialog's movie-level pages: about, movie
+// information, movie start and end, playback controls, recording options, the
+// project's name when it is saved under a new name, and the export choice with
+// the file options and FTP settings. Each makes the dialog for one use, fills
+// its page from the open project or the preferences, and stores the page back
+// on OK. The editor's key handling is off while the dialog is open.
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "options/export_choice_page.h"
+
+class QWidget;
+
+namespace vidlomar {
+
+class TCaptureEngine;
+class TFProjectOptions;
+struct TOptions;
+
+class TOptionsController : public QObject {
+    Q_OBJECT
+  public:
+    struct Hooks {
+        std::function<void()> projectModified;
+        // The window caption shows the project's name again.
+        std::function<void()> refreshCaption;
+        std::function<void()> savePreferences;
+        // Off (false) while the dialog is open.
+        std::function<void(bool)> setEditorKeys;
+    };
+    // `window` parents the dialog; all arguments must outlive this object.
+    TOptionsController(QWidget* window, TCaptureEngine& engine, TOptions& options, Hooks hooks,
+                       QObject* parent = nullptr);
+
+    void aboutExecute();
+    void ProjectDetails1Execute();
+    void MovieStartEndExecute();
+    void PlaybackControlsExecute();
+    void RecordingOptions1Execute();
+    // Page 0 with `name` and `description`; false on Cancel.
+    bool AskProjectDetails(std::string& name, std::string& description);
+    // Page 13: the chosen kind of export, nothing on Cancel.
+    std::optional<TExportKind> ChooseExport();
+    // Page 14: the export's file name and the "Export" preferences; the file
+    // name becomes the project's ExportFileName. False on Cancel.
+    bool AskFileOptions();
+    // Page 15: the "FTP" preferences and the uploaded file's name. False on Cancel.
+    bool AskFtpSettings();
+
+  signals:
+    // Before each dialog is shown modally, with the page filled (tests drive it).
+    void DialogOpening(TFProjectOptions* dialog);
+    void HelpRequested(QString topic);
+
+  private:
+    // Shows `dialog` modally with the editor's keys off; true on OK.
+    bool Execute(TFProjectOptions& dialog);
+
+    QWidget* window_;
+    TCaptureEngine& engine_;
+    TOptions& options_;
+    Hooks hooks_;
+};
+
+}  // namespace vidlomar

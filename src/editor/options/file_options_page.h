@@ -1,0 +1,52 @@
+#pragma once
+// Page 14, the file options of an export to a file: the file name (cleaned
+// like the project name; OK needs one), the folder with its browse button, and
+// the boxes full screen, Pocket PC, HTML page and view after export, as the
+// preferences section "Export" keeps them.
+
+#include <string>
+
+#include "options/dialog_page.h"
+
+class QCheckBox;
+class QLineEdit;
+
+namespace vidlomar {
+
+struct TExportFileOptions {
+    std::string FileName;
+    std::string Directory;
+    bool FullScreen = false;
+    bool PocketPC = false;
+    bool HTML = true;
+    bool AndView = false;
+    bool operator==(const TExportFileOptions&) const = default;
+};
+
+class TFileOptionsPage : public TDialogPage {
+    Q_OBJECT
+  public:
+    explicit TFileOptionsPage(QWidget* parent = nullptr);
+
+    void Load(const TExportFileOptions& options);
+    TExportFileOptions Options() const;
+
+    QString Heading() const override;
+    QString Description() const override;
+    QString HelpTopic() const override { return {}; }
+    bool Acceptable() const override;
+    void PageShown() override;
+
+  private:
+    void fileDirectoryExit();
+    void browseClick();
+
+    QLineEdit* filename_ = nullptr;
+    QLineEdit* fileDirectory_ = nullptr;
+    QCheckBox* expFull_ = nullptr;
+    QCheckBox* expPpc_ = nullptr;
+    QCheckBox* expHtml_ = nullptr;
+    QCheckBox* expView_ = nullptr;
+};
+
+}  // namespace vidlomar

@@ -1,0 +1,221 @@
+#include "options/project_options.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "options/about_page.h"
+#include "options/dialog_page.h"
+#include "options/export_choice_page.h"
+#include "options/file_options_page.h"
+#include "options/ftp_settings_page.h"
+#include "options/message_page.h"
+#include "options/movie_info_page.h"
+#include "options/movie_start_end_page.h"
+#include "options/playback_controls_page.h"
+#include "options/project_name_page.h"
+#include "options/text_page.h"
+#include "strings/ui_text.h"
+
+namespace vidlomar {
+
+TFProjectOptions::TFProjectOptions(QWidget* parent) : QDialog(parent) {
+    setObjectName("FProjectOptions");
+    setLayoutDirection(Qt::RightToLeft);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 8);
+
+    auto* header = new QWidget(this);
+    header->setObjectName("headerPanel");
+    header->setAutoFillBackground(true);
+    QPalette white = header->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    header->setPalette(white);
+    auto* headerLayout = new QVBoxLayout(header);
+    headerLayout->setContentsMargins(12, 8, 12, 8);
+    title_ = new QLabel(header);
+    title_->setObjectName("l_title");
+    QFont bold = title_->font();
+    bold.setBold(true);
+    title_->setFont(bold);
+    description_ = new QLabel(header);
+    description_->setObjectName("l_description");
+    description_->setWordWrap(true);
+    headerLayout->addWidget(title_);
+    headerLayout->addWidget(description_);
+    layout->addWidget(header);
+
+    screens_ = new QStackedWidget(this);
+    screens_->setObjectName("screens");
+    layout->addWidget(screens_, 1);
+    for (int index = 0; index < kOptionsPageCount; ++index) {
+        auto* empty = new QWidget(screens_);
+        empty->setObjectName(QString("emptyPage%1").arg(index));
+        pages_[index] = empty;
+        screens_->addWidget(empty);
+    }
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(12, 0, 12, 0);
+    exportBtn_ = new QPushButton(this);
+    exportBtn_->setObjectName("exportBtn");
+    exportBtn_->setVisible(false);
+    buttons->addWidget(exportBtn_);
+    buttons->addStretch(1);
+    button1_ = new QPushButton(Text("ButtonSave"), this);
+    button1_->setObjectName("Button1");
+    button1_->setDefault(true);
+    button2_ = new QPushButton(Text("ButtonCancel"), this);
+    button2_->setObjectName("Button2");
+    buttons->addWidget(button1_);
+    buttons->addWidget(button2_);
+    layout->addLayout(buttons);
+    connect(button1_, &QPushButton::clicked, this, &TFProjectOptions::Button1Click);
+    connect(button2_, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* finish = new QAction(Text("ButtonFinish"), this);
+    finish->setObjectName("finishItem");
+    connect(finish, &QAction::triggered, this, [this] {
+        if (button2_->isEnabled())
+            QDialog::reject();
+    });
+    addAction(finish);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    projectName_ = new TProjectNamePage;
+    SetPage(kProjectNamePage, projectName_);
+    about_ = new TAboutPage;
+    SetPage(kAboutPage, about_);
+    movieInfo_ = new TMovieInfoPage;
+    SetPage(kMovieInfoPage, movieInfo_);
+    message_ = new TMessagePage;
+    SetPage(kMessagePage, message_);
+    text_ = new TTextPage;
+    SetPage(kTextPage, text_);
+    exportChoice_ = new TExportChoicePage;
+    SetPage(kExportChoicePage, exportChoice_);
+    connect(exportChoice_, &TExportChoicePage::EntryActivated, this,
+            &TFProjectOptions::Button1Click);
+    fileOptions_ = new TFileOptionsPage;
+    SetPage(kFileOptionsPage, fileOptions_);
+    ftpSettings_ = new TFtpSettingsPage;
+    SetPage(kFtpSettingsPage, ftpSettings_);
+    startEnd_ = new TMovieStartEndPage;
+    SetPage(kMovieStartEndPage, startEnd_);
+    playback_ = new TPlaybackControlsPage;
+    SetPage(kPlaybackControlsPage, playback_);
+
+    connect(screens_, &QStackedWidget::currentChanged, this, &TFProjectOptions::CurrentPageChanged);
+    // Small enough for a 1024 x 600 screen.
+    resize(620, 480);
+}
+
+void TFProjectOptions::SetPage(int index, QWidget* page) {
+    QWidget* old = pages_.at(index);
+    const bool current = screens_->currentIndex() == index;
+    screens_->insertWidget(index, page);
+    screens_->removeWidget(old);
+    old->deleteLater();
+    pages_[index] = page;
+    if (current)
+        screens_->setCurrentIndex(index);
+}
+
+QWidget* TFProjectOptions::PageAt(int index) const {
+    return pages_.at(index);
+}
+
+int TFProjectOptions::CurrentPage() const {
+    return screens_->currentIndex();
+}
+
+TDialogPage* TFProjectOptions::CurrentDialogPage() const {
+    return qobject_cast<TDialogPage*>(screens_->currentWidget());
+}
+
+void TFProjectOptions::ShowPage(const QString& title, const QString& subtitle, int page) {
+    title_->setText(title);
+    description_->setText(subtitle);
+    setWindowTitle(title.trimmed());
+    screens_->setCurrentIndex(page);
+    CurrentPageChanged();
+}
+
+bool TFProjectOptions::ShowMessagePage(const QString& title, const QString& subtitle,
+                                       const QString& cancelCaption, const QString& okCaption,
+                                       const QString& text) {
+    message_->SetText(text);
+    message_->SetIntroVisible(false);
+    if (cancelCaption.isEmpty()) {
+        button1_->setVisible(false);
+        button2_->setText(okCaption);
+    } else {
+        button1_->setText(okCaption);
+        button2_->setText(cancelCaption);
+    }
+    ShowPage(title, subtitle, kMessagePage);
+    return exec() == QDialog::Accepted;
+}
+
+void TFProjectOptions::CurrentPageChanged() {
+    disconnect(acceptable_);
+    TDialogPage* page = CurrentDialogPage();
+    if (page == nullptr) {
+        button1_->setEnabled(true);
+        return;
+    }
+    acceptable_ = connect(page, &TDialogPage::AcceptableChanged, this,
+                          [this, page] { button1_->setEnabled(page->Acceptable()); });
+    button1_->setEnabled(page->Acceptable());
+    if (isVisible())
+        page->PageShown();
+}
+
+void TFProjectOptions::Button1Click() {
+    if (!button1_->isEnabled())
+        return;
+    if (TDialogPage* page = CurrentDialogPage(); page != nullptr && !page->ConfirmAccept())
+        return;
+    accept();
+}
+
+bool TFProjectOptions::MayClose() const {
+    return CurrentPage() != kMessagePage || button2_->isEnabled();
+}
+
+void TFProjectOptions::reject() {
+    if (MayClose())
+        QDialog::reject();
+}
+
+void TFProjectOptions::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        const QString topic = OptionsHelpTopic(CurrentPage());
+        if (!topic.isEmpty())
+            emit HelpRequested(topic);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TFProjectOptions::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (TDialogPage* page = CurrentDialogPage())
+        page->PageShown();
+}
+
+void TFProjectOptions::closeEvent(QCloseEvent* event) {
+    if (!MayClose()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+}  // namespace vidlomar

@@ -1,0 +1,110 @@
+#pragma once
+// The options dialog: a header with the page's title and subtitle, the book of
+// pages `screens` and the shared buttons (Button1 "&حفظ", the default;
+// Button2 "إلغاء الأمر"; the hidden exportBtn). Every editor dialog is one
+// page of it. The dialog only routes: it selects a page, asks the page before
+// OK closes it, opens the page's help topic on F1 and keeps page 8 open while
+// its Cancel button is disabled. Made for one use; the caller fills the page,
+// shows the dialog modally and reads the page back on OK.
+//
+// Pages of later steps keep an empty place in the book until they come.
+
+#include <QDialog>
+#include <array>
+
+#include "options/page_index.h"
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+namespace vidlomar {
+
+class TAboutPage;
+class TDialogPage;
+class TExportChoicePage;
+class TFileOptionsPage;
+class TFtpSettingsPage;
+class TMessagePage;
+class TMovieInfoPage;
+class TMovieStartEndPage;
+class TPlaybackControlsPage;
+class TProjectNamePage;
+class TTextPage;
+
+class TFProjectOptions : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TFProjectOptions(QWidget* parent = nullptr);
+
+    // Puts `page` into place `index` of the book, replacing what was there
+    // (pages of other layers, such as the recording pages). The dialog owns it.
+    void SetPage(int index, QWidget* page);
+    QWidget* PageAt(int index) const;
+
+    // Sets the header's title and subtitle and selects page `page`.
+    void ShowPage(const QString& title, const QString& subtitle, int page);
+    // Page 8 with `text`, shown modally: OK carries `okCaption`; with an
+    // empty `cancelCaption` only Button2 shows, carrying `okCaption`. True
+    // when the answer is OK.
+    bool ShowMessagePage(const QString& title, const QString& subtitle,
+                         const QString& cancelCaption, const QString& okCaption,
+                         const QString& text);
+
+    int CurrentPage() const;
+    QPushButton* Button1() const { return button1_; }
+    QPushButton* Button2() const { return button2_; }
+    QPushButton* ExportButton() const { return exportBtn_; }
+
+    TProjectNamePage* ProjectNamePage() const { return projectName_; }
+    TAboutPage* AboutPage() const { return about_; }
+    TMovieInfoPage* MovieInfoPage() const { return movieInfo_; }
+    TMessagePage* MessagePage() const { return message_; }
+    TTextPage* TextPage() const { return text_; }
+    TExportChoicePage* ExportChoicePage() const { return exportChoice_; }
+    TFileOptionsPage* FileOptionsPage() const { return fileOptions_; }
+    TFtpSettingsPage* FtpSettingsPage() const { return ftpSettings_; }
+    TMovieStartEndPage* MovieStartEndPage() const { return startEnd_; }
+    TPlaybackControlsPage* PlaybackControlsPage() const { return playback_; }
+
+  signals:
+    // F1 on a page with a help topic.
+    void HelpRequested(QString topic);
+
+  public slots:
+    void reject() override;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void Button1Click();
+    // The current page as a dialog page, when it is one.
+    TDialogPage* CurrentDialogPage() const;
+    void CurrentPageChanged();
+    bool MayClose() const;
+
+    QLabel* title_ = nullptr;
+    QLabel* description_ = nullptr;
+    QStackedWidget* screens_ = nullptr;
+    QPushButton* button1_ = nullptr;
+    QPushButton* button2_ = nullptr;
+    QPushButton* exportBtn_ = nullptr;
+    std::array<QWidget*, kOptionsPageCount> pages_{};
+    QMetaObject::Connection acceptable_;
+
+    TProjectNamePage* projectName_ = nullptr;
+    TAboutPage* about_ = nullptr;
+    TMovieInfoPage* movieInfo_ = nullptr;
+    TMessagePage* message_ = nullptr;
+    TTextPage* text_ = nullptr;
+    TExportChoicePage* exportChoice_ = nullptr;
+    TFileOptionsPage* fileOptions_ = nullptr;
+    TFtpSettingsPage* ftpSettings_ = nullptr;
+    TMovieStartEndPage* startEnd_ = nullptr;
+    TPlaybackControlsPage* playback_ = nullptr;
+};
+
+}  // namespace vidlomar

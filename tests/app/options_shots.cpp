@@ -1,0 +1,149 @@
+// Screenshots of every page of the options dialog on a screen of a given
+// size, for looking at them: options_shots WIDTH HEIGHT FOLDER. Starts an
+// Xvfb of its own; not run by the test suite.
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "options/about_page.h"
+#include "options/export_choice_page.h"
+#include "options/file_options_page.h"
+#include "options/ftp_settings_page.h"
+#include "options/message_page.h"
+#include "options/movie_info_page.h"
+#include "options/movie_start_end_page.h"
+#include "options/playback_controls_page.h"
+#include "options/project_name_page.h"
+#include "options/project_options.h"
+#include "options/text_page.h"
+#include "paths/home_folder.h"
+#include "project/project_settings.h"
+#include "recording_options_page.h"
+#include "recording_setup_page.h"
+#include "strings/ui_text.h"
+#include "support/xvfb_server.h"
+
+using namespace vidlomar;
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: options_shots WIDTH HEIGHT FOLDER\n");
+        return 2;
+    }
+    const int width = std::atoi(argv[1]);
+    const int height = std::atoi(argv[2]);
+    testing::XvfbServer server(width, height);
+    if (!server.Running())
+        return 1;
+    ::setenv("DISPLAY", server.Display().c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    QApplication app(argc, argv);
+    app.setLayoutDirection(Qt::RightToLeft);
+    const QString folder = argv[3];
+    QDir().mkpath(folder);
+
+    TProjectSettings project;
+    project.Name = "فاتورة المبيعات";
+    project.Folder = "04417";
+    project.Author = "أمل";
+    project.Company = "Qomva";
+    project.Email = "amal@example.org";
+    project.Website = "www.example.org";
+    project.Copyright = "2025";
+    project.Description = "كيف تُنشأ فاتورة جديدة وتُرسل إلى العميل";
+    project.Playbackstyle = "Steel";
+    project.Playbackcontrolpos = 6;
+    project.GoToURL = true;
+    project.EndURL = "https://www.example.org/next";
+
+    const auto shoot = [&](int index, const QString& name, auto&& fill) {
+        TFProjectOptions dialog;
+        fill(dialog);
+        dialog.show();
+        QTest::qWaitForWindowExposed(&dialog);
+        QTest::qWait(200);
+        const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+        const QString file = QString("%1/%2x%3-%4-%5.png")
+                                 .arg(folder)
+                                 .arg(width)
+                                 .arg(height)
+                                 .arg(index, 2, 10, QChar('0'))
+                                 .arg(name);
+        screen.save(file);
+        std::printf("%s\n", file.toUtf8().constData());
+    };
+    const auto own = [](TFProjectOptions& dialog, auto* page, int index) {
+        dialog.ShowPage(page->Heading(), page->Description(), index);
+    };
+    shoot(0, "name", [&](TFProjectOptions& d) {
+        d.ProjectNamePage()->Load(QString::fromStdString(project.Name),
+                                  QString::fromStdString(project.Description), "04417");
+        own(d, d.ProjectNamePage(), kProjectNamePage);
+    });
+    shoot(3, "about", [&](TFProjectOptions& d) {
+        own(d, d.AboutPage(), kAboutPage);
+        d.Button1()->setVisible(false);
+        d.Button2()->setText(Text("ButtonOk"));
+    });
+    shoot(7, "info", [&](TFProjectOptions& d) {
+        d.MovieInfoPage()->Load(project);
+        own(d, d.MovieInfoPage(), kMovieInfoPage);
+    });
+    shoot(8, "message", [&](TFProjectOptions& d) {
+        d.MessagePage()->SetText(QString::fromUtf8("هل تريد أن تنهي هذه الجلسة المسجّلة ؟"));
+        d.MessagePage()->SetIntroVisible(false);
+        d.ShowPage(Text("ProductName"), {}, kMessagePage);
+        d.Button1()->setText(Text("ButtonYes"));
+        d.Button2()->setText(Text("ButtonNo"));
+    });
+    shoot(9, "text", [&](TFProjectOptions& d) {
+        d.TextPage()->Load(Text("JavaScriptHeading"), Text("JavaScriptText"),
+                           "function rd1() {\n  alert(\"مرحبا\");\n}", true);
+        own(d, d.TextPage(), kTextPage);
+    });
+    shoot(13, "export", [&](TFProjectOptions& d) {
+        own(d, d.ExportChoicePage(), kExportChoicePage);
+        d.Button1()->setText(Text("ButtonNext"));
+    });
+    shoot(14, "files", [&](TFProjectOptions& d) {
+        d.FileOptionsPage()->Load({.FileName = project.Name, .Directory = "/home/amal/Movies"});
+        own(d, d.FileOptionsPage(), kFileOptionsPage);
+    });
+    shoot(15, "ftp", [&](TFProjectOptions& d) {
+        d.FtpSettingsPage()->Load({.Server = "ftp.example.com",
+                                   .Port = "21",
+                                   .Username = "amal",
+                                   .Password = "secret",
+                                   .Directory = "/www/demo"},
+                                  "Invoice");
+        own(d, d.FtpSettingsPage(), kFtpSettingsPage);
+    });
+    shoot(22, "capture", [&](TFProjectOptions& d) {
+        auto* page = new TRecordingSetupPage(TRecordingSetupPage::NewMovie);
+        d.SetPage(kCaptureOptionsPage, page);
+        own(d, page, kCaptureOptionsPage);
+    });
+    shoot(23, "startend", [&](TFProjectOptions& d) {
+        d.MovieStartEndPage()->Load(project, QString::fromStdString(HomeFolder() + "Preloaders"));
+        own(d, d.MovieStartEndPage(), kMovieStartEndPage);
+        d.Button1()->setText(Text("ButtonOk"));
+    });
+    shoot(24, "playback", [&](TFProjectOptions& d) {
+        d.PlaybackControlsPage()->Load(project, QString::fromStdString(HomeFolder() + "graphics"),
+                                       640);
+        own(d, d.PlaybackControlsPage(), kPlaybackControlsPage);
+        d.Button1()->setText(Text("ButtonOk"));
+    });
+    shoot(26, "recording", [&](TFProjectOptions& d) {
+        auto* page = new TRecordingOptionsPage;
+        d.SetPage(kRecordingOptionsPage, page);
+        own(d, page, kRecordingOptionsPage);
+    });
+    return 0;
+}
