@@ -9,8 +9,10 @@
 #include "dialogs/std_message.h"
 #include "engine/capture_engine.h"
 #include "framefiles/frame_files.h"
+#include "movie_page_files.h"
 #include "paths/file_name.h"
 #include "paths/home_folder.h"
+#include "paths/shipped_resources.h"
 #include "playback_controller.h"
 #include "preferences/options.h"
 #include "project/data_folder.h"
@@ -130,8 +132,30 @@ void TMovieBuildController::ExportUnattended(const std::string& outputPath) {
         window_.HandleException(error.what());
         return;
     }
+    // The page beside the movie; the movie counts as exported even when its
+    // page cannot be written, which the message then says.
+    std::string pageError;
+    if (!WriteMoviePage(PageTemplate::Standard, FileNameOf(outputPath), PagePathOf(outputPath),
+                        &pageError))
+        window_.HandleException(pageError);
     engine_.Settings().Project().LastExport = outputPath;
     engine_.Settings().Project().ExportFileName = ExportNameOf(outputPath);
+}
+
+bool TMovieBuildController::WriteMoviePage(PageTemplate kind, const std::string& movieFileName,
+                                           const std::string& pagePath, std::string* error) {
+    const std::string home = HomeFolder();
+    try {
+        WritePageFiles(MoviePageFiles(state_, engine_.Settings().Project(), kind, home,
+                                      PagePlayerFolder(home, ShippedFolder()), movieFileName,
+                                      pagePath));
+        return true;
+    } catch (const TPageTemplateError& failure) {
+        *error = failure.what();
+    } catch (const TPageExportError& failure) {
+        *error = failure.what();
+    }
+    return false;
 }
 
 }  // namespace vidlomar

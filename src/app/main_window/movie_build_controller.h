@@ -1,9 +1,9 @@
 #pragma once
 // The main window's movie builds: it owns what a build leaves behind (the
 // movie size, frame starts, statistics, bandwidth rows), the Movie menu's
-// build options, and shows what a build reports. The page operations and the
-// progress window come with their own work; a build run from the command
-// line reports its progress on standard error.
+// build options, and shows what a build reports; it writes the page of the
+// movie it built. The progress window comes with its own work; a build run
+// from the command line reports its progress on standard error.
 
 #include <QObject>
 #include <QString>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "movie_builder.h"
+#include "movie_page.h"
 
 class QWidget;
 
@@ -52,8 +53,13 @@ class TMovieBuildController : public QObject {
     bool Build(const std::string& outputPath, TFrameRange range, BuildTarget target,
                TFMovieProgress& progress);
     // The unattended export of the command line: the movie into `outputPath`,
-    // which becomes the project's last export.
+    // which becomes the project's last export, and its page beside it.
     void ExportUnattended(const std::string& outputPath);
+    // Writes the page of the last build for the movie `movieFileName` (no
+    // folder) at `pagePath`, with the home folder's template of `kind`.
+    // False with the message in `error` when the page could not be written.
+    bool WriteMoviePage(PageTemplate kind, const std::string& movieFileName,
+                        const std::string& pagePath, std::string* error);
 
     // Throws TOutputPathError when writing `path` would replace the open
     // project's file, its frames table or anything in its data folder.

@@ -33,6 +33,7 @@ const fs = require('fs');
 const path = require('path');
 const { serve } = require('./server');
 const { decodePng } = require('./png');
+const {findChromium} = require('./chromium');
 
 function parseArguments(argv) {
   const options = {};
@@ -44,22 +45,6 @@ function parseArguments(argv) {
     if (!options[key]) throw new Error(`missing --${key}`);
   }
   return options;
-}
-
-function findChromium() {
-  if (process.env.VIDLOMAR_CHROMIUM) return process.env.VIDLOMAR_CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-      const candidate = path.join(dir, name);
-      try {
-        fs.accessSync(candidate, fs.constants.X_OK);
-        return candidate;
-      } catch {
-        // not here
-      }
-    }
-  }
-  throw new Error('chromium not found on PATH (scripts/install-deps installs it)');
 }
 
 // The stage size in pixels from the header RECT of an uncompressed SWF.

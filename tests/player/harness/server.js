@@ -6,11 +6,12 @@ const http = require('http');
 const path = require('path');
 
 const TYPES = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript',
-  '.map': 'application/json',
-  '.wasm': 'application/wasm',
-  '.swf': 'application/x-shockwave-flash',
+    '.html': 'text/html; charset=utf-8',
+    '.htm': 'text/html; charset=utf-8',
+    '.js': 'text/javascript',
+    '.map': 'application/json',
+    '.wasm': 'application/wasm',
+    '.swf': 'application/x-shockwave-flash',
 };
 
 // routes: URL prefix ending in "/" -> folder, or exact path -> file.
