@@ -12,6 +12,7 @@
 #include "framefiles/frame_files.h"
 #include "frames/frames.h"
 #include "fs/file_bytes.h"
+#include "paths/shipped_resources.h"
 #include "preferences/options.h"
 #include "strings/string_table.h"
 #include "support/temp_folder.h"
@@ -41,6 +42,9 @@ class MovieBuildControllerTest : public ::testing::Test {
     void SetUp() override {
         ::setenv("VIDLOMAR_HOME", folder.File("home").c_str(), 1);
         projectFile = testing::WriteDemoProject(folder.File("home"));
+        // The page template the export fills; the player comes from the shipped folder.
+        std::filesystem::copy_file(ShippedFolder() + "standard.htm",
+                                   folder.File("home/standard.htm"));
         frames.Open();
         engine.Operations().SetFramesTable(&frames);
         ASSERT_TRUE(engine.ProjectFile().LoadProject(projectFile, frames));
@@ -63,6 +67,8 @@ TEST_F(MovieBuildControllerTest, UnattendedExportBecomesTheProjectsLastExportAnd
     builds.ExportUnattended(movie);
     EXPECT_TRUE(window.errors.empty());
     EXPECT_TRUE(std::filesystem::is_regular_file(movie));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder.File("out/Demo.htm")));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder.File("out/ruffle/ruffle.js")));
     EXPECT_EQ(engine.Settings().Project().LastExport, movie);
     EXPECT_EQ(engine.Settings().Project().ExportFileName, "Demo");
     EXPECT_EQ(window.panelHeading, QString::fromStdString(Str("MovieInfoHeading")));
