@@ -48,6 +48,10 @@ class TSWFButton {
     // the button. Throws TConvertError for a non-numeric frame of
     // "gotoframe" or window kind of "url"; the actions before it stay.
     void AddScript(std::string_view text);
+    // The same, where an argument written "{N}" as a whole stands for
+    // values[N], taken as it is: texts of the user reach the actions intact,
+    // whatever commas, parentheses or quotes they hold.
+    void AddScript(std::string_view text, const std::vector<std::string>& values);
     // Sets each Jump and If to its label's last action; reports jumps whose
     // label names no action. Helpers' jumps wait for this or AddScript.
     void ResolveJumps();
@@ -98,7 +102,8 @@ class TSWFButton {
     void ReportUnknownLength(const TActionRecord& record);
     void WriteRecords(bool withColorTransform);
     void WriteCounted(const TActionRecord& record);
-    void ExecuteStatement(const std::string& word, const std::vector<std::string>& args);
+    void ExecuteStatement(const std::string& word, const std::vector<std::string>& args,
+                          const std::vector<std::string>& values);
 
     TSWFLowLib& lowLib_;
     TSwfDiagnostics* diagnostics_;

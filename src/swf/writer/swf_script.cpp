@@ -1,7 +1,8 @@
 // The action language of TSWFButton::AddScript: statements "word;" or
 // "word(arg, arg);", words in any case, arguments as written. Scripts are
 // user text, so any text assembles: unknown words are reported and skipped,
-// a statement cut off at the end of the text is dropped.
+// a statement cut off at the end of the text is dropped. Texts of the user
+// come in as values of "{N}" arguments, never as script text.
 
 #include <array>
 #include <string>
@@ -91,12 +92,30 @@ std::string_view MappedProperty(std::string_view value) {
     return value;
 }
 
+// The value an argument "{N}" stands for, or null.
+const std::string* SlotValue(std::string_view arg, const std::vector<std::string>& values) {
+    if (values.empty() || arg.size() < 3 || arg.front() != '{' || arg.back() != '}')
+        return nullptr;
+    size_t index = 0;
+    for (const char c : arg.substr(1, arg.size() - 2)) {
+        if (c < '0' || c > '9' || index > values.size())
+            return nullptr;
+        index = index * 10 + static_cast<size_t>(c - '0');
+    }
+    return index < values.size() ? &values[index] : nullptr;
+}
+
 }  // namespace
 
-void TSWFButton::ExecuteStatement(const std::string& word, const std::vector<std::string>& args) {
+void TSWFButton::ExecuteStatement(const std::string& word, const std::vector<std::string>& args,
+                                  const std::vector<std::string>& values) {
     const auto arg = [&](size_t i) -> std::string_view {
-        return i < args.size() ? std::string_view(args[i]) : std::string_view();
+        if (i >= args.size())
+            return {};
+        const std::string* value = SlotValue(args[i], values);
+        return value ? std::string_view(*value) : std::string_view(args[i]);
     };
+    const auto slot = [&](size_t i) { return i < args.size() && SlotValue(args[i], values); };
     for (const TSimpleWord& simple : kSimpleWords) {
         if (word != simple.word)
             continue;
@@ -111,7 +130,7 @@ void TSWFButton::ExecuteStatement(const std::string& word, const std::vector<std
     else if (word == "settarget")
         ActionSetTarget(arg(0));
     else if (word == "push")
-        ActionPush(MappedProperty(arg(0)));
+        ActionPush(slot(0) ? arg(0) : MappedProperty(arg(0)));
     else if (word == "jump")
         ActionJump(arg(0));
     else if (word == "if")
@@ -129,6 +148,10 @@ void TSWFButton::ExecuteStatement(const std::string& word, const std::vector<std
 }
 
 void TSWFButton::AddScript(std::string_view text) {
+    AddScript(text, {});
+}
+
+void TSWFButton::AddScript(std::string_view text, const std::vector<std::string>& values) {
     enum class TState { Word, Args, After };
     pendingLabel_.clear();
     pendingConditions_.clear();
@@ -145,7 +168,7 @@ void TSWFButton::AddScript(std::string_view text) {
                     collected.clear();
                     args.clear();
                     if (c == ';') {
-                        ExecuteStatement(word, args);
+                        ExecuteStatement(word, args, values);
                     } else {
                         depth = 0;
                         state = TState::Args;
@@ -163,7 +186,7 @@ void TSWFButton::AddScript(std::string_view text) {
                         args.push_back(Trimmed(collected));
                     collected.clear();
                     if (c == ')') {
-                        ExecuteStatement(word, args);
+                        ExecuteStatement(word, args, values);
                         state = TState::After;
                     }
                 } else {

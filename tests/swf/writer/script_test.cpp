@@ -89,6 +89,26 @@ TEST(ActionScript, PushMapsPropertyNamesExactly) {
     });
 }
 
+TEST(ActionScript, ValueSlotsCarryTextsIntact) {
+    const std::vector<std::string> values = {"a, b) c;", "http://x/?q=(1),\"2\"", "_x"};
+    TSWFLowLib low;
+    TSwfDiagnosticsList messages;
+    TSWFButton button(low, &messages);
+    button.AddScript("push({0}); url({1},,1); push( {2} ); push(_x); push({3}); push({0}x);",
+                     values);
+    button.WriteDoAction();
+    EXPECT_EQ(Hex(BodyBytes(low)), Hex(Tag(12, Join({Push("a, b) c;"),
+                                                     {0x83, 0x1B, 0x00},
+                                                     Str("http://x/?q=(1),\"2\""),
+                                                     Str("_blank"),
+                                                     Push("_x"),
+                                                     Push("0"),
+                                                     Push("{3}"),
+                                                     Push("{0}x"),
+                                                     {0x00}}))));
+    EXPECT_TRUE(messages.messages.empty());
+}
+
 TEST(ActionScript, ReaderStates) {
     ExpectScripts({
         // Parentheses and commas inside parentheses belong to the argument.
