@@ -9,6 +9,8 @@
 namespace vidlomar {
 
 struct TObjectRow;
+class TObjectRows;
+struct TObjectPictures;
 
 // The interactive objects the object timeline places and removes: click
 // boxes, text entry boxes and their scoring. The defaults place nothing, so
@@ -16,6 +18,9 @@ struct TObjectRow;
 class TInteractionSteps {
   public:
     virtual ~TInteractionSteps() = default;
+    // The build's object rows and what draws their pictures, before the
+    // first frame's objects are placed.
+    virtual void UseObjects(TObjectRows& /*rows*/, TObjectPictures& /*pictures*/) {}
     // Defines the click box's button and places it at the row's depth;
     // returns its id (0: none).
     virtual int PlaceClickBox(TBuildContext& /*context*/, TObjectRow& /*row*/) { return 0; }

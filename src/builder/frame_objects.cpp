@@ -76,6 +76,7 @@ TFrameObjects::~TFrameObjects() = default;
 void TFrameObjects::StartFrame(TBuildContext& context, int frame) {
     if (frame == context.plan.firstFrame) {
         rows_.Load(context.env.frames);
+        interaction_.UseObjects(rows_, pictures_);
         previousFrame_ = 0;
     } else {
         ClearLeftovers(context);

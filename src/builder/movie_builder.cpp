@@ -20,6 +20,7 @@
 #include "frames/frame_codes.h"
 #include "frames/frames.h"
 #include "fs/file_status.h"
+#include "movie_interaction.h"
 #include "paths/plain_name.h"
 #include "program_sounds.h"
 #include "projectlist/project_backup.h"
@@ -176,9 +177,9 @@ bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, TFrameRan
         }
     }
 
-    TInteractionSteps noInteraction;
+    TMovieInteraction interaction;
     TFrameObjects frameObjects(env.captionRenderer,
-                               env.interactionSteps ? *env.interactionSteps : noInteraction);
+                               env.interactionSteps ? *env.interactionSteps : interaction);
     TControllerSteps noController;
     TBuildContext context(env, env.objectTimeline ? *env.objectTimeline : frameObjects,
                           env.controllerSteps ? *env.controllerSteps : noController);

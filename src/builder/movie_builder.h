@@ -135,8 +135,8 @@ struct TBuildEnvironment {
     // Draws the captions, rollover captions and text entry boxes; null
     // leaves them out of the movie (caption_renderer.h). Not owned.
     TCaptionRenderer* captionRenderer = nullptr;
-    // Places the click boxes and text entry boxes; null places none of them
-    // (build_steps.h). Not owned.
+    // Places the click boxes and text entry boxes; null takes the
+    // builder's own (movie_interaction.h). Not owned.
     TInteractionSteps* interactionSteps = nullptr;
 };
 

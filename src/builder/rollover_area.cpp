@@ -62,6 +62,27 @@ std::string RolloverScript(const std::string& name, int shownEnd) {
 
 }  // namespace
 
+int DefineAreaShape(TSWFLib& swf, const TObjectRow& area) {
+    if (area.transparency != 100 && !area.transitionText.empty())
+        return DefineHighlightBox(swf, area);
+    return swf.AddRectangle(ClampPosition(area.left + 3), ClampPosition(area.top + 3),
+                            ClampSize(area.width), ClampSize(area.height), 0, 0, 1, 0, 0);
+}
+
+void AddAreaRecords(TBuildContext& context, TSWFButton& button, const TObjectRow& area, int shape) {
+    TSWFLib& swf = context.output.swf;
+    const int depth = area.Depth();
+    swf.AddButtonRecord(button, true, true, true, true, shape, depth);
+    if (context.env.preferences.VisualClicks) {
+        const uint32_t click =
+            static_cast<uint32_t>(context.env.engine.Settings().Project().ClickColor);
+        const int pressed = swf.AddRectangle(ClampPosition(area.left + 3),
+                                             ClampPosition(area.top + 3), ClampSize(area.width),
+                                             ClampSize(area.height), click, click, 4, 15, 20);
+        swf.AddButtonRecord(button, true, true, false, false, pressed, depth);
+    }
+}
+
 int PlaceRolloverArea(TBuildContext& context, TObjectPictures& pictures, TObjectRows& rows,
                       TObjectRow& area) {
     TSWFLib& swf = context.output.swf;
@@ -77,25 +98,10 @@ int PlaceRolloverArea(TBuildContext& context, TObjectPictures& pictures, TObject
         }
     }
 
-    // The area itself shows only when it has a visible style.
-    int box = 0;
-    if (area.transparency != 100 && !area.transitionText.empty()) {
-        box = DefineHighlightBox(swf, area);
-    } else {
-        box = swf.AddRectangle(ClampPosition(area.left + 3), ClampPosition(area.top + 3),
-                               ClampSize(area.width), ClampSize(area.height), 0, 0, 1, 0, 0);
-    }
+    const int box = DefineAreaShape(swf, area);
     TSWFButton button(swf.LowLib());
     const int depth = area.Depth();
-    swf.AddButtonRecord(button, true, true, true, true, box, depth);
-    if (context.env.preferences.VisualClicks) {
-        const uint32_t click =
-            static_cast<uint32_t>(context.env.engine.Settings().Project().ClickColor);
-        const int pressed = swf.AddRectangle(ClampPosition(area.left + 3),
-                                             ClampPosition(area.top + 3), ClampSize(area.width),
-                                             ClampSize(area.height), click, click, 4, 15, 20);
-        swf.AddButtonRecord(button, true, true, false, false, pressed, depth);
-    }
+    AddAreaRecords(context, button, area, box);
     if (!script.empty())
         button.AddScript(script);
     button.WriteDefineButton2();

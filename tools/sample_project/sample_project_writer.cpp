@@ -122,6 +122,23 @@ void AppendFrameRow(TFrames& table, int frameId, const TSampleFrame& frame,
     table.Post();
 }
 
+void WriteBoxFields(TFrames& table, const TSampleObject& object) {
+    table.Field(TFrameField::Action).SetInteger(object.action);
+    table.Field(TFrameField::Action2).SetInteger(object.action2);
+    table.Field(TFrameField::URLWin).SetInteger(object.urlWin);
+    table.Field(TFrameField::Cursor).SetInteger(object.cursor);
+    table.Field(TFrameField::Parameter).SetString(object.parameter);
+    table.Field(TFrameField::URL2).SetString(object.url2);
+    table.Field(TFrameField::URLWin2).SetInteger(object.urlWin2);
+    table.Field(TFrameField::Parameter2).SetString(object.parameter2);
+    table.Field(TFrameField::MouseX).SetInteger(object.mouseX);
+    table.Field(TFrameField::FullColor).SetBoolean(object.fullColor);
+    table.Field(TFrameField::StraightPath).SetBoolean(object.straightPath);
+    table.Field(TFrameField::Active).SetBoolean(object.active);
+    table.Field(TFrameField::Sounds).SetInteger(object.sounds);
+    table.Field(TFrameField::MP3Time).SetFloat(object.mp3Time);
+}
+
 // The objects' rows after their frame's, and the pictures of image objects.
 void AppendObjectRows(TFrames& table, TCaptureEngine& engine, int frameId,
                       const TSampleFrame& frame) {
@@ -151,6 +168,9 @@ void AppendObjectRows(TFrames& table, TCaptureEngine& engine, int frameId,
         table.Field(TFrameField::Description).SetBytes(object.description);
         table.Field(TFrameField::TextAlign).SetInteger(object.textAlign);
         table.Field(TFrameField::AudioPause).SetBoolean(object.audioPause);
+        if (object.type == static_cast<int>(TObjectKind::ClickBox) ||
+            object.type == static_cast<int>(TObjectKind::TextEntryBox))
+            WriteBoxFields(table, object);
         table.Post();
         rows.push_back(table.GetBookmark());
         uniqueIds.push_back(table.Field(TFrameField::UniqueID).AsInteger());

@@ -39,6 +39,22 @@ struct TSampleObject {
     // The object (by its place in the frame's list) whose UniqueID is this
     // one's Link.
     std::optional<size_t> linkTo{};
+    // Click boxes and text entry boxes: the rest of their rows' fields
+    // (`transition` holds the URL, `description` the expected answer).
+    int action = 0;
+    int action2 = 0;
+    int urlWin = 0;
+    int cursor = 0;
+    std::string parameter{};
+    std::string url2{};
+    int urlWin2 = 0;
+    std::string parameter2{};
+    int mouseX = 0;
+    bool fullColor = false;
+    bool straightPath = false;
+    bool active = false;
+    int sounds = 0;
+    double mp3Time = 0;
 };
 
 // One recorded frame: the screen when it was captured and what happened on

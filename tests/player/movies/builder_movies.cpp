@@ -16,6 +16,7 @@
 #include "frames/transitions.h"
 #include "movie_builder.h"
 #include "movie_kit.h"
+#include "project_kit.h"
 #include "sample_project_writer.h"
 
 namespace vidlomar::player {
@@ -24,96 +25,6 @@ namespace {
 using sample::TSampleFrame;
 using sample::TSampleObject;
 using sample::TSampleProject;
-
-constexpr int kWidth = 240;
-constexpr int kHeight = 160;
-
-// A flat picture with a light square in its top-left corner.
-TBitmap Screen(uint8_t red, uint8_t green, uint8_t blue, int width = kWidth, int height = kHeight) {
-    TBitmap picture(width, height, 24);
-    for (int y = 0; y < height; ++y) {
-        uint8_t* row = picture.Row(y);
-        for (int x = 0; x < width; ++x) {
-            const bool corner = x < 40 && y < 40;
-            row[x * 3] = corner ? 230 : blue;
-            row[x * 3 + 1] = corner ? 230 : green;
-            row[x * 3 + 2] = corner ? 230 : red;
-        }
-    }
-    return picture;
-}
-
-void FillRect(TBitmap& picture, int left, int top, int width, int height, uint8_t red,
-              uint8_t green, uint8_t blue) {
-    for (int y = top; y < top + height; ++y) {
-        uint8_t* row = picture.Row(y);
-        for (int x = left; x < left + width; ++x) {
-            row[x * 3] = blue;
-            row[x * 3 + 1] = green;
-            row[x * 3 + 2] = red;
-        }
-    }
-}
-
-// Caption pictures of two halves, yellow left and blue right, with corners of
-// 3 x 3 pixels in the magenta key colour.
-class TTwoToneCaptions final : public TCaptionRenderer {
-  public:
-    TRenderedCaption RenderCaption(TCaption& caption) override {
-        TRenderedCaption drawn;
-        const int width = std::max(caption.WidthPx, 8);
-        const int height = std::max(caption.HeightPx, 8);
-        drawn.Bitmap = TBitmap(width, height, 32);
-        for (int y = 0; y < height; ++y) {
-            uint8_t* row = drawn.Bitmap.Row(y);
-            for (int x = 0; x < width; ++x) {
-                const bool corner = (x < 3 || x >= width - 3) && (y < 3 || y >= height - 3);
-                const bool left = x < width / 2;
-                row[x * 4] = corner ? 255 : left ? 120 : 200;
-                row[x * 4 + 1] = corner ? 0 : left ? 230 : 90;
-                row[x * 4 + 2] = corner ? 255 : left ? 250 : 40;
-            }
-        }
-        drawn.TransparentColor = 0xFF00FF;
-        return drawn;
-    }
-    std::vector<std::string> TakeStyleProblems() override { return {}; }
-};
-
-// Writes the project into its own home folder and builds it into `movie`.
-void Build(const std::filesystem::path& folder, const TSampleProject& project, int clickColor,
-           const char* movie, TCaptionRenderer* captions = nullptr) {
-    const std::string home = (folder / (project.name + "-home")).string() + "/";
-    std::filesystem::remove_all(home);
-    const std::string projectFile = sample::WriteSampleProject(home, project);
-
-    setenv("VIDLOMAR_HOME", home.c_str(), 1);
-    TFrames frames;
-    frames.Open();
-    TCaptureEngine engine;
-    engine.Operations().SetFramesTable(&frames);
-    TFrameFiles frameFiles(engine);
-    if (!engine.ProjectFile().LoadProject(projectFile, frames))
-        throw std::runtime_error("the project did not open: " + projectFile);
-    engine.Settings().Project().ClickColor = clickColor;
-
-    TMovieBuildState state;
-    std::vector<TBandwidthRow> bandwidth;
-    TConsoleBuildHost host;
-    TStderrProgress progress;
-    TBuildEnvironment environment{.engine = engine,
-                                  .frames = frames,
-                                  .frameFiles = frameFiles,
-                                  .menu = {.reuseCachedScreens = false},
-                                  .state = state,
-                                  .bandwidth = bandwidth,
-                                  .host = host,
-                                  .progress = progress,
-                                  .captionRenderer = captions};
-    const std::string out = (folder / movie).string();
-    if (!BuildMovie(environment, out, TFrameRange::WholeMovie(), BuildTarget::WebExport))
-        throw std::runtime_error(std::string("the build failed: ") + movie);
-}
 
 // Two frames of two seconds each: a dark red screen that fades in, then the
 // same screen with a light square, stored as a changed region. The pointer
