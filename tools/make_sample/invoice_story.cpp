@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "desktop_widgets.h"
+#include "story_interaction.h"
 #include "story_objects.h"
 
 namespace vidlomar::sample {
@@ -238,6 +239,8 @@ TSampleProject InvoiceStory(const std::string& name, const std::optional<std::st
     dialog.picture = Render(scene, &layout);
     TStoryPlaces places;
     places.dialogFields = layout.customerField.united(layout.amountField);
+    const TInteractionPlaces boxes{.customerField = layout.customerField,
+                                   .saveButton = layout.saveButton};
 
     scene.focus = 0;
     TSampleFrame customer;
@@ -282,8 +285,10 @@ TSampleProject InvoiceStory(const std::string& name, const std::optional<std::st
     opening.timing = 150;  // the last screen stays a little longer
 
     project.frames = {opened, menu, dialog, customer, amount, saved, unpaid, opening};
-    if (withObjects)
+    if (withObjects) {
         AddStoryObjects(project, places);
+        AddStoryInteraction(project, boxes);
+    }
     return project;
 }
 
