@@ -11,28 +11,21 @@
 // of a typing change. Figures are printed as multiples of the memcpy at the
 // end and checked against the capture's goals.
 #include <benchmark/benchmark.h>
-#include <sched.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "capture/frame_capture.h"
-#include "engine/capture_engine.h"
+#include "bench_recording.h"
 #include "framefiles/captured_frame.h"
-#include "framefiles/frame_files.h"
 #include "framefiles/frame_picture_file.h"
 #include "framefiles/keystroke_records.h"
 #include "framefiles/thumbnail_file.h"
-#include "frames/frames.h"
 #include "multiples_reporter.h"
 #include "resident_memory.h"
 #include "screen_generator.h"
@@ -187,67 +180,27 @@ class TCopiedScreen final : public TScreenSource {
     size_t next_ = 0;
 };
 
-// A recording of the whole screen into a program folder of its own, removed
-// afterwards.
-class TRecording {
+// A recording of the whole screen from a copied screen.
+struct TCopiedScreenHolder {
+    explicit TCopiedScreenHolder(const TBitmap& picture) : screen(picture) {}
+    TCopiedScreen screen;
+};
+class TRecording : public TCopiedScreenHolder, public bench::TBenchRecording {
   public:
-    explicit TRecording(const TBitmap& picture) : screen(picture) {
-        char folder[] = "/tmp/vidlomar-capture-bench-XXXXXX";
-        if (!::mkdtemp(folder))
-            throw std::runtime_error("no temporary folder");
-        home_ = folder;
-        ::setenv("VIDLOMAR_HOME", home_.c_str(), 1);
-        engine_ = std::make_unique<TCaptureEngine>();
-        table_.Open();
-        engine_->Operations().SetFramesTable(&table_);
-        engine_->StartNewProject();
-        engine_->ApplyNewRecordingDefaults(picture.Width);
-        files_ = std::make_unique<TFrameFiles>(*engine_);
-        capture = std::make_unique<TFrameCapture>(*engine_, *files_, screen);
-        capture->SetCaptureRect(picture.Width, picture.Height, 0, 0);
-    }
-    ~TRecording() {
-        capture.reset();
-        files_.reset();
-        engine_.reset();
-        std::error_code error;
-        std::filesystem::remove_all(home_, error);
-    }
-    TRecording(const TRecording&) = delete;
-    TRecording& operator=(const TRecording&) = delete;
+    explicit TRecording(const TBitmap& picture)
+        : TCopiedScreenHolder(picture), TBenchRecording(screen, picture.Width, picture.Height) {}
 
     // Whether every frame's row and picture is there, in capture order.
     bool FramesInOrder(uint32_t frames) {
-        table_.SetIndexFieldNames("FrameNumber");
-        uint32_t n = 0;
-        for (table_.First(); !table_.Eof(); table_.Next()) {
-            ++n;
-            if (table_.Field(TFrameField::FrameID).AsInteger() != static_cast<int32_t>(n))
-                return false;
-            const TBitmap picture = ReadFramePictureFile(files_->FramePicturePath(n));
+        return TBenchRecording::FramesInOrder(frames, [](const TBitmap& picture) {
             uint32_t stamp = 0;
             std::memcpy(&stamp, picture.Pixels.data(), sizeof stamp);
-            if (stamp != n)
-                return false;
-        }
-        return n == frames;
+            return stamp;
+        });
     }
-
-    TCopiedScreen screen;
-    std::unique_ptr<TFrameCapture> capture;
-
-  private:
-    std::string home_;
-    TFrames table_;
-    std::unique_ptr<TCaptureEngine> engine_;
-    std::unique_ptr<TFrameFiles> files_;
 };
 
-double ProcessCpuSeconds() {
-    timespec t{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench::ProcessCpuSeconds;
 
 // How long CaptureFullFrame keeps its caller, the writer having finished the
 // frame before.
@@ -262,29 +215,6 @@ void BM_FullFrameHold(benchmark::State& state) {
     }
 }
 
-// The calling thread and the threads it starts on two of its cores, while it lives.
-class TTwoCores {
-  public:
-    TTwoCores() {
-        ::sched_getaffinity(0, sizeof saved_, &saved_);
-        cpu_set_t two;
-        CPU_ZERO(&two);
-        for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu) {
-            if (CPU_ISSET(cpu, &saved_)) {
-                CPU_SET(cpu, &two);
-                ++taken;
-            }
-        }
-        ::sched_setaffinity(0, sizeof two, &two);
-    }
-    ~TTwoCores() { ::sched_setaffinity(0, sizeof saved_, &saved_); }
-    TTwoCores(const TTwoCores&) = delete;
-    TTwoCores& operator=(const TTwoCores&) = delete;
-
-  private:
-    cpu_set_t saved_{};
-};
-
 // Full frames back to back on two cores, 1000 of them, of the screens of
 // `kind`: each iteration's time is the process's CPU time over it (the
 // writer's included; the last one waits for the writer to finish). Counters:
@@ -292,7 +222,7 @@ class TTwoCores {
 // and whether every frame came out in order.
 constexpr int kSustainedFrames = 1000;
 void BM_FullFrameSustained(benchmark::State& state, TScreens kind) {
-    const TTwoCores cores;
+    const bench::TTwoCores cores;
     TRecording recording(Screen());
     recording.screen.Cycle(Screens(kind));
     recording.screen.stamp = true;

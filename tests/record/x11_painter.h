@@ -37,24 +37,11 @@ class TX11Painter {
     // A 24-bit picture with its top-left at (left, top), in bands under the
     // request length.
     void Put(const TBitmap& picture, int left, int top) {
-        xcb_connection_t* c = connection_.Get();
-        const size_t rowBytes = static_cast<size_t>(picture.Width) * 4;
-        const size_t maxBytes = static_cast<size_t>(xcb_get_maximum_request_length(c)) * 4 - 64;
-        const int bandRows = static_cast<int>(std::max<size_t>(1, maxBytes / rowBytes));
-        std::vector<uint8_t> band;
-        for (int y = 0; y < picture.Height; y += bandRows) {
-            const int rows = std::min(bandRows, picture.Height - y);
-            band.assign(rowBytes * rows, 0);
-            for (int r = 0; r < rows; ++r)
-                for (int x = 0; x < picture.Width; ++x)
-                    std::copy_n(picture.Row(y + r) + 3 * x, 3, &band[r * rowBytes + 4 * x]);
-            xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, connection_.Root(), gc_,
-                          static_cast<uint16_t>(picture.Width), static_cast<uint16_t>(rows),
-                          static_cast<int16_t>(left), static_cast<int16_t>(top + y), 0,
-                          connection_.Screen()->root_depth, static_cast<uint32_t>(band.size()),
-                          band.data());
-        }
-        Sync();
+        PutPart(picture, {0, 0, picture.Width, picture.Height}, left, top);
+    }
+    // The part `area` of a screen-sized picture, where it is on the screen.
+    void PutArea(const TBitmap& picture, const TScreenRect& area) {
+        PutPart(picture, area, area.left, area.top);
     }
 
     // The screen becomes width × height (within the server's range): the
@@ -91,6 +78,29 @@ class TX11Painter {
     }
 
   private:
+    // The part `part` of `picture` with its top-left at (left, top).
+    void PutPart(const TBitmap& picture, const TScreenRect& part, int left, int top) {
+        xcb_connection_t* c = connection_.Get();
+        const size_t rowBytes = static_cast<size_t>(part.widthPx) * 4;
+        const size_t maxBytes = static_cast<size_t>(xcb_get_maximum_request_length(c)) * 4 - 64;
+        const int bandRows = static_cast<int>(std::max<size_t>(1, maxBytes / rowBytes));
+        std::vector<uint8_t> band;
+        for (int y = 0; y < part.heightPx; y += bandRows) {
+            const int rows = std::min(bandRows, part.heightPx - y);
+            band.assign(rowBytes * rows, 0);
+            for (int r = 0; r < rows; ++r)
+                for (int x = 0; x < part.widthPx; ++x)
+                    std::copy_n(picture.Row(part.top + y + r) + 3 * (part.left + x), 3,
+                                &band[r * rowBytes + 4 * x]);
+            xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, connection_.Root(), gc_,
+                          static_cast<uint16_t>(part.widthPx), static_cast<uint16_t>(rows),
+                          static_cast<int16_t>(left), static_cast<int16_t>(top + y), 0,
+                          connection_.Screen()->root_depth, static_cast<uint32_t>(band.size()),
+                          band.data());
+        }
+        Sync();
+    }
+
     TX11Connection connection_;
     xcb_gcontext_t gc_ = 0;
 };
