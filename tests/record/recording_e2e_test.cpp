@@ -1,7 +1,8 @@
 // A recording made for real: an X server of the test's own with a window
 // manager and a small application, the program started with "-N", the
 // desktop driven with xdotool, and the saved project checked against the
-// screen as an outside tool grabs it.
+// screen as an outside tool grabs it, and the movie built from it played in
+// Ruffle.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -221,6 +224,71 @@ class RecordingEndToEnd : public ::testing::Test {
         }
     }
 
+    // Up to four points of flat colour (5 × 5 pixels alike, so that the
+    // movie's compression keeps them) in each of `before` and `after` that
+    // differ between them, away from the pointer at `pointer`.
+    static std::vector<QPoint> MenuPoints(const TBitmap& before, const TBitmap& after,
+                                          QPoint pointer) {
+        const auto flat = [](const TBitmap& picture, int x, int y) {
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    if (!std::equal(picture.Row(y) + x * 3, picture.Row(y) + x * 3 + 3,
+                                    picture.Row(y + dy) + (x + dx) * 3))
+                        return false;
+            return true;
+        };
+        std::vector<QPoint> points;
+        for (int y = 2; y + 2 < before.Height && points.size() < 4; y += 7) {
+            for (int x = 2; x + 2 < before.Width && points.size() < 4; x += 7) {
+                const uint8_t* a = before.Row(y) + x * 3;
+                const uint8_t* b = after.Row(y) + x * 3;
+                const int difference =
+                    std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+                const bool nearPointer =
+                    std::abs(x - pointer.x()) < 48 && std::abs(y - pointer.y()) < 48;
+                const bool farFromOthers = std::none_of(
+                    points.begin(), points.end(),
+                    [&](QPoint p) { return std::abs(p.x() - x) < 20 && std::abs(p.y() - y) < 20; });
+                if (difference > 8 && !nearPointer && farFromOthers && flat(before, x, y) &&
+                    flat(after, x, y))
+                    points.emplace_back(x, y);
+            }
+        }
+        return points;
+    }
+    // Plays `movie` in Ruffle through the player harness: for each of
+    // `frames` in turn, at most its milliseconds until `points` show that
+    // frame's pixels. The harness's exit code.
+    int PlayInRuffle(const std::string& movie, const std::vector<std::pair<TBitmap, int>>& frames,
+                     const std::vector<QPoint>& points) {
+        std::ostringstream steps;
+        for (size_t i = 0; i < frames.size(); ++i) {
+            steps << (i ? ",\n" : "") << "{\"within\": " << frames[i].second
+                  << ", \"tolerance\": 3, \"pixels\": [";
+            for (size_t j = 0; j < points.size(); ++j) {
+                const uint8_t* pixel = frames[i].first.Row(points[j].y()) + points[j].x() * 3;
+                steps << (j ? ", " : "") << "{\"at\": [" << points[j].x() << ", " << points[j].y()
+                      << "], \"rgb\": [" << int{pixel[2]} << ", " << int{pixel[1]} << ", "
+                      << int{pixel[0]} << "], \"note\": \"frame " << i + 1 << "\"}";
+            }
+            steps << "]}";
+        }
+        const std::string checks = folder_.File("recording_movies.json");
+        std::ofstream(checks) << "{\"movies\": [{\"file\": \""
+                              << fs::path(movie).filename().string() << "\", \"steps\": [\n"
+                              << steps.str() << "\n]}]}\n";
+        const std::string sets = folder_.File("movie_sets.json");
+        std::ofstream(sets) << "[{\"name\": \"recording\", \"movies\": \""
+                            << fs::path(movie).parent_path().string() << "\", \"checks\": \""
+                            << checks << "\", \"out\": \"" << VIDLOMAR_PLAYER_SHOTS << "\"}]\n";
+        // The harness has deadlines of its own; this one stands for a player that hangs.
+        const std::string command = std::string("timeout 180 ") + VIDLOMAR_NODE + " " +
+                                    VIDLOMAR_PLAYER_HARNESS + " --modules " +
+                                    VIDLOMAR_PLAYER_MODULES + " --sets " + sets;
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
     testing::XvfbServer server_{kScreenWidth, kScreenHeight};
     testing::TempFolder folder_;
     std::string display_;
@@ -255,16 +323,21 @@ TEST_F(RecordingEndToEnd, ARecordingOfTheDesktopBecomesAProjectAndAMovie) {
     // Where the demo's parts are, as it says once it is placed.
     ASSERT_TRUE(WaitUntil([&] { return ReadText(demoOutput).find("ready") != std::string::npos; },
                           std::chrono::seconds(10)));
-    const auto click = [&](const char* part, const std::string& more = {}) {
+    const auto partAt = [&](const char* part) {
         const std::string text = ReadText(demoOutput);
         const size_t at = text.find(std::string("at ") + part + " ");
-        ASSERT_NE(at, std::string::npos) << part;
-        int x = 0;
-        int y = 0;
-        std::sscanf(text.c_str() + at + 4 + std::strlen(part), "%d %d", &x, &y);
-        ASSERT_TRUE(QRect(kCaptureLeft, kCaptureTop, kCaptureWidth, kCaptureHeight).contains(x, y))
+        QPoint point(-1, -1);
+        if (at != std::string::npos)
+            std::sscanf(text.c_str() + at + 4 + std::strlen(part), "%d %d", &point.rx(),
+                        &point.ry());
+        return point;
+    };
+    const auto click = [&](const char* part, const std::string& more = {}) {
+        const QPoint point = partAt(part);
+        ASSERT_TRUE(QRect(kCaptureLeft, kCaptureTop, kCaptureWidth, kCaptureHeight).contains(point))
             << part;
-        Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1" + more);
+        Xdo("mousemove " + std::to_string(point.x()) + " " + std::to_string(point.y()) +
+            " click 1" + more);
     };
     int frames = 0;
     // Waits for the next frame and checks it against the screen now.
@@ -282,7 +355,14 @@ TEST_F(RecordingEndToEnd, ARecordingOfTheDesktopBecomesAProjectAndAMovie) {
         frames = FrameFiles();
     };
 
-    // A click on the menu: a frame showing the open menu.
+    // A click on the menu, once the recording runs (its tray stand-in is
+    // there; a search fails when a window goes while it looks): a frame
+    // showing the open menu.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return Xdo("search --onlyvisible --name '^Vidlomar recording$' >/dev/null 2>&1") == 0;
+        },
+        std::chrono::seconds(20)));
     click("menu");
     nextFrameShowsTheScreen("the menu");
     Xdo("key Escape");
@@ -361,6 +441,13 @@ TEST_F(RecordingEndToEnd, ARecordingOfTheDesktopBecomesAProjectAndAMovie) {
     ASSERT_TRUE(WaitUntil([&] { return build.Exited(); }, std::chrono::seconds(60)));
     EXPECT_EQ(ReadText(rebuiltResult), std::string(4, '\0'));
     EXPECT_GT(fs::file_size(rebuiltMovie), 1000u);
+
+    // Ruffle plays it: where the open menu covered the window, the movie
+    // shows the menu of the first frame, then the window of the second.
+    const QPoint menu = partAt("menu") - QPoint(kCaptureLeft, kCaptureTop);
+    const std::vector<QPoint> points = MenuPoints(Frame(1), Frame(2), menu);
+    ASSERT_FALSE(points.empty()) << "no place where the menu differs from the screen after it";
+    EXPECT_EQ(PlayInRuffle(rebuiltMovie, {{Frame(1), 1800}, {Frame(2), 8000}}, points), 0);
 }
 
 }  // namespace
