@@ -20,6 +20,7 @@
 
 #include "dialogs/std_message.h"
 #include "engine/capture_engine.h"
+#include "main_window/export_controller.h"
 #include "main_window/main_window.h"
 #include "main_window/options_controller.h"
 #include "options/message_page.h"
@@ -394,6 +395,8 @@ TEST_F(OptionsDialogTest, TheMainWindowOpensThePagesWithTheirKeys) {
         {ui.movieStartEndItem, QKeySequence("Ctrl+Shift+E"), false},
         {ui.playbackControlsItem, QKeySequence("Ctrl+Shift+B"), false},
         {ui.saveAsItem, QKeySequence("Ctrl+Shift+S"), false},
+        {ui.exportItem, QKeySequence("Ctrl+E"), false},
+        {ui.previewItem, QKeySequence("F9"), false},
     };
     for (const auto& row : commands) {
         SCOPED_TRACE(row.command->objectName().toStdString());
@@ -401,16 +404,26 @@ TEST_F(OptionsDialogTest, TheMainWindowOpensThePagesWithTheirKeys) {
         EXPECT_EQ(row.command->isEnabled(), row.withoutProject);
     }
     QList<int> opened;
+    const QMetaObject::Connection aboutOpens =
+        QObject::connect(&main.OptionsPages(), &TOptionsController::DialogOpening,
+                         [&opened](TFProjectOptions* dialog) {
+                             opened << dialog->CurrentPage();
+                             QTimer::singleShot(0, dialog, [dialog] {
+                                 EXPECT_FALSE(dialog->Button1()->isVisibleTo(dialog));
+                                 dialog->Button2()->click();
+                             });
+                         });
+    ui.aboutItem->trigger();
+    EXPECT_EQ(opened, QList<int>{kAboutPage});
+    // The export command starts with the export choice; Cancel ends it.
+    QObject::disconnect(aboutOpens);
     QObject::connect(&main.OptionsPages(), &TOptionsController::DialogOpening,
                      [&opened](TFProjectOptions* dialog) {
                          opened << dialog->CurrentPage();
-                         QTimer::singleShot(0, dialog, [dialog] {
-                             EXPECT_FALSE(dialog->Button1()->isVisibleTo(dialog));
-                             dialog->Button2()->click();
-                         });
+                         QTimer::singleShot(0, dialog, [dialog] { dialog->Button2()->click(); });
                      });
-    ui.aboutItem->trigger();
-    EXPECT_EQ(opened, QList<int>{kAboutPage});
+    main.Exports().MovieExportExecute();
+    EXPECT_EQ(opened, (QList<int>{kAboutPage, kExportChoicePage}));
 }
 
 }  // namespace

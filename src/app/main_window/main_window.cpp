@@ -22,6 +22,7 @@
 #include "framefiles/frame_files.h"
 #include "hooks/ui_hooks.h"
 #include "main_window/command_host.h"
+#include "main_window/export_controller.h"
 #include "main_window/movie_build_controller.h"
 #include "main_window/options_controller.h"
 #include "main_window/project_list_controller.h"
@@ -283,6 +284,14 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
     buildWindow_ = std::make_unique<TWindowBuildSide>(*this);
     builds_ =
         new TMovieBuildController(*buildWindow_, *engine_, frames_, options_, *frameFiles_, this);
+    exports_ = new TExportController(
+        this, *builds_, *engine_, options_,
+        {.chooseExport = [this] { return optionsCommands_->ChooseExport(); },
+         .askFileOptions = [this] { return optionsCommands_->AskFileOptions(); },
+         .savePreferences = [this] { SavePreferences(); },
+         .openUrl = {},
+         .showMessage = {}},
+        this);
     commands_ = std::make_unique<TProjectCommands>(*engine_, frames_, *projectUi_);
 
     projectList_->SetDetailView(options_.DetailView);
@@ -483,6 +492,9 @@ void TMainWindow::ConnectCommands() {
             &TOptionsController::PlaybackControlsExecute);
     connect(ui_.recordingOptionsItem, &QAction::triggered, pages,
             &TOptionsController::RecordingOptions1Execute);
+    connect(ui_.exportItem, &QAction::triggered, exports_, &TExportController::MovieExportExecute);
+    connect(ui_.previewItem, &QAction::triggered, exports_,
+            &TExportController::PreviewinBrowser1Click);
     connect(ui_.saveAsItem, &QAction::triggered, this, [this] {
         try {
             commands_->SaveAs();
@@ -494,11 +506,12 @@ void TMainWindow::ConnectCommands() {
 }
 
 void TMainWindow::EnableProjectCommands(bool projectOpen) {
-    for (QAction* command :
-         {ui_.projectDetailsItem, ui_.movieStartEndItem, ui_.playbackControlsItem}) {
+    for (QAction* command : {ui_.projectDetailsItem, ui_.movieStartEndItem,
+                             ui_.playbackControlsItem, ui_.previewItem}) {
         command->setEnabled(projectOpen);
     }
     ui_.saveAsItem->setEnabled(projectOpen && !restricted_);
+    ui_.exportItem->setEnabled(projectOpen && !restricted_);
 }
 
 void TMainWindow::ShowAtStart() {

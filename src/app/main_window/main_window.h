@@ -19,6 +19,7 @@ namespace vidlomar {
 
 class TCaptureEngine;
 class TFrameFiles;
+class TExportController;
 class TMovieBuildController;
 class TOptionsController;
 class TFrameListEvents;
@@ -53,6 +54,7 @@ class TMainWindow : public QMainWindow {
     TProjectListController& ProjectList() { return *projectList_; }
     TOptionsController& OptionsPages() { return *optionsCommands_; }
     TMovieBuildController& Builds() { return *builds_; }
+    TExportController& Exports() { return *exports_; }
     TRecordingController& Recording() { return *recording_; }
     // The window's side of the command line.
     TCommandLineHost& CommandHost();
@@ -99,6 +101,7 @@ class TMainWindow : public QMainWindow {
     TRecentProjectsMenu* recentMenu_ = nullptr;
     TStartupController* startup_ = nullptr;
     TMovieBuildController* builds_ = nullptr;
+    TExportController* exports_ = nullptr;
     TRecordingController* recording_ = nullptr;
     TOptionsController* optionsCommands_ = nullptr;
     bool closing_ = false;

@@ -69,6 +69,7 @@ void TMainWindowUi::Build(QMainWindow* window) {
     saveAsItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     closeItem = AddItem(fileMenu, "closeItem", "MenuClose");
     exportItem = AddItem(fileMenu, "exportItem", "MenuExport");
+    exportItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     fileMenu->addSeparator();
     // Recent projects are inserted before this item.
     backupItem = AddItem(fileMenu, "backupItem", "MenuBackup");
@@ -110,6 +111,9 @@ void TMainWindowUi::Build(QMainWindow* window) {
     movieStartEndItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     playbackControlsItem = AddItem(movieMenu, "PlaybackControls", "MenuPlaybackControls");
     playbackControlsItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
+    movieMenu->addSeparator();
+    previewItem = AddItem(movieMenu, "PreviewinBrowser1", "MenuPreviewInBrowser");
+    previewItem->setShortcut(Qt::Key_F9);
 
     helpMenu = window->menuBar()->addMenu(Text("MenuHelp"));
     helpMenu->setObjectName("helpMenu");

@@ -49,6 +49,7 @@ struct TMainWindowUi {
     QAction* projectDetailsItem = nullptr;
     QAction* movieStartEndItem = nullptr;
     QAction* playbackControlsItem = nullptr;
+    QAction* previewItem = nullptr;
     QAction* aboutItem = nullptr;
     QToolBar* tbar = nullptr;
     QToolBar* advancedToolbar = nullptr;
