@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "options/dialog_header.h"
 #include "options/dialog_page.h"
 #include "strings/ui_text.h"
 
@@ -17,25 +18,10 @@ TRecordingPageDialog::TRecordingPageDialog(TDialogPage* page, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
 
-    auto* header = new QWidget(this);
-    header->setObjectName("headerPanel");
-    header->setAutoFillBackground(true);
-    QPalette white = header->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    header->setPalette(white);
-    auto* headerLayout = new QVBoxLayout(header);
-    headerLayout->setContentsMargins(12, 8, 12, 8);
-    title_ = new QLabel(header);
-    title_->setObjectName("l_title");
-    QFont bold = title_->font();
-    bold.setBold(true);
-    title_->setFont(bold);
-    description_ = new QLabel(header);
-    description_->setObjectName("l_description");
-    description_->setWordWrap(true);
-    headerLayout->addWidget(title_);
-    headerLayout->addWidget(description_);
-    layout->addWidget(header);
+    const TDialogHeader header = MakeDialogHeader(this);
+    title_ = header.title;
+    description_ = header.description;
+    layout->addWidget(header.panel);
 
     page_->setParent(this);
     auto* pageLayout = new QVBoxLayout;

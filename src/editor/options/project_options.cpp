@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "options/about_page.h"
+#include "options/dialog_header.h"
 #include "options/dialog_page.h"
 #include "options/export_choice_page.h"
 #include "options/file_options_page.h"
@@ -30,26 +31,10 @@ TFProjectOptions::TFProjectOptions(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
 
-    auto* header = new QWidget(this);
-    header->setObjectName("headerPanel");
-    header->setAutoFillBackground(true);
-    QPalette white = header->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    header->setPalette(white);
-    auto* headerLayout = new QVBoxLayout(header);
-    headerLayout->setContentsMargins(12, 8, 12, 8);
-    title_ = new QLabel(header);
-    title_->setObjectName("l_title");
-    QFont bold = title_->font();
-    bold.setBold(true);
-    title_->setFont(bold);
-    description_ = new QLabel(header);
-    description_->setObjectName("l_description");
-    description_->setWordWrap(true);
-    headerLayout->addWidget(title_);
-    headerLayout->addWidget(description_);
-    layout->addWidget(header);
+    const TDialogHeader header = MakeDialogHeader(this);
+    title_ = header.title;
+    description_ = header.description;
+    layout->addWidget(header.panel);
 
     screens_ = new QStackedWidget(this);
     screens_->setObjectName("screens");
