@@ -14,6 +14,7 @@
 #include "frames/frames.h"
 #include "frames/transitions.h"
 #include "fs/file_bytes.h"
+#include "fs/staged_file.h"
 #include "image/bmp_file.h"
 #include "table/table_error.h"
 
@@ -31,6 +32,20 @@ void CopyFile(const fs::path& from, const fs::path& to) {
 
 TBitmap LaterThumbnail(const TBitmap& picture) {
     return MakeThumbnail(To24Bit(picture), TResampleFilter::Lanczos3);
+}
+
+// A frame's picture and thumbnail, both or neither: each is staged beside its
+// file and both are renamed into place once both were written, so a full disk
+// leaves the old picture with its old thumbnail.
+void WriteFramePictureFiles(const std::string& picturePath, const std::string& thumbnailPath,
+                            const TBitmap& picture, const TBitmap& thumbnail) {
+    const std::vector<uint8_t> pictureBytes = EncodeFramePicture(picture);
+    TStagedFile pictureFile(
+        picturePath,
+        std::string_view(reinterpret_cast<const char*>(pictureBytes.data()), pictureBytes.size()));
+    TStagedFile thumbnailFile(thumbnailPath, EncodeBmp(thumbnail));
+    pictureFile.Commit();
+    thumbnailFile.Commit();
 }
 
 }  // namespace
@@ -135,8 +150,8 @@ void TFrameFiles::StoreFramePicture(const TBitmap& picture, int frameNumber, boo
         InsertFramePicture(picture, fullColor, format);
         return;
     }
-    WriteFramePictureFile(FramePicturePath(frameNumber), picture);
-    SaveBmpFile(ThumbnailPath(frameNumber), LaterThumbnail(picture));
+    WriteFramePictureFiles(FramePicturePath(frameNumber), ThumbnailPath(frameNumber), picture,
+                           LaterThumbnail(picture));
     RebuildThumbnailList();
 }
 
@@ -145,6 +160,9 @@ void TFrameFiles::InsertFramePicture(const TBitmap& picture, bool fullColor, int
     if (!table)
         throw TTableError("the engine was handed no frames table");
     const TBitmap thumbnail = LaterThumbnail(picture);
+    // The files first: when they cannot be written no row points at them.
+    WriteFramePictureFiles(FileName(insertionId, kFramePictureExt),
+                           FileName(insertionId, kThumbnailExt), picture, thumbnail);
     AddThumbnailImage(thumbnail);
     ++engine_.Settings().Project().Frames;
 
@@ -161,9 +179,6 @@ void TFrameFiles::InsertFramePicture(const TBitmap& picture, bool fullColor, int
     table->Field(TFrameField::Format).SetInteger(format);
     table->Field(TFrameField::FullColor).SetBoolean(fullColor);
     table->Post();
-
-    WriteFramePictureFile(FileName(insertionId, kFramePictureExt), picture);
-    SaveBmpFile(FileName(insertionId, kThumbnailExt), thumbnail);
 
     // Numbered in table order, where the new row was inserted; an index on
     // FrameNumber would put it last. Bookmarks first: writing the numbers

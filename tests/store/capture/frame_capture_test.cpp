@@ -25,6 +25,7 @@
 #include "store/fake_frame_list_view.h"
 #include "store/fake_thumbnails.h"
 #include "store/project_home.h"
+#include "support/file_size_limit.h"
 #include "support/patterned_bitmap.h"
 #include "table/table_error.h"
 
@@ -393,28 +394,7 @@ TEST(FrameCaptureTest, FaultsAreTypedAndLeaveNothingBehind) {
     EXPECT_THROW(r.capture.CaptureFullFrame(1), TTableError);
 }
 
-// While it lives, no file of this process may grow beyond `bytes`: the
-// writes fail as on a full disk.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        signal_ = ::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        ::signal(SIGXFSZ, signal_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit saved_{};
-    sighandler_t signal_;
-};
+using testing::FileSizeLimit;
 
 TEST(FrameCaptureTest, AFullDiskLosesOnlyTheFramesThatFailedAndTellsOnce) {
     Recorder r;
