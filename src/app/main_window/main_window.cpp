@@ -21,6 +21,7 @@
 #include "errors.h"
 #include "framefiles/frame_files.h"
 #include "hooks/ui_hooks.h"
+#include "main_window/canvas_controller.h"
 #include "main_window/command_host.h"
 #include "main_window/export_controller.h"
 #include "main_window/movie_build_controller.h"
@@ -293,6 +294,17 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
          .showMessage = {}},
         this);
     commands_ = std::make_unique<TProjectCommands>(*engine_, frames_, *projectUi_);
+    canvas_ =
+        new TCanvasController({.window = this,
+                               .pages = ui_.pages,
+                               .editorPage = ui_.editorPage,
+                               .viewMenu = ui_.viewMenu,
+                               .showMouseItem = ui_.showMouseItem,
+                               .productName = productName_,
+                               .frameCount = [this] { return ui_.frames->count(); },
+                               .markModified = [this] { commands_->MarkModified(); },
+                               .beginEdit = {}},
+                              *engine_, frames_, *frameFiles_, builds_->CaptionRenderer(), this);
 
     projectList_->SetDetailView(options_.DetailView);
     projectList_->FillProjectList();
@@ -506,6 +518,8 @@ void TMainWindow::ConnectCommands() {
 }
 
 void TMainWindow::EnableProjectCommands(bool projectOpen) {
+    if (!projectOpen)
+        canvas_->CloseFrame();
     for (QAction* command : {ui_.projectDetailsItem, ui_.movieStartEndItem,
                              ui_.playbackControlsItem, ui_.previewItem}) {
         command->setEnabled(projectOpen);

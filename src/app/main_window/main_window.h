@@ -17,6 +17,7 @@
 
 namespace vidlomar {
 
+class TCanvasController;
 class TCaptureEngine;
 class TFrameFiles;
 class TExportController;
@@ -56,6 +57,7 @@ class TMainWindow : public QMainWindow {
     TMovieBuildController& Builds() { return *builds_; }
     TExportController& Exports() { return *exports_; }
     TRecordingController& Recording() { return *recording_; }
+    TCanvasController& Canvas() { return *canvas_; }
     // The window's side of the command line.
     TCommandLineHost& CommandHost();
     // A host program drives this run from the command line.
@@ -104,6 +106,7 @@ class TMainWindow : public QMainWindow {
     TExportController* exports_ = nullptr;
     TRecordingController* recording_ = nullptr;
     TOptionsController* optionsCommands_ = nullptr;
+    TCanvasController* canvas_ = nullptr;
     bool closing_ = false;
     bool restricted_ = false;
 };

@@ -1,0 +1,260 @@
+#include "main_window/canvas_controller.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "canvas/bitmap_image.h"
+#include "canvas/frame_canvas.h"
+#include "canvas/rect_box.h"
+#include "caption/qt_caption_renderer.h"
+#include "dialogs/std_message.h"
+#include "engine/capture_engine.h"
+#include "errors.h"
+#include "framefiles/frame_files.h"
+#include "frames/frame_fields.h"
+#include "frames/frames.h"
+#include "main_window/canvas_rows.h"
+#include "strings/ui_text.h"
+
+namespace vidlomar {
+namespace {
+
+// The hourglass while a frame loads, restored also when loading throws.
+class TBusyCursor {
+  public:
+    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+};
+
+QString FillNumbers(QString pattern, int first, int second) {
+    for (const int value : {first, second}) {
+        const qsizetype at = pattern.indexOf("%d");
+        if (at >= 0)
+            pattern.replace(at, 2, QString::number(value));
+    }
+    return pattern;
+}
+
+}  // namespace
+
+TCanvasController::TCanvasController(TParts parts, TCaptureEngine& engine, TFrames& frames,
+                                     TFrameFiles& frameFiles, TQtCaptionRenderer& captions,
+                                     QObject* parent)
+    : QObject(parent),
+      parts_(std::move(parts)),
+      engine_(engine),
+      frames_(frames),
+      frameFiles_(frameFiles),
+      rows_(std::make_unique<TCanvasRows>(engine, frames, captions)),
+      canvas_(new TFrameCanvas(parts_.editorPage)) {
+    if (parts_.editorPage) {
+        if (!parts_.editorPage->layout())
+            new QVBoxLayout(parts_.editorPage);
+        parts_.editorPage->layout()->addWidget(canvas_);
+    }
+    connect(canvas_, &TFrameCanvas::BoxMoved, this, &TCanvasController::BoxMoved);
+    connect(canvas_, &TFrameCanvas::EditStarted, this, &TCanvasController::EditStarted);
+    connect(canvas_, &TFrameCanvas::EditFinished, this, &TCanvasController::EditFinished);
+    connect(canvas_, &TFrameCanvas::ObjectActivated, this, &TCanvasController::ObjectActivated);
+    connect(canvas_, &TFrameCanvas::StepRequested, this, &TCanvasController::StepRequested);
+    connect(canvas_, &TFrameCanvas::DeleteRequested, this, &TCanvasController::DeleteRequested);
+    CreateZoomCommands(parts_.viewMenu);
+}
+
+TCanvasController::~TCanvasController() {
+    if (endEdit_)
+        endEdit_(false);
+}
+
+void TCanvasController::CreateZoomCommands(QMenu* viewMenu) {
+    struct TCommand {
+        const char* name;
+        const char* text;
+        QList<QKeySequence> keys;
+        std::function<void()> run;
+    };
+    const TCommand commands[] = {
+        {"zoomFitItem",
+         "MenuZoomFit",
+         {QKeySequence(Qt::CTRL | Qt::Key_0)},
+         [this] { canvas_->ZoomToFit(); }},
+        {"zoomActualItem",
+         "MenuZoomActual",
+         {QKeySequence(Qt::CTRL | Qt::Key_1)},
+         [this] { canvas_->SetZoom(1.0); }},
+        {"zoomInItem",
+         "MenuZoomIn",
+         {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+         [this] { canvas_->ZoomIn(); }},
+        {"zoomOutItem",
+         "MenuZoomOut",
+         {QKeySequence(QKeySequence::ZoomOut)},
+         [this] { canvas_->ZoomOut(); }},
+    };
+    QList<QAction*> actions;
+    if (viewMenu)
+        viewMenu->addSeparator();
+    for (const TCommand& command : commands) {
+        auto* action = new QAction(Text(command.text), canvas_);
+        action->setObjectName(command.name);
+        action->setShortcuts(command.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, command.run);
+        if (viewMenu)
+            viewMenu->addAction(action);
+        else
+            canvas_->addAction(action);
+        actions << action;
+    }
+    // Only while the frame editor shows.
+    const auto follow = [this, actions] {
+        const bool shown = parts_.pages && parts_.pages->currentWidget() == parts_.editorPage;
+        for (QAction* action : actions)
+            action->setEnabled(shown);
+    };
+    if (parts_.pages)
+        connect(parts_.pages, &QStackedWidget::currentChanged, this, follow);
+    follow();
+}
+
+void TCanvasController::OpenFrame(int frameNumber) {
+    if (parts_.pages && parts_.editorPage)
+        parts_.pages->setCurrentWidget(parts_.editorPage);
+    canvas_->FocusBox({});
+    LoadFrameIntoEditor(frameNumber);
+    canvas_->setFocus(Qt::OtherFocusReason);
+}
+
+void TCanvasController::LoadFrameIntoEditor(int frameNumber) {
+    const TBusyCursor busy;
+    if (endEdit_) {
+        endEdit_(editChanged_);
+        endEdit_ = nullptr;
+    }
+    editing_.clear();
+    if (!engine_.Operations().LocateFrame(frameNumber)) {
+        frameNumber_ = 0;
+        frameId_ = 0;
+        canvas_->Clear();
+        return;
+    }
+    frameNumber_ = frameNumber;
+    frameId_ = frames_.Field(TFrameField::FrameID).AsInteger();
+    const int cursorKind = frames_.Field(TFrameField::Cursor).AsInteger();
+    TBitmap picture;
+    TPointerPath path;
+    try {
+        path = frameFiles_.LoadFramePicture(frameNumber, picture);
+    } catch (const TFileError& error) {
+        TstdMessage::ShowError(parts_.window, QString::fromUtf8(error.what()));
+    }
+    canvas_->SetFramePicture(ImageOfBitmap(picture));
+
+    TCanvasPointers pointers;
+    pointers.start = QPoint(path.startX, path.startY);
+    pointers.end = QPoint(path.endX, path.endY);
+    const bool mouseShown = engine_.Settings().Project().ShowMouse &&
+                            (!parts_.showMouseItem || parts_.showMouseItem->isChecked());
+    pointers.visible = frameNumber > 1 && mouseShown;
+    pointers.pathVisible = path.startX >= 0;
+    pointers.kind = cursorKind;
+    canvas_->SetPointers(pointers);
+
+    canvas_->SetObjects(rows_->Load(frameNumber));
+    RefreshCaption();
+}
+
+void TCanvasController::RefreshCaption() {
+    if (!parts_.window || frameNumber_ == 0)
+        return;
+    const int count = parts_.frameCount ? parts_.frameCount() : frameNumber_;
+    parts_.window->setWindowTitle(parts_.productName + " - " +
+                                  FillNumbers(Text("FrameOfFrames"), frameNumber_, count));
+}
+
+void TCanvasController::ReloadFrame() {
+    if (frameNumber_ == 0)
+        return;
+    const QString focused = canvas_->FocusedName();
+    LoadFrameIntoEditor(frameNumber_);
+    canvas_->FocusBox(focused);
+}
+
+void TCanvasController::CloseFrame() {
+    if (endEdit_) {
+        endEdit_(false);
+        endEdit_ = nullptr;
+    }
+    frameNumber_ = 0;
+    frameId_ = 0;
+    canvas_->Clear();
+}
+
+void TCanvasController::SaveObjectGeometry() {
+    if (frameNumber_ == 0)
+        return;
+    bool changed = false;
+    for (TRectBox* box : canvas_->Boxes())
+        changed = rows_->WriteGeometry(box->Name(), box->Rect()) || changed;
+    if (changed && parts_.markModified)
+        parts_.markModified();
+}
+
+QString TCanvasController::FocusedObjectName() const {
+    return canvas_->FocusedName();
+}
+
+void TCanvasController::FocusObject(const QString& name) {
+    canvas_->FocusBox(name);
+}
+
+QImage TCanvasController::RenderedFrame(bool withPointer) {
+    return canvas_->RenderFrame(withPointer);
+}
+
+void TCanvasController::EditStarted(const QString& name) {
+    if (endEdit_)
+        endEdit_(editChanged_);
+    editing_ = name;
+    editChanged_ = false;
+    endEdit_ = parts_.beginEdit ? parts_.beginEdit(Text("EditMoveObject"), frameId_)
+                                : std::function<void(bool)>();
+}
+
+void TCanvasController::EditFinished(const QString& name) {
+    if (name != editing_)
+        return;
+    if (endEdit_) {
+        endEdit_(editChanged_);
+        endEdit_ = nullptr;
+    }
+    editing_.clear();
+}
+
+void TCanvasController::BoxMoved(const QString& name, QRect rect) {
+    const QSize before = canvas_->Box(name) ? rect.size() : QSize();
+    if (!rows_->WriteGeometry(name, rect))
+        return;
+    editChanged_ = true;
+    if (parts_.markModified)
+        parts_.markModified();
+    // Captions are drawn anew at their new size; other pictures only move.
+    if (TRectBox* box = canvas_->Box(name);
+        box && box->Picture()->Object().look == TObjectLook::Picture && !box->PictureSized() &&
+        box->Picture()->Object().picture.size() != before) {
+        if (std::optional<TCanvasObject> drawn = rows_->Reload(name)) {
+            drawn->hint = box->Picture()->Object().hint;
+            canvas_->UpdateObject(*drawn);
+        }
+    }
+    emit ObjectGeometryChanged(name);
+}
+
+}  // namespace vidlomar

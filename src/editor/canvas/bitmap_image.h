@@ -1,0 +1,18 @@
+#pragma once
+// Pictures of the core (TBitmap) as QImages for the canvas.
+
+#include <QImage>
+#include <cstdint>
+
+#include "image/bitmap.h"
+
+namespace vidlomar {
+
+// An RGB32 copy of a 24- or 32-bit bitmap (the 32-bit one's fourth byte is
+// ignored).
+QImage ImageOfBitmap(const TBitmap& bitmap);
+
+// An ARGB32 copy in which every pixel of `key` (0x00BBGGRR) is transparent.
+QImage KeyedImage(const QImage& image, uint32_t key);
+
+}  // namespace vidlomar
