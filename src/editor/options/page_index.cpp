@@ -2,6 +2,25 @@
 
 namespace vidlomar {
 
+int ObjectPageFor(TObjectKind kind) {
+    switch (kind) {
+        case TObjectKind::Image:
+        case TObjectKind::RolloverImage:
+            return kImagePage;
+        case TObjectKind::ClickBox:
+            return kClickBoxPage;
+        case TObjectKind::TextEntryBox:
+            return kTextEntryBoxPage;
+        case TObjectKind::Caption:
+        case TObjectKind::RolloverCaption:
+            return kCaptionTextPage;
+        case TObjectKind::HighlightBox:
+        case TObjectKind::RolloverArea:
+            break;
+    }
+    return kHighlightBoxPage;
+}
+
 QString OptionsHelpTopic(int page) {
     switch (page) {
         case kProjectNamePage:

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include "frames/frame_codes.h"
+
 namespace vidlomar {
 
 // The places of the book.
@@ -32,6 +34,9 @@ enum TOptionsPage : int {
     kRecordingOptionsPage = 26,
     kOptionsPageCount = 27,
 };
+
+// The page that edits an object of `kind` (kCaptionTextPage for captions).
+int ObjectPageFor(TObjectKind kind);
 
 // The help topic that F1 opens on page `page`; empty for pages without one.
 QString OptionsHelpTopic(int page);

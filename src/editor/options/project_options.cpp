@@ -10,16 +10,20 @@
 #include <QVBoxLayout>
 
 #include "options/about_page.h"
+#include "options/click_box_page.h"
 #include "options/dialog_header.h"
 #include "options/dialog_page.h"
 #include "options/export_choice_page.h"
 #include "options/file_options_page.h"
 #include "options/ftp_settings_page.h"
+#include "options/highlight_box_page.h"
+#include "options/image_page.h"
 #include "options/message_page.h"
 #include "options/movie_info_page.h"
 #include "options/movie_start_end_page.h"
 #include "options/playback_controls_page.h"
 #include "options/project_name_page.h"
+#include "options/text_entry_box_page.h"
 #include "options/text_page.h"
 #include "strings/ui_text.h"
 
@@ -95,6 +99,14 @@ TFProjectOptions::TFProjectOptions(QWidget* parent) : QDialog(parent) {
     SetPage(kMovieStartEndPage, startEnd_);
     playback_ = new TPlaybackControlsPage;
     SetPage(kPlaybackControlsPage, playback_);
+    highlightBox_ = new THighlightBoxPage;
+    SetPage(kHighlightBoxPage, highlightBox_);
+    image_ = new TImagePage;
+    SetPage(kImagePage, image_);
+    clickBox_ = new TClickBoxPage;
+    SetPage(kClickBoxPage, clickBox_);
+    textEntryBox_ = new TTextEntryBoxPage;
+    SetPage(kTextEntryBoxPage, textEntryBox_);
 
     connect(screens_, &QStackedWidget::currentChanged, this, &TFProjectOptions::CurrentPageChanged);
     // Small enough for a 1024 x 600 screen.
@@ -130,6 +142,35 @@ void TFProjectOptions::ShowPage(const QString& title, const QString& subtitle, i
     setWindowTitle(title.trimmed());
     screens_->setCurrentIndex(page);
     CurrentPageChanged();
+}
+
+bool TFProjectOptions::OpenObjectPage(const QString& name, const TObjectPageContext& context) {
+    const auto info = ReadObjectRowInfo(*context.frames, name.toStdString());
+    if (!info)
+        return false;
+    const int index = ObjectPageFor(info->Kind);
+    bool loaded = false;
+    switch (index) {
+        case kHighlightBoxPage:
+            loaded = highlightBox_->Load(name, context);
+            break;
+        case kImagePage:
+            loaded = image_->Load(name, context);
+            break;
+        case kClickBoxPage:
+            loaded = clickBox_->Load(name, context);
+            break;
+        case kTextEntryBoxPage:
+            loaded = textEntryBox_->Load(name, context);
+            break;
+        default:
+            return false;
+    }
+    if (!loaded)
+        return false;
+    auto* page = qobject_cast<TDialogPage*>(pages_.at(index));
+    ShowPage(page->Heading(), page->Description(), index);
+    return true;
 }
 
 bool TFProjectOptions::ShowMessagePage(const QString& title, const QString& subtitle,

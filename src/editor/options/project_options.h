@@ -21,7 +21,12 @@ class QStackedWidget;
 namespace vidlomar {
 
 class TAboutPage;
+class TClickBoxPage;
 class TDialogPage;
+class THighlightBoxPage;
+class TImagePage;
+class TTextEntryBoxPage;
+struct TObjectPageContext;
 class TExportChoicePage;
 class TFileOptionsPage;
 class TFtpSettingsPage;
@@ -51,6 +56,15 @@ class TFProjectOptions : public QDialog {
                          const QString& cancelCaption, const QString& okCaption,
                          const QString& text);
 
+    // The page of the object row named `name` (the canvas box's Name):
+    // page 5 for highlight boxes, rollover areas and unknown kinds, 6 for
+    // images and rollover images, 11 for click boxes, 25 for text entry
+    // boxes. Fills it from the row, sets the header and selects it; the
+    // caller then runs exec(), and OK writes the row. False, nothing
+    // selected, when no row has that name or it is a caption (its page is
+    // the caption page).
+    bool OpenObjectPage(const QString& name, const TObjectPageContext& context);
+
     int CurrentPage() const;
     QPushButton* Button1() const { return button1_; }
     QPushButton* Button2() const { return button2_; }
@@ -66,6 +80,10 @@ class TFProjectOptions : public QDialog {
     TFtpSettingsPage* FtpSettingsPage() const { return ftpSettings_; }
     TMovieStartEndPage* MovieStartEndPage() const { return startEnd_; }
     TPlaybackControlsPage* PlaybackControlsPage() const { return playback_; }
+    THighlightBoxPage* HighlightBoxPage() const { return highlightBox_; }
+    TImagePage* ImagePage() const { return image_; }
+    TClickBoxPage* ClickBoxPage() const { return clickBox_; }
+    TTextEntryBoxPage* TextEntryBoxPage() const { return textEntryBox_; }
 
   signals:
     // F1 on a page with a help topic.
@@ -105,6 +123,10 @@ class TFProjectOptions : public QDialog {
     TFtpSettingsPage* ftpSettings_ = nullptr;
     TMovieStartEndPage* startEnd_ = nullptr;
     TPlaybackControlsPage* playback_ = nullptr;
+    THighlightBoxPage* highlightBox_ = nullptr;
+    TImagePage* image_ = nullptr;
+    TClickBoxPage* clickBox_ = nullptr;
+    TTextEntryBoxPage* textEntryBox_ = nullptr;
 };
 
 }  // namespace vidlomar
