@@ -3,6 +3,7 @@
 // Xvfb of its own; not run by the test suite.
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "editing/object_properties.h"
+#include "frames/frames.h"
 #include "options/about_page.h"
 #include "options/export_choice_page.h"
 #include "options/file_options_page.h"
@@ -18,6 +21,7 @@
 #include "options/message_page.h"
 #include "options/movie_info_page.h"
 #include "options/movie_start_end_page.h"
+#include "options/object_page_fields.h"
 #include "options/playback_controls_page.h"
 #include "options/project_name_page.h"
 #include "options/project_options.h"
@@ -140,6 +144,62 @@ int main(int argc, char** argv) {
         own(d, d.PlaybackControlsPage(), kPlaybackControlsPage);
         d.Button1()->setText(Text("ButtonOk"));
     });
+    // The object pages, on rows of a table of their own.
+    TFrames frames;
+    frames.Open();
+    const auto object = [&frames](int sub, TObjectKind kind, const std::string& image) {
+        frames.Append();
+        frames.Field(TFrameField::FrameNumber).SetInteger(3);
+        frames.Field(TFrameField::FrameID).SetInteger(3);
+        frames.Field(TFrameField::SubFrameID).SetInteger(sub);
+        frames.Field(TFrameField::Name).SetString("Frame3." + std::to_string(sub));
+        frames.Field(TFrameField::Type).SetInteger(static_cast<int>(kind));
+        frames.Field(TFrameField::FrameColour).SetInteger(0x0030E0);
+        frames.Field(TFrameField::FillColour).SetInteger(0x00E0FF);
+        frames.Field(TFrameField::FrameWidth).SetInteger(3);
+        frames.Field(TFrameField::Transparency).SetInteger(70);
+        frames.Field(TFrameField::Timing).SetInteger(100);
+        frames.Field(TFrameField::Transition).SetString("Fade In & Out");
+        frames.Field(TFrameField::Image).SetString(image);
+        frames.Field(TFrameField::Description).SetString("Harbor Lane Bakery");
+        frames.Field(TFrameField::AudioPause).SetBoolean(true);
+        frames.Field(TFrameField::MouseX).SetInteger(3);
+        frames.Field(TFrameField::FrameColour)
+            .SetInteger(kind == TObjectKind::TextEntryBox ? 3 : 0x0030E0);
+        frames.Field(TFrameField::Action).SetInteger(3);
+        frames.Field(TFrameField::Transition)
+            .SetString(kind == TObjectKind::ClickBox || kind == TObjectKind::TextEntryBox
+                           ? "https://www.example.org/help"
+                           : "Fade In & Out");
+        frames.Field(TFrameField::Action2).SetInteger(1);
+        frames.Field(TFrameField::URLWin2).SetInteger(2);
+        frames.Post();
+    };
+    const QString pictureFolder = QDir::tempPath() + "/vidlomar-shots/";
+    QDir().mkpath(pictureFolder);
+    QImage stamp(64, 64, QImage::Format_RGB32);
+    stamp.fill(QColor(52, 168, 92));
+    stamp.save(pictureFolder + "stamp.bmp");
+    object(2, TObjectKind::HighlightBox, "");
+    object(3, TObjectKind::RolloverArea, "");
+    object(4, TObjectKind::Image, "stamp.bmp");
+    object(5, TObjectKind::ClickBox, "");
+    object(6, TObjectKind::TextEntryBox, "entrybox.bmp");
+    const TObjectPageContext context{.frames = &frames,
+                                     .frameCount = 12,
+                                     .movies = {"فاتورة المبيعات", "Invoices"},
+                                     .projectFolder = pictureFolder};
+    const struct {
+        int index;
+        const char* name;
+        const char* row;
+    } objects[] = {{5, "highlight", "Frame3.2"},
+                   {5, "rolloverarea", "Frame3.3"},
+                   {6, "image", "Frame3.4"},
+                   {11, "clickbox", "Frame3.5"},
+                   {25, "textentry", "Frame3.6"}};
+    for (const auto& o : objects)
+        shoot(o.index, o.name, [&](TFProjectOptions& d) { d.OpenObjectPage(o.row, context); });
     shoot(26, "recording", [&](TFProjectOptions& d) {
         auto* page = new TRecordingOptionsPage;
         d.SetPage(kRecordingOptionsPage, page);

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QToolButton>
 #include <filesystem>
 #include <functional>
 #include <variant>
@@ -142,7 +141,7 @@ void PickColour(const std::function<void()>& open, QColor colour) {
     open();
 }
 
-void ChooseFromMenu(QToolButton* button, const QString& item) {
+void ChooseFromMenu(QPushButton* button, const QString& item) {
     for (QAction* action : button->menu()->actions()) {
         if (action->text() == item) {
             action->trigger();
@@ -230,13 +229,13 @@ TEST_F(ObjectPagesTest, EachPageTakesItsFieldsFromTheWidgetsAndOkWritesTheRow) {
     };
     const auto menu = [find](const char* name, const char* key) {
         return [find, name, key](D* d) {
-            ChooseFromMenu(qobject_cast<QToolButton*>(find(d, name)),
+            ChooseFromMenu(qobject_cast<QPushButton*>(find(d, name)),
                            QString::fromStdString(Str(key)));
         };
     };
     const auto menuItem = [find](const char* name, const char* text) {
         return [find, name, text](D* d) {
-            ChooseFromMenu(qobject_cast<QToolButton*>(find(d, name)), text);
+            ChooseFromMenu(qobject_cast<QPushButton*>(find(d, name)), text);
         };
     };
     const auto all = [](std::vector<std::function<void(D*)>> steps) {

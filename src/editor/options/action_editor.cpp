@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "options/object_page_fields.h"
@@ -78,10 +77,9 @@ TActionEditor::TActionEditor(const QString& prefix, QWidget* parent) : QWidget(p
     urlEdit_ = new QLineEdit;
     urlEdit_->setObjectName("urlEdit" + prefix);
     urlEdit_->setLayoutDirection(Qt::LeftToRight);
-    windowBtn_ = new QToolButton;
+    windowBtn_ = new QPushButton;
     windowBtn_->setObjectName("windowBtn" + prefix);
     windowBtn_->setText(Text("WindowButton"));
-    windowBtn_->setPopupMode(QToolButton::InstantPopup);
     auto* windowMenu = new QMenu(windowBtn_);
     windows_ = new QActionGroup(windowMenu);
     int window = 0;

@@ -11,7 +11,7 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QStackedWidget;
-class QToolButton;
+class QPushButton;
 class QActionGroup;
 
 namespace vidlomar {
@@ -41,7 +41,7 @@ class TActionEditor : public QWidget {
     QComboBox* actionList_ = nullptr;
     QStackedWidget* targets_ = nullptr;
     QLineEdit* urlEdit_ = nullptr;
-    QToolButton* windowBtn_ = nullptr;
+    QPushButton* windowBtn_ = nullptr;
     QActionGroup* windows_ = nullptr;
     QComboBox* frameList_ = nullptr;
     QComboBox* movieList_ = nullptr;

@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QToolButton>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "options/action_editor.h"
@@ -35,11 +35,9 @@ TTextEntryBoxPage::TTextEntryBoxPage(QWidget* parent) : TDialogPage(parent) {
 
     correctEntry_ = new QLineEdit(this);
     correctEntry_->setObjectName("correctEntry");
-    fontBtn_ = new QToolButton(this);
+    fontBtn_ = new QPushButton(this);
     fontBtn_->setObjectName("fontBtn");
     fontBtn_->setText(Text("FontButton"));
-    fontBtn_->setPopupMode(QToolButton::InstantPopup);
-    fontBtn_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto* fontMenu = new QMenu(fontBtn_);
     fontMenu->setObjectName("fontMenu");
     families_ = new QActionGroup(fontMenu);

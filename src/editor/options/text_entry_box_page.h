@@ -10,7 +10,7 @@
 class QCheckBox;
 class QLineEdit;
 class QMenu;
-class QToolButton;
+class QPushButton;
 class QActionGroup;
 
 namespace vidlomar {
@@ -50,7 +50,7 @@ class TTextEntryBoxPage : public TDialogPage {
     QCheckBox* trackResponse_ = nullptr;
     QComboBox* attempts_ = nullptr;
     QWidget* attemptsRow_ = nullptr;
-    QToolButton* fontBtn_ = nullptr;
+    QPushButton* fontBtn_ = nullptr;
     QActionGroup* families_ = nullptr;
     QActionGroup* sizes_ = nullptr;
     TActionEditor* onSuccess_ = nullptr;
