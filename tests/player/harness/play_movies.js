@@ -23,6 +23,14 @@
 //   { "type": "text" }             keys typed into the focused element
 //   { "fscommands": [ { "command": "c", "args": "a" } ], "timeout": ms }
 //                                  these calls arrived, in this order
+//   { "image": "x.png", "offset": [dx, dy], "regions": [[x, y, w, h], ...],
+//     "shift": 2, "tolerance": 40, "share": 0.95, "within": 4000 }
+//                                  screenshots until each region of the
+//                                  picture x.png (beside the movie; its pixel
+//                                  (x, y) is stage pixel (x + dx, y + dy))
+//                                  shows on the stage, each moved by at most
+//                                  `shift` pixels either way: `share` of its
+//                                  pixels within tolerance in each channel
 // Stage pixels count from the player's top-left corner; the player is as
 // large as the movie's stage. A movie may list "allowErrors" (regular
 // expressions); any other error the player or the page reports fails it.
@@ -130,6 +138,69 @@ async function checkPixels(page, step, movie, index, outDir, failures) {
   failures.push(...misses);
 }
 
+// The share of `region`'s pixels of `picture` that the stage `shot` shows
+// moved by (dx, dy), within `tolerance`.
+function matchingShare(picture, shot, region, offset, dx, dy, tolerance) {
+    const [left, top, width, height] = region;
+    let matching = 0;
+    for (let y = top; y < top + height; y++) {
+        for (let x = left; x < left + width; x++) {
+            const sx = x + offset[0] + dx;
+            const sy = y + offset[1] + dy;
+            if (sx < 0 || sy < 0 || sx >= shot.width || sy >= shot.height)
+                continue;
+            const p = (y * picture.width + x) * 4;
+            const s = (sy * shot.width + sx) * 4;
+            let close = true;
+            for (let c = 0; c < 3; c++) {
+                if (Math.abs(picture.rgba[p + c] - shot.rgba[s + c]) > tolerance)
+                    close = false;
+            }
+            if (close)
+                matching++;
+        }
+    }
+    return matching / (width * height);
+}
+
+async function checkImage(page, step, movie, set, index, failures) {
+    const name = `${path.basename(movie.file, '.swf')}-${index}.png`;
+    const picture = decodePng(fs.readFileSync(path.join(set.movies, step.image)));
+    const offset = step.offset ?? [0, 0];
+    const shift = step.shift ?? 0;
+    const tolerance = step.tolerance ?? 8;
+    const share = step.share ?? 1;
+    const deadline = Date.now() + (step.within ?? 2000);
+    let results = [];
+    for (;;) {
+        const buffer = await page.locator('#player').screenshot();
+        fs.writeFileSync(path.join(set.out, name), buffer);
+        const shot = decodePng(buffer);
+        results = step.regions.map((region) => {
+            let best = {share: -1, dx: 0, dy: 0};
+            for (let dy = -shift; dy <= shift; dy++) {
+                for (let dx = -shift; dx <= shift; dx++) {
+                    const got = matchingShare(picture, shot, region, offset, dx, dy, tolerance);
+                    if (got > best.share)
+                        best = {share: got, dx, dy};
+                }
+            }
+            return {region, ...best};
+        });
+        if (results.every((r) => r.share >= share) || Date.now() >= deadline)
+            break;
+        await page.waitForTimeout(100);
+    }
+    for (const r of results) {
+        const text = `region [${r.region}] of ${step.image}: ${(100 * r.share).toFixed(1)} % ` +
+            `of its pixels at (${r.dx}, ${r.dy})`;
+        if (r.share >= share)
+            console.log(`  ${movie.file}: ${text}`);
+        else
+            failures.push(`${movie.file}: ${text}, fewer than ${100 * share} % (see ${name})`);
+    }
+}
+
 async function checkFSCommands(page, step, movie, failures) {
   const expected = step.fscommands;
   const deadline = Date.now() + (step.timeout ?? 3000);
@@ -206,6 +277,8 @@ async function playMovie(browser, origin, set, movie) {
           await page.mouse.up();
       } else if ('type' in step) {
           await page.keyboard.type(step.type, {delay: 40});
+      } else if ('image' in step) {
+          await checkImage(page, step, movie, set, index, failures);
       } else if ('fscommands' in step) {
           await checkFSCommands(page, step, movie, failures);
       } else {
