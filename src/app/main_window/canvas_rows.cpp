@@ -6,8 +6,8 @@
 #include <map>
 
 #include "canvas/bitmap_image.h"
-#include "canvas/object_kind_names.h"
 #include "caption/qt_caption_renderer.h"
+#include "editing/object_kinds.h"
 #include "engine/capture_engine.h"
 #include "errors.h"
 #include "framefiles/frame_picture_file.h"
@@ -82,7 +82,8 @@ std::vector<TCanvasObject> TCanvasRows::Load(int frameNumber) {
             frames_.Field(TFrameField::Height).SetInteger(object.rect.height());
             frames_.Post();
         }
-        object.hint = ObjectKindName(type) + " " + QString::number(++kindCount[type]);
+        object.hint =
+            QString::fromStdString(ObjectKindName(type)) + " " + QString::number(++kindCount[type]);
         objects.push_back(std::move(object));
     }
     return objects;

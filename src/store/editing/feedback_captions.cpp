@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "caption/caption.h"
+#include "editing/caption_defaults.h"
+#include "editing/object_creation.h"
 #include "editing/object_lookup.h"
 #include "engine/frame_operations.h"
 #include "frames/frame_codes.h"
 #include "frames/frames.h"
-#include "frames/transitions.h"
 #include "strings/string_table.h"
 
 namespace vidlomar {
@@ -94,31 +94,15 @@ bool CreateFeedbackCaptions(TFrameOperations& operations, std::string_view boxNa
     } captions[] = {{kFailureFill, 120, 120, texts.Failure, "failure1.bmp"},
                     {kSuccessFill, 100, 160, texts.Success, "success1.bmp"}};
     for (const auto& c : captions) {
-        const int subFrameId = operations.NextSubFrameID(box.frameId);
-        TCaption caption;
-        caption.RichText = RichTextFromPlain(c.text, style, align);
-        frames.Append();
-        frames.Field(TFrameField::FrameNumber).SetInteger(box.frameNumber);
-        frames.Field(TFrameField::FrameID).SetInteger(box.frameId);
-        frames.Field(TFrameField::SubFrameID).SetInteger(subFrameId);
-        frames.Field(TFrameField::Name)
-            .SetString("Frame" + std::to_string(box.frameId) + "." + std::to_string(subFrameId));
-        frames.Field(TFrameField::Type).SetInteger(static_cast<int>(TObjectKind::Caption));
-        frames.Field(TFrameField::Left).SetInteger(c.left);
-        frames.Field(TFrameField::Top).SetInteger(c.top);
-        frames.Field(TFrameField::Width).SetInteger(0);
-        frames.Field(TFrameField::Height).SetInteger(0);
-        frames.Field(TFrameField::FillColour).SetInteger(c.fill);
-        frames.Field(TFrameField::Transparency).SetInteger(100);
-        frames.Field(TFrameField::StartTime).SetInteger(0);
-        frames.Field(TFrameField::EndTime).SetInteger(10);
-        frames.Field(TFrameField::Timing).SetInteger(40);
-        frames.Field(TFrameField::Transition).SetString(kFadeInOutName);
-        frames.Field(TFrameField::Description).SetBytes(caption.SaveToBlob());
-        frames.Field(TFrameField::Image).SetString(c.image);
-        frames.Field(TFrameField::TextAlign).SetInteger(static_cast<int>(align));
-        frames.Field(TFrameField::Link).SetInteger(box.uniqueId);
-        frames.Post();
+        TNewObject caption;
+        caption.kind = TObjectKind::Caption;
+        caption.at = TObjectPosition{c.left, c.top};
+        caption.image = c.image;
+        caption.description = CaptionDescription(c.text, style, align);
+        caption.textAlign = static_cast<int>(align);
+        caption.captionFill = c.fill;
+        caption.link = box.uniqueId;
+        AddObject(operations, box.frameNumber, caption, THighlightPreferences{});
     }
     return true;
 }

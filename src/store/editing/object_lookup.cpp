@@ -2,24 +2,12 @@
 
 #include <string>
 
+#include "editing/frame_object_rows.h"
 #include "frames/frames.h"
 #include "text/text_utils.h"
 
 namespace vidlomar {
 namespace {
-
-// Restores the index the caller walked by.
-class TIndexKeeper {
-  public:
-    explicit TIndexKeeper(TFrames& frames) : frames_(frames), names_(frames.IndexFieldNames()) {}
-    ~TIndexKeeper() { frames_.SetIndexFieldNames(names_); }
-    TIndexKeeper(const TIndexKeeper&) = delete;
-    TIndexKeeper& operator=(const TIndexKeeper&) = delete;
-
-  private:
-    TFrames& frames_;
-    std::string names_;
-};
 
 constexpr std::string_view kNamePrefix = "Frame";
 
