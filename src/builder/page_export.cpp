@@ -10,6 +10,7 @@
 #include "fs/file_bytes.h"
 #include "paths/file_name.h"
 #include "paths/home_folder.h"
+#include "strings/string_table.h"
 
 namespace fs = std::filesystem;
 
@@ -118,6 +119,16 @@ std::string MovieIndexLine(const std::string& pageFileName, const std::string& t
     if (!information.empty())
         line += HtmlEscape(information) + "<br><br>";
     return line;
+}
+
+std::string MovieIndexInformation(const std::string& info, const std::string& playTimeText) {
+    // Projects of the old program carry the English label.
+    for (const std::string& label :
+         {std::string("Lowest Stream:"), Str("InfoLowestStream") + ":"}) {
+        if (info.find(label) != std::string::npos)
+            return "[" + playTimeText + "]";
+    }
+    return info;
 }
 
 std::string MovieIndexPage(const std::string& title, const std::string& lines) {

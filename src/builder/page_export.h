@@ -49,6 +49,10 @@ void MakeProjectorFile(const std::string& stubPath, const std::string& swfPath,
 // then `information`. The texts are escaped; the information is plain text.
 std::string MovieIndexLine(const std::string& pageFileName, const std::string& title,
                            const std::string& information);
+// The information of a movie's line in the index from the project's `info`:
+// the statistics of a build (they name the lowest stream) become the play
+// time in brackets; anything else stays as it is.
+std::string MovieIndexInformation(const std::string& info, const std::string& playTimeText);
 // The whole index page around its lines, titled `title`.
 std::string MovieIndexPage(const std::string& title, const std::string& lines);
 

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QWidget>
 #include <cstdlib>
 #include <filesystem>
 
 #include "app/demo_project.h"
 #include "build_texts.h"
+#include "dialogs/std_message.h"
 #include "engine/capture_engine.h"
 #include "framefiles/frame_files.h"
 #include "frames/frames.h"
@@ -15,7 +18,9 @@
 #include "main_window/movie_build_controller.h"
 #include "paths/shipped_resources.h"
 #include "preferences/options.h"
+#include "strings/ui_text.h"
 #include "support/temp_folder.h"
+#include "text/text_utils.h"
 
 namespace vidlomar {
 namespace {
@@ -37,13 +42,20 @@ class ExportControllerTest : public ::testing::Test {
     void SetUp() override {
         ::setenv("VIDLOMAR_HOME", folder.File("home").c_str(), 1);
         projectFile = testing::WriteDemoProject(folder.File("home"));
-        std::filesystem::copy_file(ShippedFolder() + "standard.htm",
-                                   folder.File("home/standard.htm"));
+        for (const char* name : {"standard.htm", "pocketpc.htm"})
+            std::filesystem::copy_file(ShippedFolder() + name, folder.File("home/") + name);
         frames.Open();
         engine.Operations().SetFramesTable(&frames);
         ASSERT_TRUE(engine.ProjectFile().LoadProject(projectFile, frames));
     }
     void TearDown() override { ::unsetenv("VIDLOMAR_HOME"); }
+    // Opens another project in place of the demo.
+    void Load(const std::string& name, int widthPx, int heightPx,
+              std::vector<sample::TSampleObject> objects = {}) {
+        const std::string file =
+            testing::WriteDemoProject(folder.File("home"), name, widthPx, heightPx, objects);
+        ASSERT_TRUE(engine.ProjectFile().LoadProject(file, frames));
+    }
 
     TExportFileOptions Choice(const std::string& directory) const {
         return {.FileName = "Tour", .Directory = directory, .HTML = true, .AndView = true};
@@ -73,7 +85,13 @@ class ExportControllerTest : public ::testing::Test {
              },
          .savePreferences = {},
          .openUrl = [this](const QUrl& url) { opened.push_back(url); },
-         .showMessage = [this](const QString& text) { messages.push_back(text); }}};
+         .showMessage = [this](const QString& text) { messages.push_back(text); },
+         .showHtmlCode = [this](const QString& title,
+                                const QString& text) { htmlCodes.emplace_back(title, text); },
+         .showPanel = [this](const QString& heading) { panels.push_back(heading); },
+         .makeProgress = {}}};
+    std::vector<std::pair<QString, QString>> htmlCodes;
+    std::vector<QString> panels;
 };
 
 TEST_F(ExportControllerTest, ExportToFilesWritesTheMovieAndItsPageIntoTheFolderAndViewsThePage) {
@@ -145,6 +163,151 @@ TEST_F(ExportControllerTest, PreviewBuildsTheWorkingMovieAndPageAndOpensThePage)
     EXPECT_EQ(opened[0],
               QUrl::fromLocalFile(QString::fromStdString(folder.File("home/vidlomar.htm"))));
     EXPECT_TRUE(std::filesystem::is_regular_file(folder.File("home/vidlomar.htm")));
+}
+
+TEST_F(ExportControllerTest, APocketPcPageOfAMovieLargerThanItsScreenWarnsAndIsStillWritten) {
+    struct Case {
+        int widthPx;
+        int heightPx;
+        bool pocketPC;
+        bool warned;
+    };
+    const Case cases[] = {
+        {230, 250, true, false},
+        {231, 48, true, true},
+        {64, 251, true, true},
+        {320, 320, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.widthPx) + " x " + std::to_string(c.heightPx));
+        Load("Pocket", c.widthPx, c.heightPx);
+        messages.clear();
+        TExportFileOptions choice = Choice(folder.File("out"));
+        choice.PocketPC = c.pocketPC;
+        EXPECT_EQ(exports.ExportToFiles(choice), folder.File("out/Tour.htm"));
+        EXPECT_EQ(messages, c.warned ? std::vector<QString>{Text("PocketPcTooLarge")}
+                                     : std::vector<QString>{});
+    }
+}
+
+TEST_F(ExportControllerTest, AnExportSaysWhichLinkedMoviesMayNeedExportingToo) {
+    Load("Linking", 64, 48,
+         {{.type = 3, .width = 20, .height = 20, .transition = "next.swf", .action = 2}});
+    options.ExportDirectory = folder.File("out");
+    exports.ExportMovie(TExportKind::FlashMovie);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], QString::fromStdString(BuildText("ExportLinkedMovies", ""))
+                               .append("\n   next.htm, next.swf  (Frame 1)"));
+}
+
+TEST_F(ExportControllerTest, HtmlCodeIsTheWorkingPageShownOrCopied) {
+    // Nothing was built yet: the working movie is built first.
+    exports.HTMLCode1Click();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder.File("home/vidlomar.swf")));
+    ASSERT_EQ(htmlCodes.size(), 1u);
+    EXPECT_EQ(htmlCodes[0].first, Text("HtmlCodeHeading"));
+    const std::string page = ReadFileBytes(folder.File("home/vidlomar.htm"));
+    EXPECT_EQ(htmlCodes[0].second.toStdString(), page);
+    EXPECT_NE(page.find("vidlomar.swf"), std::string::npos);
+
+    exports.CopyHTMLtoClipboard1Click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), page);
+    EXPECT_EQ(panels, std::vector<QString>{Text("HtmlCopiedHeading")});
+}
+
+TEST_F(ExportControllerTest, AMissingOrDamagedTemplateIsToldByNameAndTheOldPageStays) {
+    const std::string out = folder.File("out");
+    const std::string templatePath = folder.File("home/standard.htm");
+    struct Case {
+        const char* label;
+        const char* templateText;  // null: no template
+        const char* key;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "PageTemplateMissing"},
+        {"not a template", "<html><body>no movie</body></html>", "PageTemplateDamaged"},
+        {"not text", "\xff\xfe@MOVIENAME vidlomar\x80", "PageTemplateDamaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::create_directories(out);
+        WriteFileAtomically(out + "/Tour.htm", "the old page");
+        std::filesystem::remove(templatePath);
+        if (c.templateText)
+            WriteFileAtomically(templatePath, c.templateText);
+        messages.clear();
+        EXPECT_EQ(exports.ExportToFiles(Choice(out)), "");
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].toStdString(), BuildText(c.key, templatePath));
+        EXPECT_EQ(ReadFileBytes(out + "/Tour.htm"), "the old page");
+        EXPECT_EQ(engine.Settings().Project().LastExport, "");
+        EXPECT_TRUE(opened.empty());
+    }
+    EXPECT_TRUE(htmlCodes.empty());
+    exports.HTMLCode1Click();
+    EXPECT_TRUE(htmlCodes.empty());
+    EXPECT_EQ(messages.back().toStdString(), BuildText("PageTemplateDamaged", templatePath));
+}
+
+TEST_F(ExportControllerTest, HostileNamesAndFoldersExportOrAreToldWithNothingHalfWritten) {
+    const std::string arabic200 = [] {
+        std::string name;
+        for (int i = 0; i < 200; ++i)
+            name += "\xd9\x81";  // "ف", two bytes: 400 in all, too long for a file name
+        return name;
+    }();
+    const std::string taken = folder.File("taken");
+    WriteFileAtomically(taken, "x");
+    struct Case {
+        const char* label;
+        std::string directory;
+        std::string fileName;
+        bool exported;
+    };
+    const Case cases[] = {
+        {"marks", folder.File("Out \"q\" <a> & b"), "Tour \"q\" <b> & c", true},
+        {"arabic", folder.File("أفلام جديدة"), "فيلم الترحيب", true},
+        {"200 characters", folder.File("long"), std::string(200, 'n'), true},
+        {"200 arabic letters", folder.File("long"), arabic200, false},
+        {"below a file", taken + "/sub", "Tour", false},
+        {"not writable", "/proc/vidlomar-export", "Tour", false},
+    };
+    // The build tells what it cannot write in a box of its own.
+    TstdMessage::SetUnattended(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        messages.clear();
+        opened.clear();
+        engine.Settings().Project().LastExport.clear();
+        TExportFileOptions choice = Choice(c.directory);
+        choice.FileName = c.fileName;
+        ::testing::internal::CaptureStderr();
+        const std::string page = exports.ExportToFiles(choice);
+        std::string told = ::testing::internal::GetCapturedStderr();
+        for (const QString& message : messages)
+            told += message.toStdString();
+        const std::string moviePath = c.directory + "/" + c.fileName + ".swf";
+        std::error_code ignored;
+        if (c.exported) {
+            EXPECT_EQ(told, "");
+            EXPECT_EQ(page, c.directory + "/" + c.fileName + ".htm");
+            EXPECT_TRUE(std::filesystem::is_regular_file(moviePath));
+            const std::string text = ReadFileBytes(page);
+            EXPECT_NE(text.find(UrlSegmentEscape(c.fileName + ".swf")), std::string::npos);
+            EXPECT_EQ(engine.Settings().Project().LastExport, moviePath);
+        } else {
+            EXPECT_EQ(page, "");
+            EXPECT_NE(told.find(std::string(Trim(BuildText("BuildCannotSave", "")))),
+                      std::string::npos)
+                << told;
+            EXPECT_FALSE(std::filesystem::exists(moviePath, ignored));
+            EXPECT_EQ(engine.Settings().Project().LastExport, "");
+            EXPECT_TRUE(opened.empty());
+        }
+    }
+    TstdMessage::SetUnattended(false);
+    EXPECT_EQ(ReadFileBytes(taken), "x");
 }
 
 }  // namespace

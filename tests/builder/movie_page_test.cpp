@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "build_statistics.h"
 #include "fs/file_bytes.h"
 #include "page_export.h"
 #include "strings/string_table.h"
@@ -228,6 +229,17 @@ TEST(MovieIndexTest, LinesLinkToEachPageWithItsEscapedTitle) {
     const std::string page = MovieIndexPage("Index", "<a href=\"x.htm\">x</a> ");
     EXPECT_TRUE(page.starts_with("<!DOCTYPE html>"));
     EXPECT_NE(page.find("<a href=\"x.htm\">x</a>"), std::string::npos);
+}
+
+TEST(MovieIndexTest, AMoviesStatisticsBecomeItsPlayTimeAndOtherInformationStays) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"Size: 12k\rLowest Stream: 56k Modem", "[0:42]"},
+        {MovieInfoText({}, 64, 48), "[0:42]"},
+        {"A tour of the invoice screen", "A tour of the invoice screen"},
+    };
+    for (const auto& [info, shown] : cases)
+        EXPECT_EQ(MovieIndexInformation(info, "0:42"), shown) << info;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "main_window/export_controller.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <exception>
 #include <filesystem>
 
@@ -8,6 +10,7 @@
 #include "dialogs/std_message.h"
 #include "engine/capture_engine.h"
 #include "main_window/movie_build_controller.h"
+#include "main_window/movie_progress_window.h"
 #include "page_export.h"
 #include "paths/file_name.h"
 #include "paths/home_folder.h"
@@ -20,6 +23,9 @@ namespace {
 const char* const kWorkingMovie = "vidlomar.swf";
 const char* const kWorkingPage = "vidlomar.htm";
 const char* const kProjectorStub = "flashPlayer.exe";
+// The largest movie a Pocket PC shows whole, in pixels.
+constexpr int kPocketPcWidthPx = 230;
+constexpr int kPocketPcHeightPx = 250;
 
 // The projector beside `moviePath`, named like its page.
 std::string ProjectorPathOf(const std::string& moviePath) {
@@ -55,7 +61,7 @@ std::string TExportController::ExportMovie(TExportKind kind) {
     if (hooks_.askFileOptions && !hooks_.askFileOptions())
         return {};
     const TProjectSettings& project = engine_.Settings().Project();
-    return ExportToFiles(
+    const std::string page = ExportToFiles(
         {.FileName = project.ExportFileName.empty() ? project.Name : project.ExportFileName,
          .Directory = options_.ExportDirectory,
          .FullScreen = options_.ExportFullScreen,
@@ -63,9 +69,15 @@ std::string TExportController::ExportMovie(TExportKind kind) {
          .HTML = options_.ExportHTML,
          .AndView = options_.ExportAndView},
         kind == TExportKind::Exe);
+    // Movies that a click box or action goes to are files of their own: the
+    // user exports them too.
+    if (!builds_.State().linkedMovies.empty())
+        ShowMessage(BuildText("ExportLinkedMovies", builds_.State().linkedMovies));
+    return page;
 }
 
-std::string TExportController::ExportToFiles(const TExportFileOptions& choice, bool projector) {
+std::string TExportController::ExportToFiles(const TExportFileOptions& choice, bool projector,
+                                             TFMovieProgress* progress) {
     // No folder chosen yet: the projects folder.
     const std::string folder = ExportFolderOf(
         choice.Directory.empty() ? engine_.Folders().ProjectsFolder() : choice.Directory);
@@ -81,16 +93,13 @@ std::string TExportController::ExportToFiles(const TExportFileOptions& choice, b
         return {};
     }
     const std::string moviePath = folder + choice.FileName + ".swf";
-    TFMovieProgress progress;
-    try {
-        if (!builds_.Build(moviePath, TFrameRange::WholeMovie(),
-                           projector ? BuildTarget::ProjectorExport : BuildTarget::WebExport,
-                           progress))
-            return {};
-    } catch (const std::exception& failure) {
-        ShowMessage(failure.what());
+    if (!BuildWithProgress(
+            moviePath, projector ? BuildTarget::ProjectorExport : BuildTarget::WebExport, progress))
         return {};
-    }
+    const TMovieBuildState& built = builds_.State();
+    if (!projector && choice.PocketPC &&
+        (built.movieWidth > kPocketPcWidthPx || built.movieHeight > kPocketPcHeightPx))
+        ShowMessage(Str("PocketPcTooLarge"));
     TProjectSettings& project = engine_.Settings().Project();
     std::string pagePath;
     if (projector) {
@@ -133,16 +142,9 @@ bool TExportController::MakeProjector(const std::string& swfPath, const std::str
 void TExportController::PreviewinBrowser1Click() {
     const std::string moviePath = HomeFolder() + kWorkingMovie;
     const std::string pagePath = HomeFolder() + kWorkingPage;
-    TFMovieProgress progress;
-    try {
-        EnsureFolder(HomeFolder());
-        if (!builds_.Build(moviePath, TFrameRange::WholeMovie(), BuildTarget::BrowserPreview,
-                           progress))
-            return;
-    } catch (const std::exception& failure) {
-        ShowMessage(failure.what());
+    EnsureFolder(HomeFolder());
+    if (!BuildWithProgress(moviePath, BuildTarget::BrowserPreview, nullptr))
         return;
-    }
     std::string pageError;
     if (!builds_.WriteMoviePage(PageTemplate::Standard, kWorkingMovie, pagePath, &pageError)) {
         ShowMessage(pageError);
@@ -151,8 +153,68 @@ void TExportController::PreviewinBrowser1Click() {
     OpenFile(pagePath);
 }
 
+void TExportController::HTMLCode1Click() {
+    const std::optional<std::string> text = WorkingPageText();
+    if (!text)
+        return;
+    // The working page is saved too, as the preview would.
+    std::string pageError;
+    if (!builds_.WriteMoviePage(PageTemplate::Standard, kWorkingMovie, HomeFolder() + kWorkingPage,
+                                &pageError)) {
+        ShowMessage(pageError);
+        return;
+    }
+    if (hooks_.showHtmlCode)
+        hooks_.showHtmlCode(Text("HtmlCodeHeading"), QString::fromStdString(*text));
+}
+
+void TExportController::CopyHTMLtoClipboard1Click() {
+    const std::optional<std::string> text = WorkingPageText();
+    if (!text)
+        return;
+    QGuiApplication::clipboard()->setText(QString::fromStdString(*text));
+    if (hooks_.showPanel)
+        hooks_.showPanel(Text("HtmlCopiedHeading"));
+}
+
+std::optional<std::string> TExportController::WorkingPageText() {
+    if (builds_.State().movieWidth == 0) {
+        EnsureFolder(HomeFolder());
+        if (!BuildWithProgress(HomeFolder() + kWorkingMovie, BuildTarget::BrowserPreview, nullptr))
+            return std::nullopt;
+    }
+    std::string text;
+    std::string pageError;
+    if (!builds_.MoviePageText(PageTemplate::Standard, kWorkingMovie, &text, &pageError)) {
+        ShowMessage(pageError);
+        return std::nullopt;
+    }
+    return text;
+}
+
+bool TExportController::BuildWithProgress(const std::string& moviePath, BuildTarget target,
+                                          TFMovieProgress* progress) {
+    std::unique_ptr<TFMovieProgress> own;
+    if (!progress) {
+        own = hooks_.makeProgress ? hooks_.makeProgress()
+                                  : std::make_unique<TMovieProgressWindow>(window_);
+        progress = own.get();
+    }
+    try {
+        return builds_.Build(moviePath, TFrameRange::WholeMovie(), target, *progress);
+    } catch (const std::exception& failure) {
+        ShowMessage(failure.what());
+        return false;
+    }
+}
+
 void TExportController::ShowMessage(const std::string& text) {
-    const QString message = QString::fromStdString(text);
+    if (collected_) {
+        collected_->push_back(text);
+        return;
+    }
+    // Lists in the texts (the linked movies) break their lines with CR.
+    const QString message = QString::fromStdString(text).replace('\r', '\n');
     if (hooks_.showMessage)
         hooks_.showMessage(message);
     else

@@ -1,15 +1,19 @@
 #pragma once
 // The export commands of the main window: the export choice and its kinds,
-// the export of the movie and its page into a folder, the projector, and the
-// preview of the working movie in the desktop's browser.
+// the export of the movie and its page into a folder, the projector, the
+// preview of the working movie in the desktop's browser, and the page's HTML
+// code shown or copied to the clipboard.
 
 #include <QObject>
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "movie_builder.h"
 #include "options/export_choice_page.h"
 #include "options/file_options_page.h"
 
@@ -35,6 +39,13 @@ class TExportController : public QObject {
         std::function<void(const QUrl&)> openUrl;
         // Tells the user why an export stopped (an error box when empty).
         std::function<void(const QString&)> showMessage;
+        // The HTML code dialog with `text`, titled `title`.
+        std::function<void(const QString& title, const QString& text)> showHtmlCode;
+        // The side panel's heading after the page went to the clipboard.
+        std::function<void(const QString& heading)> showPanel;
+        // The progress window of a build (the window over the main window
+        // when empty).
+        std::function<std::unique_ptr<TFMovieProgress>()> makeProgress;
     };
     // All arguments must outlive this object.
     TExportController(QWidget* window, TMovieBuildController& builds, TCaptureEngine& engine,
@@ -46,22 +57,40 @@ class TExportController : public QObject {
     std::string ExportMovie(TExportKind kind);
     // Builds the movie into the chosen folder and, when asked, its page beside
     // it, which "view after export" opens; `projector` makes the projector of
-    // the movie instead of a page. The page path written, or empty.
-    std::string ExportToFiles(const TExportFileOptions& choice, bool projector = false);
+    // the movie instead of a page. The build shows `progress`, or a progress
+    // window of its own when null. The page path written, or empty.
+    std::string ExportToFiles(const TExportFileOptions& choice, bool projector = false,
+                              TFMovieProgress* progress = nullptr);
     // The projector of `swfPath` at `exePath` from the home folder's stub.
     bool MakeProjector(const std::string& swfPath, const std::string& exePath, bool windowed);
     // Builds the working movie and its page in the home folder and opens the page.
     void PreviewinBrowser1Click();
+    // The working page's HTML code in the HTML code dialog, which copies it.
+    void HTMLCode1Click();
+    // The working page's HTML code to the clipboard.
+    void CopyHTMLtoClipboard1Click();
+
+    // While set, what an export tells the user is added to `sink` instead of
+    // shown (a run of several exports tells it at its end). Null shows again.
+    void CollectMessages(std::vector<std::string>* sink) { collected_ = sink; }
 
   private:
     void ShowMessage(const std::string& text);
     void OpenFile(const std::string& path);
+    // Builds `moviePath` for `target` with `progress` or a window of its own;
+    // false, with the error told, when it was not built.
+    bool BuildWithProgress(const std::string& moviePath, BuildTarget target,
+                           TFMovieProgress* progress);
+    // The working page's text, building the working movie first when no
+    // movie was built yet; nothing, with the error told, when it cannot be had.
+    std::optional<std::string> WorkingPageText();
 
     QWidget* window_;
     TMovieBuildController& builds_;
     TCaptureEngine& engine_;
     TOptions& options_;
     Hooks hooks_;
+    std::vector<std::string>* collected_ = nullptr;
 };
 
 }  // namespace vidlomar

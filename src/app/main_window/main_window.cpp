@@ -25,6 +25,7 @@
 #include "main_window/command_host.h"
 #include "main_window/export_controller.h"
 #include "main_window/movie_build_controller.h"
+#include "main_window/multi_export_controller.h"
 #include "main_window/options_controller.h"
 #include "main_window/project_list_controller.h"
 #include "main_window/recent_projects_menu.h"
@@ -291,7 +292,12 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
          .askFileOptions = [this] { return optionsCommands_->AskFileOptions(); },
          .savePreferences = [this] { SavePreferences(); },
          .openUrl = {},
-         .showMessage = {}},
+         .showMessage = {},
+         .showHtmlCode = [this](
+                             const QString& title,
+                             const QString& text) { optionsCommands_->ShowHtmlCode(title, text); },
+         .showPanel = [this](const QString& heading) { ShowPanel(heading); },
+         .makeProgress = {}},
         this);
     commands_ = std::make_unique<TProjectCommands>(*engine_, frames_, *projectUi_);
     canvas_ =
@@ -305,6 +311,20 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
                                .markModified = [this] { commands_->MarkModified(); },
                                .beginEdit = {}},
                               *engine_, frames_, *frameFiles_, builds_->CaptionRenderer(), this);
+    multiExport_ = new TMultiExportController(
+        this, *exports_, *builds_, *engine_, options_,
+        {.selectedProjects = [this] { return projectList_->SelectedProjectFiles(); },
+         .openProject = [this](const QString& file) { return OpenProject(file); },
+         .closeProject = [this] { return commands_->Close(); },
+         .askFolder =
+             [this](const std::string& folder) {
+                 return optionsCommands_->AskMultiExportFolder(folder);
+             },
+         .showHtmlCode = [this](
+                             const QString& title,
+                             const QString& text) { optionsCommands_->ShowHtmlCode(title, text); },
+         .showMessage = {}},
+        this);
 
     projectList_->SetDetailView(options_.DetailView);
     projectList_->FillProjectList();
@@ -507,6 +527,13 @@ void TMainWindow::ConnectCommands() {
     connect(ui_.exportItem, &QAction::triggered, exports_, &TExportController::MovieExportExecute);
     connect(ui_.previewItem, &QAction::triggered, exports_,
             &TExportController::PreviewinBrowser1Click);
+    connect(ui_.htmlCodeItem, &QAction::triggered, exports_, &TExportController::HTMLCode1Click);
+    connect(ui_.copyHtmlItem, &QAction::triggered, exports_,
+            &TExportController::CopyHTMLtoClipboard1Click);
+    connect(ui_.multiExportItem, &QAction::triggered, multiExport_,
+            &TMultiExportController::multiExportClick);
+    connect(ui_.exportMultipleLink, &QLabel::linkActivated, multiExport_,
+            &TMultiExportController::multiExportClick);
     connect(ui_.saveAsItem, &QAction::triggered, this, [this] {
         try {
             commands_->SaveAs();
@@ -520,8 +547,9 @@ void TMainWindow::ConnectCommands() {
 void TMainWindow::EnableProjectCommands(bool projectOpen) {
     if (!projectOpen)
         canvas_->CloseFrame();
-    for (QAction* command : {ui_.projectDetailsItem, ui_.movieStartEndItem,
-                             ui_.playbackControlsItem, ui_.previewItem}) {
+    for (QAction* command :
+         {ui_.projectDetailsItem, ui_.movieStartEndItem, ui_.playbackControlsItem, ui_.previewItem,
+          ui_.htmlCodeItem, ui_.copyHtmlItem}) {
         command->setEnabled(projectOpen);
     }
     ui_.saveAsItem->setEnabled(projectOpen && !restricted_);
@@ -549,6 +577,7 @@ void TMainWindow::RestrictWindow() {
     restricted_ = true;
     ui_.closeItem->setText(Text("ButtonFinish"));
     ui_.exportItem->setEnabled(false);
+    ui_.multiExportItem->setEnabled(false);
     ui_.saveAsItem->setEnabled(false);
     ui_.newItem->setEnabled(false);
     ui_.newItem->setVisible(false);

@@ -21,6 +21,7 @@ class TCanvasController;
 class TCaptureEngine;
 class TFrameFiles;
 class TExportController;
+class TMultiExportController;
 class TMovieBuildController;
 class TOptionsController;
 class TFrameListEvents;
@@ -56,6 +57,7 @@ class TMainWindow : public QMainWindow {
     TOptionsController& OptionsPages() { return *optionsCommands_; }
     TMovieBuildController& Builds() { return *builds_; }
     TExportController& Exports() { return *exports_; }
+    TMultiExportController& MultiExport() { return *multiExport_; }
     TRecordingController& Recording() { return *recording_; }
     TCanvasController& Canvas() { return *canvas_; }
     // The window's side of the command line.
@@ -104,6 +106,7 @@ class TMainWindow : public QMainWindow {
     TStartupController* startup_ = nullptr;
     TMovieBuildController* builds_ = nullptr;
     TExportController* exports_ = nullptr;
+    TMultiExportController* multiExport_ = nullptr;
     TRecordingController* recording_ = nullptr;
     TOptionsController* optionsCommands_ = nullptr;
     TCanvasController* canvas_ = nullptr;

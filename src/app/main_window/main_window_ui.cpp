@@ -70,6 +70,8 @@ void TMainWindowUi::Build(QMainWindow* window) {
     closeItem = AddItem(fileMenu, "closeItem", "MenuClose");
     exportItem = AddItem(fileMenu, "exportItem", "MenuExport");
     exportItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    multiExportItem = AddItem(fileMenu, "multiExport", "ExportMultipleMovies");
+    multiExportItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
     fileMenu->addSeparator();
     // Recent projects are inserted before this item.
     backupItem = AddItem(fileMenu, "backupItem", "MenuBackup");
@@ -114,6 +116,10 @@ void TMainWindowUi::Build(QMainWindow* window) {
     movieMenu->addSeparator();
     previewItem = AddItem(movieMenu, "PreviewinBrowser1", "MenuPreviewInBrowser");
     previewItem->setShortcut(Qt::Key_F9);
+    htmlCodeItem = AddItem(movieMenu, "HTMLCode1", "MenuHtmlCode");
+    htmlCodeItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    copyHtmlItem = AddItem(movieMenu, "CopyHTMLtoClipboard1", "MenuCopyHtml");
+    copyHtmlItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
 
     helpMenu = window->menuBar()->addMenu(Text("MenuHelp"));
     helpMenu->setObjectName("helpMenu");
@@ -155,8 +161,11 @@ void TMainWindowUi::Build(QMainWindow* window) {
     panelText->setAlignment(Qt::AlignTop | Qt::AlignLeading);
     sideLayout->addWidget(panelTitle);
     sideLayout->addWidget(panelText, 1);
-    exportMultipleLink =
-        new QLabel("<a href=\"export\">" + Text("ExportMultipleMovies") + "</a>", sidePanel);
+    // Its text is English: the paragraph keeps the panel's direction, so the
+    // link sits on the reading side like the texts above it.
+    exportMultipleLink = new QLabel(
+        "<div dir=\"rtl\"><a href=\"export\">" + Text("ExportMultipleMovies") + "</a></div>",
+        sidePanel);
     exportMultipleLink->setObjectName("exportMultipleLink");
     exportMultipleLink->setVisible(false);
     sideLayout->addWidget(exportMultipleLink);

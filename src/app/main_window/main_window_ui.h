@@ -27,6 +27,7 @@ struct TMainWindowUi {
     QAction* saveAsItem = nullptr;
     QAction* closeItem = nullptr;
     QAction* exportItem = nullptr;
+    QAction* multiExportItem = nullptr;
     QAction* backupItem = nullptr;
     QAction* restoreItem = nullptr;
     QAction* renameProjectItem = nullptr;
@@ -50,6 +51,8 @@ struct TMainWindowUi {
     QAction* movieStartEndItem = nullptr;
     QAction* playbackControlsItem = nullptr;
     QAction* previewItem = nullptr;
+    QAction* htmlCodeItem = nullptr;
+    QAction* copyHtmlItem = nullptr;
     QAction* aboutItem = nullptr;
     QToolBar* tbar = nullptr;
     QToolBar* advancedToolbar = nullptr;

@@ -158,4 +158,19 @@ bool TMovieBuildController::WriteMoviePage(PageTemplate kind, const std::string&
     return false;
 }
 
+bool TMovieBuildController::MoviePageText(PageTemplate kind, const std::string& movieFileName,
+                                          std::string* text, std::string* error) {
+    const std::string home = HomeFolder();
+    const TPageFiles files = MoviePageFiles(state_, engine_.Settings().Project(), kind, home,
+                                            PagePlayerFolder(home, ShippedFolder()), movieFileName,
+                                            home + "vidlomar.htm");
+    try {
+        *text = FillPageTemplate(ReadPageTemplate(files.templatePath), files.values);
+        return true;
+    } catch (const TPageTemplateError& failure) {
+        *error = failure.what();
+        return false;
+    }
+}
+
 }  // namespace vidlomar

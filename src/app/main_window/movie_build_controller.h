@@ -60,6 +60,10 @@ class TMovieBuildController : public QObject {
     // False with the message in `error` when the page could not be written.
     bool WriteMoviePage(PageTemplate kind, const std::string& movieFileName,
                         const std::string& pagePath, std::string* error);
+    // The text of that page into `text`, writing nothing; false with the
+    // message in `error` when its template cannot be read.
+    bool MoviePageText(PageTemplate kind, const std::string& movieFileName, std::string* text,
+                       std::string* error);
 
     // Throws TOutputPathError when writing `path` would replace the open
     // project's file, its frames table or anything in its data folder.

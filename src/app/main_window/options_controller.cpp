@@ -1,5 +1,7 @@
 #include "main_window/options_controller.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPushButton>
 
 #include "engine/capture_engine.h"
@@ -11,6 +13,7 @@
 #include "options/playback_controls_page.h"
 #include "options/project_name_page.h"
 #include "options/project_options.h"
+#include "options/text_page.h"
 #include "paths/home_folder.h"
 #include "preferences/options.h"
 #include "recording_options_page.h"
@@ -189,6 +192,44 @@ bool TOptionsController::AskFtpSettings() {
     if (hooks_.savePreferences)
         hooks_.savePreferences();
     return true;
+}
+
+std::optional<TExportFileOptions> TOptionsController::AskMultiExportFolder(
+    const std::string& folder) {
+    TFProjectOptions dialog(window_);
+    TFileOptionsPage* page = dialog.FileOptionsPage();
+    page->Load({.FileName = {},
+                .Directory = folder,
+                .FullScreen = options_.ExportFullScreen,
+                .PocketPC = options_.ExportPocketPC,
+                .HTML = options_.ExportHTML,
+                .AndView = false});
+    page->HideFileName();
+    ShowOwnPage(dialog, page, kFileOptionsPage);
+    if (!Execute(dialog))
+        return std::nullopt;
+    const TExportFileOptions chosen = page->Options();
+    options_.ExportDirectory = chosen.Directory;
+    options_.ExportFullScreen = chosen.FullScreen;
+    options_.ExportPocketPC = chosen.PocketPC;
+    options_.ExportHTML = chosen.HTML;
+    if (hooks_.savePreferences)
+        hooks_.savePreferences();
+    return chosen;
+}
+
+void TOptionsController::ShowHtmlCode(const QString& title, const QString& text) {
+    TFProjectOptions dialog(window_);
+    TTextPage* page = dialog.TextPage();
+    page->Load(title, Text("HtmlCodeText"), text, false);
+    ShowOwnPage(dialog, page, kTextPage);
+    QPushButton* copy = dialog.Button1();
+    copy->setText(Text("ButtonCopyToClipboard"));
+    // Wider than its caption needs, as the dialog has always shown it.
+    copy->setMinimumWidth(copy->sizeHint().width() + 30);
+    dialog.Button2()->setText(Text("ButtonFinish"));
+    if (Execute(dialog))
+        QGuiApplication::clipboard()->setText(text);
 }
 
 }  // namespace vidlomar

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "options/export_choice_page.h"
+#include "options/file_options_page.h"
 
 class QWidget;
 
@@ -51,6 +52,12 @@ class TOptionsController : public QObject {
     bool AskFileOptions();
     // Page 15: the "FTP" preferences and the uploaded file's name. False on Cancel.
     bool AskFtpSettings();
+    // Page 14 for an export of several movies: the folder, starting at
+    // `folder`, and the "Export" boxes without the file name and the view
+    // box, stored into the preferences; nothing on Cancel.
+    std::optional<TExportFileOptions> AskMultiExportFolder(const std::string& folder);
+    // Page 9 showing `text` read-only under `title`; OK copies it to the clipboard.
+    void ShowHtmlCode(const QString& title, const QString& text);
 
   signals:
     // Before each dialog is shown modally, with the page filled (tests drive it).

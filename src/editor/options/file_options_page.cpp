@@ -64,6 +64,15 @@ TExportFileOptions TFileOptionsPage::Options() const {
             .AndView = expView_->isChecked()};
 }
 
+void TFileOptionsPage::HideFileName() {
+    nameHidden_ = true;
+    auto* layout = static_cast<QFormLayout*>(this->layout());
+    layout->setRowVisible(filename_, false);
+    expView_->setChecked(false);
+    layout->setRowVisible(expView_, false);
+    emit AcceptableChanged();
+}
+
 void TFileOptionsPage::fileDirectoryExit() {
     const QString folder = fileDirectory_->text();
     if (!folder.isEmpty() && !QDir(folder).exists())
@@ -86,11 +95,14 @@ QString TFileOptionsPage::Description() const {
 }
 
 bool TFileOptionsPage::Acceptable() const {
-    return !filename_->text().isEmpty();
+    return nameHidden_ || !filename_->text().isEmpty();
 }
 
 void TFileOptionsPage::PageShown() {
-    filename_->setFocus();
+    if (nameHidden_)
+        fileDirectory_->setFocus();
+    else
+        filename_->setFocus();
 }
 
 }  // namespace vidlomar

@@ -30,6 +30,9 @@ class TFileOptionsPage : public TDialogPage {
 
     void Load(const TExportFileOptions& options);
     TExportFileOptions Options() const;
+    // For an export of several movies, each named after its project: the
+    // file name, its label and the view box are hidden, and OK needs no name.
+    void HideFileName();
 
     QString Heading() const override;
     QString Description() const override;
@@ -42,6 +45,7 @@ class TFileOptionsPage : public TDialogPage {
     void browseClick();
 
     QLineEdit* filename_ = nullptr;
+    bool nameHidden_ = false;
     QLineEdit* fileDirectory_ = nullptr;
     QCheckBox* expFull_ = nullptr;
     QCheckBox* expPpc_ = nullptr;

@@ -4,9 +4,11 @@
 // movie plays, that its FSCommand calls reach doScoring and the "rd1"
 // function, that no project text ran as script, and that no request left
 // 127.0.0.1. The index page of a multi-project export must link to pages
-// that play.
+// that play; so must the index of the export the program itself ran
+// (--program-pages), whose demo movies show flat grey screens.
 //
 //   node play_pages.js --modules NODE_MODULES --pages FOLDER --out SCREENSHOTS
+//                      [--program-pages FOLDER]
 'use strict';
 
 const fs = require('fs');
@@ -99,9 +101,88 @@ async function checkPage(page, url, origin, shot, failures) {
     return state;
 }
 
+// A page the program exported from a demo project: the player is there, the
+// movie's flat grey shows in its middle, nothing failed and nothing left
+// 127.0.0.1.
+async function checkProgramPage(page, url, origin, shot, failures) {
+    const errors = [];
+    const outside = [];
+    page.on('pageerror', (error) => errors.push(String(error)));
+    page.on('console', (message) => {
+        if (/ERROR/.test(message.text()))
+            errors.push(`player: ${message.text()}`);
+    });
+    page.on('request', (request) => {
+        if (!request.url().startsWith(origin) && !request.url().startsWith('data:'))
+            outside.push(request.url());
+    });
+    page.on('response', (response) => {
+        if (response.status() >= 400)
+            errors.push(`HTTP ${response.status()} for ${response.url()}`);
+    });
+    await page.goto(url);
+    const player = page.locator('ruffle-player#vidlomar');
+    let grey = false;
+    for (let i = 0; i < 100 && !grey; i++) {
+        if (await player.count() === 1) {
+            const image = decodePng(await player.screenshot());
+            const at =
+                (Math.floor(image.height / 2) * image.width + Math.floor(image.width / 2)) * 4;
+            const [r, g, b] = [image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]];
+            grey = Math.abs(r - g) < 8 && Math.abs(g - b) < 8 &&
+                (Math.abs(r - 40) < 12 || Math.abs(r - 200) < 12);
+        }
+        if (!grey)
+            await page.waitForTimeout(100);
+    }
+    if (!grey)
+        failures.push(`${url}: the movie does not show`);
+    fs.writeFileSync(shot, await page.screenshot({fullPage: true}));
+    for (const error of errors)
+        failures.push(`${url}: ${error}`);
+    for (const request of outside)
+        failures.push(`${url}: a request left 127.0.0.1: ${request}`);
+}
+
 function pagesOf(folder) {
     return fs.readdirSync(folder).filter(
         (name) => name.endsWith('.htm') && name !== 'movieindex.htm');
+}
+
+// The program's own export of several movies: one link per page, each
+// opening a page that plays.
+async function checkProgramExport(browser, options, failures) {
+    const folder = options['program-pages'];
+    const {server, origin} = await serve({'/': folder});
+    let checked = 0;
+    try {
+        const index = await browser.newPage({viewport: {width: 720, height: 420}});
+        await index.goto(`${origin}/movieindex.htm`);
+        fs.writeFileSync(path.join(options.out, 'program-index.png'), await index.screenshot());
+        const count = await index.locator('a').count();
+        const pages = pagesOf(folder);
+        if (count !== pages.length || count < 2)
+            failures.push(`program index: ${count} links for ${pages.length} pages`);
+        const opened = new Set();
+        for (let i = 0; i < count; i++) {
+            await index.goto(`${origin}/movieindex.htm`);
+            await Promise.all([index.waitForNavigation(), index.locator('a').nth(i).click()]);
+            opened.add(decodeURIComponent(new URL(index.url()).pathname.slice(1)));
+            const page = await browser.newPage({viewport: {width: 720, height: 420}});
+            await checkProgramPage(
+                page, index.url(), origin, path.join(options.out, `program-${i + 1}.png`),
+                failures);
+            await page.close();
+            checked++;
+        }
+        for (const name of pages) {
+            if (!opened.has(name))
+                failures.push(`program index: no link opens ${name}`);
+        }
+    } finally {
+        server.close();
+    }
+    return checked;
 }
 
 async function main() {
@@ -158,6 +239,8 @@ async function main() {
             checked++;
         }
         server.close();
+        if (options['program-pages'])
+            checked += await checkProgramExport(browser, options, failures);
     } finally {
         await browser.close();
     }
