@@ -19,22 +19,16 @@
 #include "main_window/main_window.h"
 #include "paths/home_folder.h"
 #include "paths/shipped_resources.h"
-#include "support/xvfb_server.h"
+#include "support/shots_display.h"
 
 using namespace vidlomar;
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: canvas_shots WIDTH HEIGHT HOME FOLDER\n");
-        return 2;
-    }
-    const int width = std::atoi(argv[1]);
-    const int height = std::atoi(argv[2]);
-    testing::XvfbServer server(width, height);
-    if (!server.Running())
-        return 1;
-    ::setenv("DISPLAY", server.Display().c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    const testing::ShotsDisplay display(argc, argv, 4, "canvas_shots WIDTH HEIGHT HOME FOLDER");
+    if (display.ExitCode() != 0)
+        return display.ExitCode();
+    const int width = display.WidthPx();
+    const int height = display.HeightPx();
     ::setenv("VIDLOMAR_HOME", argv[3], 1);
     QApplication app(argc, argv);
     // The caption styles, as the program installs them at its start.

@@ -20,26 +20,20 @@
 #include "main_window/export_controller.h"
 #include "main_window/movie_progress_window.h"
 #include "paths/shipped_resources.h"
-#include "support/xvfb_server.h"
+#include "support/shots_display.h"
 
 using namespace vidlomar;
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: export_shots WIDTH HEIGHT FOLDER\n");
-        return 2;
-    }
-    const int width = std::atoi(argv[1]);
-    const int height = std::atoi(argv[2]);
-    testing::XvfbServer server(width, height);
-    if (!server.Running())
-        return 1;
+    const testing::ShotsDisplay display(argc, argv, 3, "export_shots WIDTH HEIGHT FOLDER");
+    if (display.ExitCode() != 0)
+        return display.ExitCode();
+    const int width = display.WidthPx();
+    const int height = display.HeightPx();
     const std::string folder = argv[3];
     const std::string home = folder + "/home";
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
-    ::setenv("DISPLAY", server.Display().c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     ::setenv("VIDLOMAR_HOME", home.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
     QApplication app(argc, argv);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
@@ -29,6 +30,7 @@
 #include "preferences/options.h"
 #include "project/project_settings.h"
 #include "strings/string_table.h"
+#include "strings/ui_text.h"
 #include "support/temp_folder.h"
 
 namespace vidlomar {
@@ -379,6 +381,28 @@ TEST_F(OptionsDialogTest, F1OpensThePagesHelpTopicAndTheMessagePageAsks) {
     EXPECT_TRUE(yesNo.ShowMessagePage("t", "s", "No", "Yes", "Go on?"));
 }
 
+TEST_F(OptionsDialogTest, TheHtmlCodeDialogShowsThePageReadOnlyAndItsOkCopiesIt) {
+    const QString page = "<!DOCTYPE html>\n<title>فيلم</title>\n";
+    for (const bool copy : {false, true}) {
+        SCOPED_TRACE(copy ? "copy" : "finish");
+        QGuiApplication::clipboard()->setText("before");
+        Drive([&] { controller.ShowHtmlCode(Text("HtmlCodeHeading"), page); },
+              [copy, page](TFProjectOptions* dialog) {
+                  EXPECT_EQ(dialog->CurrentPage(), kTextPage);
+                  EXPECT_EQ(dialog->findChild<QLabel*>("l_title")->text(), Text("HtmlCodeHeading"));
+                  EXPECT_EQ(dialog->findChild<QLabel*>("l_description")->text(),
+                            Text("HtmlCodeText"));
+                  auto* memo = dialog->findChild<QPlainTextEdit*>("htmlMemo");
+                  EXPECT_EQ(memo->toPlainText(), page);
+                  EXPECT_TRUE(memo->isReadOnly());
+                  EXPECT_EQ(dialog->Button1()->text(), Text("ButtonCopyToClipboard"));
+                  EXPECT_EQ(dialog->Button2()->text(), Text("ButtonFinish"));
+                  (copy ? dialog->Button1() : dialog->Button2())->click();
+              });
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), copy ? page : "before");
+    }
+}
+
 TEST_F(OptionsDialogTest, TheMainWindowOpensThePagesWithTheirKeys) {
     std::filesystem::create_directories(folder.File("home/Projects"));
     TCommandLine line({});
@@ -397,6 +421,9 @@ TEST_F(OptionsDialogTest, TheMainWindowOpensThePagesWithTheirKeys) {
         {ui.saveAsItem, QKeySequence("Ctrl+Shift+S"), false},
         {ui.exportItem, QKeySequence("Ctrl+E"), false},
         {ui.previewItem, QKeySequence("F9"), false},
+        {ui.htmlCodeItem, QKeySequence("Ctrl+U"), false},
+        {ui.copyHtmlItem, QKeySequence("Ctrl+Shift+C"), false},
+        {ui.multiExportItem, QKeySequence("Ctrl+Shift+M"), true},
     };
     for (const auto& row : commands) {
         SCOPED_TRACE(row.command->objectName().toStdString());

@@ -31,22 +31,16 @@
 #include "recording_options_page.h"
 #include "recording_setup_page.h"
 #include "strings/ui_text.h"
-#include "support/xvfb_server.h"
+#include "support/shots_display.h"
 
 using namespace vidlomar;
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: options_shots WIDTH HEIGHT FOLDER\n");
-        return 2;
-    }
-    const int width = std::atoi(argv[1]);
-    const int height = std::atoi(argv[2]);
-    testing::XvfbServer server(width, height);
-    if (!server.Running())
-        return 1;
-    ::setenv("DISPLAY", server.Display().c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    const testing::ShotsDisplay display(argc, argv, 3, "options_shots WIDTH HEIGHT FOLDER");
+    if (display.ExitCode() != 0)
+        return display.ExitCode();
+    const int width = display.WidthPx();
+    const int height = display.HeightPx();
     QApplication app(argc, argv);
     app.setLayoutDirection(Qt::RightToLeft);
     const QString folder = argv[3];

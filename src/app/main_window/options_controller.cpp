@@ -154,28 +154,43 @@ std::optional<TExportKind> TOptionsController::ChooseExport() {
 }
 
 bool TOptionsController::AskFileOptions() {
+    TProjectSettings& project = engine_.Settings().Project();
+    const std::optional<TExportFileOptions> chosen =
+        AskExportFiles(project.ExportFileName.empty() ? project.Name : project.ExportFileName,
+                       options_.ExportDirectory, false);
+    if (!chosen)
+        return false;
+    project.ExportFileName = chosen->FileName;
+    return true;
+}
+
+std::optional<TExportFileOptions> TOptionsController::AskExportFiles(const std::string& fileName,
+                                                                     const std::string& folder,
+                                                                     bool severalMovies) {
     TFProjectOptions dialog(window_);
     TFileOptionsPage* page = dialog.FileOptionsPage();
-    TProjectSettings& project = engine_.Settings().Project();
-    page->Load({.FileName = project.ExportFileName.empty() ? project.Name : project.ExportFileName,
-                .Directory = options_.ExportDirectory,
+    page->Load({.FileName = fileName,
+                .Directory = folder,
                 .FullScreen = options_.ExportFullScreen,
                 .PocketPC = options_.ExportPocketPC,
                 .HTML = options_.ExportHTML,
                 .AndView = options_.ExportAndView});
+    if (severalMovies)
+        page->HideFileName();
     ShowOwnPage(dialog, page, kFileOptionsPage);
     if (!Execute(dialog))
-        return false;
+        return std::nullopt;
     const TExportFileOptions chosen = page->Options();
-    project.ExportFileName = chosen.FileName;
     options_.ExportDirectory = chosen.Directory;
     options_.ExportFullScreen = chosen.FullScreen;
     options_.ExportPocketPC = chosen.PocketPC;
     options_.ExportHTML = chosen.HTML;
-    options_.ExportAndView = chosen.AndView;
+    // A hidden box is not the user's answer.
+    if (!severalMovies)
+        options_.ExportAndView = chosen.AndView;
     if (hooks_.savePreferences)
         hooks_.savePreferences();
-    return true;
+    return chosen;
 }
 
 bool TOptionsController::AskFtpSettings() {
@@ -196,26 +211,7 @@ bool TOptionsController::AskFtpSettings() {
 
 std::optional<TExportFileOptions> TOptionsController::AskMultiExportFolder(
     const std::string& folder) {
-    TFProjectOptions dialog(window_);
-    TFileOptionsPage* page = dialog.FileOptionsPage();
-    page->Load({.FileName = {},
-                .Directory = folder,
-                .FullScreen = options_.ExportFullScreen,
-                .PocketPC = options_.ExportPocketPC,
-                .HTML = options_.ExportHTML,
-                .AndView = false});
-    page->HideFileName();
-    ShowOwnPage(dialog, page, kFileOptionsPage);
-    if (!Execute(dialog))
-        return std::nullopt;
-    const TExportFileOptions chosen = page->Options();
-    options_.ExportDirectory = chosen.Directory;
-    options_.ExportFullScreen = chosen.FullScreen;
-    options_.ExportPocketPC = chosen.PocketPC;
-    options_.ExportHTML = chosen.HTML;
-    if (hooks_.savePreferences)
-        hooks_.savePreferences();
-    return chosen;
+    return AskExportFiles({}, folder, true);
 }
 
 void TOptionsController::ShowHtmlCode(const QString& title, const QString& text) {

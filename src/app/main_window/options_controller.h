@@ -67,6 +67,11 @@ class TOptionsController : public QObject {
   private:
     // Shows `dialog` modally with the editor's keys off; true on OK.
     bool Execute(TFProjectOptions& dialog);
+    // Page 14 with `fileName` and `folder` and the "Export" boxes, which OK
+    // stores into the preferences; for several movies without the file name
+    // and the view box. Nothing on Cancel.
+    std::optional<TExportFileOptions> AskExportFiles(const std::string& fileName,
+                                                     const std::string& folder, bool severalMovies);
 
     QWidget* window_;
     TCaptureEngine& engine_;

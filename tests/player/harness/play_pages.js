@@ -36,18 +36,37 @@ const SCORE_CALLS = [
     {command: 'score', args: ''},
 ];
 
-async function checkPage(page, url, origin, shot, failures) {
-    const errors = [];
-    const outside = [];
-    page.on('pageerror', (error) => errors.push(String(error)));
+// Collects a page's script errors, failed responses and requests that leave
+// `origin` (and, when asked, the player's own error lines).
+function watchPage(page, origin, {playerErrors = false} = {}) {
+    const watch = {errors: [], outside: []};
+    page.on('pageerror', (error) => watch.errors.push(String(error)));
+    if (playerErrors) {
+        page.on('console', (message) => {
+            if (/ERROR/.test(message.text()))
+                watch.errors.push(`player: ${message.text()}`);
+        });
+    }
     page.on('request', (request) => {
         if (!request.url().startsWith(origin) && !request.url().startsWith('data:'))
-            outside.push(request.url());
+            watch.outside.push(request.url());
     });
     page.on('response', (response) => {
         if (response.status() >= 400)
-            errors.push(`HTTP ${response.status()} for ${response.url()}`);
+            watch.errors.push(`HTTP ${response.status()} for ${response.url()}`);
     });
+    return watch;
+}
+
+function reportWatch(url, watch, failures) {
+    for (const error of watch.errors)
+        failures.push(`${url}: ${error}`);
+    for (const request of watch.outside)
+        failures.push(`${url}: a request left 127.0.0.1: ${request}`);
+}
+
+async function checkPage(page, url, origin, shot, failures) {
+    const watch = watchPage(page, origin);
     await page.goto(url);
     try {
         await page.waitForFunction(
@@ -94,10 +113,7 @@ async function checkPage(page, url, origin, shot, failures) {
     if (!white)
         failures.push(`${url}: the movie does not show`);
     fs.writeFileSync(shot, await page.screenshot({fullPage: true}));
-    for (const error of errors)
-        failures.push(`${url}: ${error}`);
-    for (const request of outside)
-        failures.push(`${url}: a request left 127.0.0.1: ${request}`);
+    reportWatch(url, watch, failures);
     return state;
 }
 
@@ -105,21 +121,7 @@ async function checkPage(page, url, origin, shot, failures) {
 // movie's flat grey shows in its middle, nothing failed and nothing left
 // 127.0.0.1.
 async function checkProgramPage(page, url, origin, shot, failures) {
-    const errors = [];
-    const outside = [];
-    page.on('pageerror', (error) => errors.push(String(error)));
-    page.on('console', (message) => {
-        if (/ERROR/.test(message.text()))
-            errors.push(`player: ${message.text()}`);
-    });
-    page.on('request', (request) => {
-        if (!request.url().startsWith(origin) && !request.url().startsWith('data:'))
-            outside.push(request.url());
-    });
-    page.on('response', (response) => {
-        if (response.status() >= 400)
-            errors.push(`HTTP ${response.status()} for ${response.url()}`);
-    });
+    const watch = watchPage(page, origin, {playerErrors: true});
     await page.goto(url);
     const player = page.locator('ruffle-player#vidlomar');
     let grey = false;
@@ -138,10 +140,7 @@ async function checkProgramPage(page, url, origin, shot, failures) {
     if (!grey)
         failures.push(`${url}: the movie does not show`);
     fs.writeFileSync(shot, await page.screenshot({fullPage: true}));
-    for (const error of errors)
-        failures.push(`${url}: ${error}`);
-    for (const request of outside)
-        failures.push(`${url}: a request left 127.0.0.1: ${request}`);
+    reportWatch(url, watch, failures);
 }
 
 function pagesOf(folder) {
