@@ -21,13 +21,13 @@
 #include <vector>
 
 #include "bench_recording.h"
+#include "image/pixel_rows.h"
 #include "multiples_reporter.h"
 #include "record/x11_painter.h"
 #include "resident_memory.h"
 #include "screen_generator.h"
 #include "support/patterned_bitmap.h"
 #include "support/xvfb_server.h"
-#include "x11/bgrx_rows.h"
 #include "x11/x11_screen_grabber.h"
 
 namespace vidlomar {

@@ -108,20 +108,25 @@ TEST_P(X11ScreenGrabber, FilledColoursComeBackAsBlueGreenRed) {
                 << "pixel " << x << ", " << y;
 }
 
+// Rectangles of a 320 x 200 screen, on it and partly or wholly off it.
+const TScreenRect kClippedCases[] = {
+    {17, 9, 101, 57},      // inside
+    {0, 0, 320, 200},      // the whole screen
+    {220, 150, 100, 50},   // at the bottom-right corner, within
+    {0, 199, 320, 1},      // the last row
+    {319, 0, 1, 200},      // the last column
+    {-30, -20, 100, 60},   // over the top-left corner
+    {250, 170, 100, 60},   // over the bottom-right corner
+    {-5, 50, 330, 10},     // wider than the screen
+    {-40, -40, 400, 280},  // around the whole screen
+    {320, 0, 50, 50},      // just right of the screen
+    {-100, -100, 60, 60},  // wholly above and left of it
+    {10, 10, 0, 0},        // empty
+};
+
 TEST_P(X11ScreenGrabber, RectanglesAreClippedToTheScreenAndBlackOutside) {
     Start(320, 200);
-    const TScreenRect cases[] = {
-        {17, 9, 101, 57},      // inside
-        {0, 0, 320, 200},      // the whole screen
-        {-30, -20, 100, 60},   // over the top-left corner
-        {250, 170, 100, 60},   // over the bottom-right corner
-        {-5, 50, 330, 10},     // wider than the screen
-        {-40, -40, 400, 280},  // around the whole screen
-        {320, 0, 50, 50},      // just right of the screen
-        {-100, -100, 60, 60},  // wholly above and left of it
-        {10, 10, 0, 0},        // empty
-    };
-    for (const TScreenRect& rect : cases) {
+    for (const TScreenRect& rect : kClippedCases) {
         // A bitmap of the right size is filled as it is: stale bytes must not show.
         TBitmap grab(rect.widthPx, rect.heightPx);
         std::fill(grab.Pixels.begin(), grab.Pixels.end(), uint8_t{0xab});
@@ -140,6 +145,58 @@ TEST_P(X11ScreenGrabber, RectanglesWiderThanTwoThousandPixels) {
     }
 }
 
+// Puts the rows a grab hands into a picture, and checks that they come in
+// bands from the top, whole rows of the rectangle, after a start.
+class TRowsPicture final : public TScreenRowSink {
+  public:
+    explicit TRowsPicture(const TScreenRect& rect) : picture(rect.widthPx, rect.heightPx) {}
+    void Start() override {
+        nextRow = 0;
+        ++starts;
+    }
+    void Take(int firstRow, int count, const TPixelRows& rows) override {
+        ASSERT_GT(starts, 0);
+        ASSERT_EQ(firstRow, nextRow);
+        ASSERT_LE(firstRow + count, picture.Height);
+        ASSERT_TRUE(rows.bytesPerPixel == 3 || rows.bytesPerPixel == 4);
+        serverRows |= rows.bytesPerPixel == 4;
+        for (int y = 0; y < count; ++y)
+            for (int x = 0; x < picture.Width; ++x)
+                std::copy_n(rows.Row(y) + x * rows.bytesPerPixel, 3,
+                            picture.Row(firstRow + y) + 3 * x);
+        nextRow += count;
+    }
+
+    TBitmap picture;
+    int nextRow = 0;
+    int starts = 0;
+    bool serverRows = false;  // handed as the server gave them
+};
+
+TEST_P(X11ScreenGrabber, RowsAreHandedInBandsAsTheyAreGrabbed) {
+    Start(2200, 200);
+    // The small screen's cases at its bottom-right, and rectangles wider than 2001 pixels.
+    std::vector<TScreenRect> cases = {{0, 0, 2200, 200}, {50, 10, 2100, 190}, {-10, 0, 2150, 30}};
+    for (TScreenRect rect : kClippedCases) {
+        rect.left += 2200 - 320;
+        cases.push_back(rect);
+    }
+    TBitmap scratch;
+    for (const TScreenRect& rect : cases) {
+        SCOPED_TRACE(std::to_string(rect.left) + ", " + std::to_string(rect.top) + ", " +
+                     std::to_string(rect.widthPx) + " x " + std::to_string(rect.heightPx));
+        TRowsPicture rows(rect);
+        grabber_->GrabRows(rect, rows, scratch);
+        EXPECT_EQ(rows.nextRow, rect.heightPx);
+        EXPECT_EQ(Difference(rows.picture, Crop(screen_, rect)), "");
+        // Only a rectangle wholly on the screen comes without a picture between.
+        const bool onScreen = rect.left >= 0 && rect.top >= 0 && rect.widthPx > 0 &&
+                              rect.heightPx > 0 && rect.left + rect.widthPx <= 2200 &&
+                              rect.top + rect.heightPx <= 200;
+        EXPECT_EQ(rows.serverRows, onScreen);
+    }
+}
+
 TEST_P(X11ScreenGrabber, AGoneServerIsAGrabErrorEveryTime) {
     Start(160, 120);
     TBitmap grab;
@@ -148,6 +205,8 @@ TEST_P(X11ScreenGrabber, AGoneServerIsAGrabErrorEveryTime) {
     server_.reset();
     EXPECT_THROW(grabber_->Grab({0, 0, 160, 120}, grab), TScreenGrabError);
     EXPECT_THROW(grabber_->Grab({0, 0, 160, 120}, grab), TScreenGrabError);
+    TRowsPicture rows({0, 0, 160, 120});
+    EXPECT_THROW(grabber_->GrabRows({0, 0, 160, 120}, rows, grab), TScreenGrabError);
     EXPECT_EQ(grabber_->ScreenBounds(), std::nullopt);
 }
 
@@ -169,6 +228,9 @@ TEST(X11ScreenGrabberResize, FollowsTheScreenSizeAndClipsToIt) {
         EXPECT_EQ(grabber.ScreenBounds(), (TScreenRect{0, 0, widthPx, heightPx}));
         grabber.Grab(rect, grab);
         EXPECT_EQ(Difference(grab, Crop(screen, rect)), "") << widthPx << " x " << heightPx;
+        TRowsPicture rows(rect);
+        grabber.GrabRows(rect, rows, grab);
+        EXPECT_EQ(Difference(rows.picture, Crop(screen, rect)), "") << widthPx << " x " << heightPx;
     }
 }
 

@@ -10,7 +10,7 @@
 #include <deque>
 #include <new>
 
-#include "x11/bgrx_rows.h"
+#include "image/pixel_rows.h"
 #include "x11/x11_shared_segment.h"
 
 namespace vidlomar {
@@ -23,7 +23,7 @@ constexpr size_t kBandBytes = 1 << 20;
 constexpr size_t kBandsInFlight = 4;
 // Shared memory bands: the conversion of one overlaps the server's copy of the
 // next, down to bands too small to be worth a request.
-constexpr size_t kSharedBands = 4;
+constexpr size_t kSharedBands = 16;
 constexpr size_t kMinSharedBandBytes = 64 << 10;
 
 TScreenRect Intersection(const TScreenRect& a, const TScreenRect& b) {
@@ -182,17 +182,17 @@ void TX11ScreenGrabber::Grab(const TScreenRect& rect, TBitmap& into) {
         Fail("the screen copy", 0);
     const TScreenRect placed{rect.left, rect.top, widthPx, heightPx};
     FollowScreenChanges();
+    TScreenRect visible;
+    // Each band into its place in `into`, whose top-left is `placed`'s.
+    const TBandTaker convert = [&](int y, int rows, const uint8_t* data) {
+        BgrxToBgrRows(
+            data, static_cast<size_t>(visible.widthPx) * 4,
+            into.Row(y - placed.top) + static_cast<size_t>(visible.left - placed.left) * 3,
+            into.Stride(), visible.widthPx, rows);
+    };
     for (int attempt = 0;; ++attempt) {
-        const TScreenRect visible =
-            Intersection(placed, TScreenRect{0, 0, screenWidthPx_, screenHeightPx_});
-        bool copied = true;
-        if (visible.widthPx > 0 && visible.heightPx > 0) {
-            if (useSharedMemory_)
-                copied = CopyShared(visible, placed.left, placed.top, into);
-            if (!useSharedMemory_)
-                copied = CopyInBands(visible, placed.left, placed.top, into);
-        }
-        if (copied) {
+        visible = Intersection(placed, ScreenRect());
+        if (visible.widthPx <= 0 || visible.heightPx <= 0 || Copy(visible, convert)) {
             FillOutside(placed, visible, into);
             return;
         }
@@ -203,7 +203,41 @@ void TX11ScreenGrabber::Grab(const TScreenRect& rect, TBitmap& into) {
     }
 }
 
-bool TX11ScreenGrabber::CopyShared(const TScreenRect& visible, int left, int top, TBitmap& into) {
+void TX11ScreenGrabber::GrabRows(const TScreenRect& rect, TScreenRowSink& sink, TBitmap& scratch) {
+    if (connection_.Broken())
+        Fail("the screen copy", 0);
+    FollowScreenChanges();
+    const size_t stride = static_cast<size_t>(std::max(0, rect.widthPx)) * 4;
+    const TBandTaker hand = [&](int y, int count, const uint8_t* data) {
+        sink.Take(y - rect.top, count, TPixelRows{data, stride, 4});
+    };
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (rect.widthPx <= 0 || rect.heightPx <= 0 || Intersection(rect, ScreenRect()) != rect)
+            break;
+        sink.Start();
+        if (Copy(rect, hand))
+            return;
+        // The screen shrank under the copy: read its size and try again.
+        ReadScreenSize();
+    }
+    // What lies outside the screen must come out black, as Grab makes it.
+    TScreenSource::GrabRows(rect, sink, scratch);
+}
+
+TScreenRect TX11ScreenGrabber::ScreenRect() const {
+    return {0, 0, screenWidthPx_, screenHeightPx_};
+}
+
+bool TX11ScreenGrabber::Copy(const TScreenRect& visible, const TBandTaker& take) {
+    if (useSharedMemory_) {
+        const bool copied = CopyShared(visible, take);
+        if (useSharedMemory_)
+            return copied;
+    }
+    return CopyInBands(visible, take);
+}
+
+bool TX11ScreenGrabber::CopyShared(const TScreenRect& visible, const TBandTaker& take) {
     const size_t rowBytes = static_cast<size_t>(visible.widthPx) * 4;
     const size_t bytes = rowBytes * visible.heightPx;
     if (!segment_ || segment_->Bytes() < bytes) {
@@ -222,21 +256,20 @@ bool TX11ScreenGrabber::CopyShared(const TScreenRect& visible, int left, int top
     // All bands are asked for at once, each into its own part of the segment.
     const size_t bandRows = std::max((visible.heightPx + kSharedBands - 1) / kSharedBands,
                                      (kMinSharedBandBytes + rowBytes - 1) / rowBytes);
-    return CopyBands(visible, left, top, into, bandRows, visible.heightPx);
+    return CopyBands(visible, bandRows, visible.heightPx, take);
 }
 
-bool TX11ScreenGrabber::CopyInBands(const TScreenRect& visible, int left, int top, TBitmap& into) {
+bool TX11ScreenGrabber::CopyInBands(const TScreenRect& visible, const TBandTaker& take) {
     const size_t rowBytes = static_cast<size_t>(visible.widthPx) * 4;
     // The request length bounds what one band may carry (less its header).
     const size_t maxBytes =
         std::min(kBandBytes,
                  static_cast<size_t>(xcb_get_maximum_request_length(connection_.Get())) * 4 - 32);
-    return CopyBands(visible, left, top, into, std::max<size_t>(1, maxBytes / rowBytes),
-                     kBandsInFlight);
+    return CopyBands(visible, std::max<size_t>(1, maxBytes / rowBytes), kBandsInFlight, take);
 }
 
-bool TX11ScreenGrabber::CopyBands(const TScreenRect& visible, int left, int top, TBitmap& into,
-                                  size_t bandRows, size_t maxInFlight) {
+bool TX11ScreenGrabber::CopyBands(const TScreenRect& visible, size_t bandRows, size_t maxInFlight,
+                                  const TBandTaker& take) {
     xcb_connection_t* c = connection_.Get();
     const bool shared = useSharedMemory_;
     const size_t rowBytes = static_cast<size_t>(visible.widthPx) * 4;
@@ -249,6 +282,11 @@ bool TX11ScreenGrabber::CopyBands(const TScreenRect& visible, int left, int top,
     int nextY = visible.top;
     const int endY = visible.top + visible.heightPx;
     int refusedCode = -1;
+    const auto discardInFlight = [&] {
+        for (const TBand& band : inFlight)
+            xcb_discard_reply(c, band.sequence);
+        inFlight.clear();
+    };
     while (refusedCode < 0 && (nextY < endY || !inFlight.empty())) {
         for (; nextY < endY && inFlight.size() < maxInFlight; nextY += inFlight.back().rows) {
             const auto rows = static_cast<uint16_t>(std::min<size_t>(bandRows, endY - nextY));
@@ -287,12 +325,14 @@ bool TX11ScreenGrabber::CopyBands(const TScreenRect& visible, int left, int top,
             std::free(error);
             continue;
         }
-        BgrxToBgrRows(data, rowBytes,
-                      into.Row(band.y - top) + static_cast<size_t>(visible.left - left) * 3,
-                      into.Stride(), visible.widthPx, band.rows);
+        try {
+            take(band.y, band.rows, data);
+        } catch (...) {
+            discardInFlight();
+            throw;
+        }
     }
-    for (const TBand& band : inFlight)
-        xcb_discard_reply(c, band.sequence);
+    discardInFlight();
     if (refusedCode < 0)
         return true;
     if (refusedCode == kBadMatch && !connection_.Broken())

@@ -10,6 +10,8 @@
 // need not be the GUI thread.
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +32,10 @@ class TX11ScreenGrabber : public TScreenSource {
 
     // Throws TScreenGrabError when the server is gone or refuses the copy.
     void Grab(const TScreenRect& rect, TBitmap& into) override;
+    // A rectangle wholly on the screen is handed in the server's own 32-bit
+    // rows, each band as soon as the server copied it; one partly off the
+    // screen goes through `scratch`.
+    void GrabRows(const TScreenRect& rect, TScreenRowSink& sink, TBitmap& scratch) override;
     std::optional<TScreenRect> ScreenBounds() override;
 
     // The copies go through shared memory (false on a server without MIT-SHM).
@@ -41,15 +47,21 @@ class TX11ScreenGrabber : public TScreenSource {
     void CheckPixelFormat() const;
     void FollowScreenChanges();
     void ReadScreenSize();
-    // Copies `visible` (within the screen) into its place in `into`, whose
-    // top-left is at the screen's (left, top). False when the server says the
-    // rectangle is no longer within the screen.
-    bool CopyShared(const TScreenRect& visible, int left, int top, TBitmap& into);
-    bool CopyInBands(const TScreenRect& visible, int left, int top, TBitmap& into);
+    // The screen as last read.
+    TScreenRect ScreenRect() const;
+    // Takes the server's rows of a band: its first screen row, its rows and
+    // their 32-bit pixels, `visible`'s width a row.
+    using TBandTaker = std::function<void(int y, int rows, const uint8_t* data)>;
+    // Copies `visible` (within the screen) and hands it to `take` band by
+    // band, through shared memory or plain GetImage. False when the server
+    // says the rectangle is no longer within the screen.
+    bool Copy(const TScreenRect& visible, const TBandTaker& take);
+    bool CopyShared(const TScreenRect& visible, const TBandTaker& take);
+    bool CopyInBands(const TScreenRect& visible, const TBandTaker& take);
     // Both: `visible` in bands of `bandRows`, at most `maxInFlight` asked for
-    // ahead, each converted as its reply comes.
-    bool CopyBands(const TScreenRect& visible, int left, int top, TBitmap& into, size_t bandRows,
-                   size_t maxInFlight);
+    // ahead, each handed as its reply comes.
+    bool CopyBands(const TScreenRect& visible, size_t bandRows, size_t maxInFlight,
+                   const TBandTaker& take);
     [[noreturn]] void Fail(const char* what, int errorCode) const;
 
     TX11Connection connection_;

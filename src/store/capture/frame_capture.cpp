@@ -15,6 +15,7 @@
 #include "framefiles/frame_file_names.h"
 #include "framefiles/frame_files.h"
 #include "frames/frames.h"
+#include "image/pixel_rows.h"
 #include "strings/string_table.h"
 #include "table/table_error.h"
 
@@ -52,6 +53,51 @@ std::string FrameNotSavedText(int frameId) {
     return text;
 }
 
+// A full frame's rows into its picture and, while each row is in the cache,
+// into the copy kept for the keystroke images that follow.
+class TFrameRows final : public TScreenRowSink {
+  public:
+    TFrameRows(TBitmap& picture, TBitmap& kept) : picture_(picture), kept_(kept) {}
+    void Start() override { nextRow_ = 0; }
+    void Take(int firstRow, int count, const TPixelRows& rows) override {
+        if (firstRow != nextRow_ || count < 0 || count > picture_.Height - firstRow ||
+            (rows.bytesPerPixel != 3 && rows.bytesPerPixel != 4))
+            throw TScreenGrabError("the screen source gave rows out of their place");
+        const size_t stride = picture_.Stride();
+        for (int i = 0; i < count; ++i) {
+            uint8_t* row = picture_.Row(firstRow + i);
+            const uint8_t* source = rows.Row(i);
+            if (rows.bytesPerPixel == 4)
+                BgrxToBgrRows(source, 0, row, 0, picture_.Width, 1);
+            else if (source != row)  // not grabbed into the picture itself
+                std::memcpy(row, source, stride);
+            std::memcpy(kept_.Row(firstRow + i), row, stride);
+        }
+        nextRow_ = firstRow + count;
+    }
+    bool Complete() const { return nextRow_ == picture_.Height; }
+
+  private:
+    TBitmap& picture_;
+    TBitmap& kept_;
+    int nextRow_ = 0;
+};
+
+// A keystroke grab's rows into the comparison with the picture last stored.
+class TKeystrokeRows final : public TScreenRowSink {
+  public:
+    TKeystrokeRows(TKeystrokeComparer& comparer, TBitmap& lastPicture)
+        : comparer_(comparer), lastPicture_(lastPicture) {}
+    void Start() override { comparer_.Begin(lastPicture_); }
+    void Take(int firstRow, int count, const TPixelRows& rows) override {
+        comparer_.Compare(firstRow, count, rows);
+    }
+
+  private:
+    TKeystrokeComparer& comparer_;
+    TBitmap& lastPicture_;
+};
+
 }  // namespace
 
 TFrameCapture::TFrameCapture(TCaptureEngine& engine, TFrameFiles& files, TScreenSource& screen)
@@ -73,7 +119,7 @@ void TFrameCapture::SetCaptureRect(int width, int height, int top, int left) {
     }
     rect_ = TScreenRect{left, top, width, height};
     lastPicture_ = TBitmap(width, height);
-    grabPicture_ = TBitmap(width, height);
+    nextPicture_ = TBitmap(width, height);
     keystrokes_.Clear();
     keystrokesQueued_ = 0;
 }
@@ -105,9 +151,14 @@ void TFrameCapture::CaptureFullFrame(int clickKind) {
     // The grab first: a screen that cannot be copied leaves everything as it was.
     TBitmap picture = writer_->TakePicture(rect_.widthPx, rect_.heightPx);
     try {
-        screen_.Grab(rect_, picture);
-        if (picture.Width != rect_.widthPx || picture.Height != rect_.heightPx ||
-            picture.BitsPerPixel != 24 || picture.Pixels.size() != lastPicture_.Pixels.size())
+        if (nextPicture_.Width != rect_.widthPx || nextPicture_.Height != rect_.heightPx)
+            nextPicture_ = TBitmap(rect_.widthPx, rect_.heightPx);
+        // A source that grabs into a picture first grabs into the frame's own.
+        TFrameRows rows(picture, nextPicture_);
+        screen_.GrabRows(rect_, rows, picture);
+        if (!rows.Complete() || picture.Width != rect_.widthPx ||
+            picture.Height != rect_.heightPx || picture.BitsPerPixel != 24 ||
+            picture.Pixels.size() != lastPicture_.Pixels.size())
             throw TScreenGrabError("the screen source gave a picture of another size");
         if (!table.Active())
             table.Open();
@@ -125,7 +176,7 @@ void TFrameCapture::CaptureFullFrame(int clickKind) {
     keystrokesQueued_ = 0;
 
     capture.SetLastFrameId(frameId);
-    std::memcpy(lastPicture_.Pixels.data(), picture.Pixels.data(), picture.Pixels.size());
+    std::swap(lastPicture_, nextPicture_);
     ++engine_.Settings().Project().Frames;
     ++frameCount_;
     currentFrameId_ = frameId;
@@ -161,8 +212,13 @@ void TFrameCapture::CaptureKeystroke() {
     // would belong to no frame.
     if (!haveFrame_)
         return;
-    screen_.Grab(rect_, grabPicture_);
-    AppendKeystrokeRecord(lastPicture_, grabPicture_, keystrokes_);
+    // Each band of the grab is compared as it comes; the picture last stored
+    // changes only once the whole grab is in.
+    TKeystrokeRows rows(comparer_, lastPicture_);
+    screen_.GrabRows(rect_, rows, scratch_);
+    if (!comparer_.Complete())
+        throw TScreenGrabError("the screen source gave a picture of another size");
+    comparer_.Finish(keystrokes_);
 }
 
 void TFrameCapture::QueueKeystrokes(bool frameEnds) {
@@ -217,7 +273,8 @@ void TFrameCapture::FinishRecording() {
         files_.RebuildThumbnailList();
     }
     lastPicture_ = TBitmap();
-    grabPicture_ = TBitmap();
+    nextPicture_ = TBitmap();
+    scratch_ = TBitmap();
     keystrokes_ = TKeystrokeStream();
     keystrokesQueued_ = 0;
     writer_->FreePictures();

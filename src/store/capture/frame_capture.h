@@ -126,7 +126,12 @@ class TFrameCapture {
     int mouseX_ = 0;
     int mouseY_ = 0;
     TBitmap lastPicture_;
-    TBitmap grabPicture_;
+    // The next full frame's copy of its picture, made as it is grabbed and
+    // taking lastPicture_'s place once the frame is in.
+    TBitmap nextPicture_;
+    // For a screen source that grabs into a picture of its own first.
+    TBitmap scratch_;
+    TKeystrokeComparer comparer_;
     // The keystroke images of the frame being recorded; how many of them the
     // writer was given already.
     TKeystrokeStream keystrokes_;

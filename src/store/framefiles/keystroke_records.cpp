@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "bytes/little_endian.h"
 #include "errors.h"
@@ -47,7 +48,7 @@ int32_t Get32(const uint8_t* p) {
 
 }  // namespace
 
-bool AppendKeystrokeRecord(TBitmap& lastPicture, TBitmap& grabbed, TKeystrokeStream& stream) {
+bool AppendKeystrokeRecord(TBitmap& lastPicture, const TBitmap& grabbed, TKeystrokeStream& stream) {
     if (lastPicture.BitsPerPixel != 24 || grabbed.BitsPerPixel != 24 ||
         lastPicture.Width != grabbed.Width || lastPicture.Height != grabbed.Height ||
         lastPicture.Pixels.size() !=
@@ -55,57 +56,100 @@ bool AppendKeystrokeRecord(TBitmap& lastPicture, TBitmap& grabbed, TKeystrokeStr
         grabbed.Pixels.size() != lastPicture.Pixels.size()) {
         throw TBitmapFormatError("keystroke pictures must be 24-bit pictures of one size");
     }
-    const int width = grabbed.Width;
-    const size_t stride = grabbed.Stride();
-    std::vector<uint8_t> rowBuffer(stride);
-    std::vector<uint8_t> rows;
-    int rowCount = 0, firstRow = -1, lastRow = -1, minX = width, maxX = -1;
+    TKeystrokeComparer comparer;
+    comparer.Begin(lastPicture);
+    if (grabbed.Height > 0)
+        comparer.Compare(0, grabbed.Height, RowsOf(grabbed));
+    return comparer.Finish(stream);
+}
 
-    for (int y = 0; y < grabbed.Height; ++y) {
-        uint8_t* grab = grabbed.Row(y);
-        uint8_t* last = lastPicture.Row(y);
-        // An equal row is unchanged unless it holds the key colour, which the
-        // grab then stores as its stand-in.
-        if (std::memcmp(grab, last, stride) == 0 && !HasKeyPixel(grab, stride))
-            continue;
-        bool changed = false;
-        for (int x = 0; x < width; ++x) {
-            uint8_t* g = grab + static_cast<size_t>(x) * 3;
-            uint8_t* l = last + static_cast<size_t>(x) * 3;
-            uint8_t* out = rowBuffer.data() + static_cast<size_t>(x) * 3;
-            if (IsKey(g))
-                std::memcpy(g, kKeyStandIn, 3);
-            if (g[0] == l[0] && g[1] == l[1] && g[2] == l[2]) {
-                std::memcpy(out, kKey, 3);
-                continue;
-            }
-            std::memcpy(l, g, 3);
-            std::memcpy(out, g, 3);
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            changed = true;
-        }
-        if (!changed)
-            continue;
-        ++rowCount;
-        if (firstRow < 0)
-            firstRow = y;
-        lastRow = y;
-        Put32(rows, y);
-        rows.insert(rows.end(), rowBuffer.begin(), rowBuffer.end());
+void TKeystrokeComparer::Begin(TBitmap& lastPicture) {
+    if (lastPicture.BitsPerPixel != 24 ||
+        lastPicture.Pixels.size() != lastPicture.Stride() * static_cast<size_t>(lastPicture.Height))
+        throw TBitmapFormatError("the stored picture of keystroke images must be a 24-bit picture");
+    last_ = &lastPicture;
+    nextRow_ = 0;
+    rows_.clear();
+    rowCount_ = 0;
+    firstRow_ = -1;
+    lastRow_ = -1;
+    minX_ = lastPicture.Width;
+    maxX_ = -1;
+}
+
+void TKeystrokeComparer::Compare(int firstRow, int count, const TPixelRows& rows) {
+    if (!last_ || firstRow != nextRow_ || count < 0 || count > last_->Height - firstRow ||
+        (rows.bytesPerPixel != 3 && rows.bytesPerPixel != 4))
+        throw TBitmapFormatError("keystroke grab rows out of order or outside the picture");
+    for (int i = 0; i < count; ++i)
+        CompareRow(firstRow + i, rows.Row(i), rows.bytesPerPixel);
+    nextRow_ = firstRow + count;
+}
+
+void TKeystrokeComparer::CompareRow(int y, const uint8_t* grab, int bytesPerPixel) {
+    const int width = last_->Width;
+    const size_t stride = last_->Stride();
+    const uint8_t* last = last_->Row(y);
+    if (bytesPerPixel == 4) {
+        // Converted while it is in the cache: the comparison of 24-bit rows
+        // is the fastest there is.
+        row_.resize(stride);
+        BgrxToBgrRows(grab, 0, row_.data(), 0, width, 1);
+        grab = row_.data();
     }
-    if (rowCount == 0)
-        return false;
+    // An equal row is unchanged unless it holds the key colour, which the
+    // grab then stores as its stand-in.
+    if (std::memcmp(grab, last, stride) == 0 && !HasKeyPixel(grab, stride))
+        return;
+    const size_t at = rows_.size();
+    Put32(rows_, y);
+    rows_.resize(at + 4 + stride);
+    uint8_t* out = rows_.data() + at + 4;
+    bool changed = false;
+    for (int x = 0; x < width; ++x, grab += 3, last += 3, out += 3) {
+        const uint8_t* g = IsKey(grab) ? kKeyStandIn : grab;
+        if (g[0] == last[0] && g[1] == last[1] && g[2] == last[2]) {
+            std::memcpy(out, kKey, 3);
+            continue;
+        }
+        std::memcpy(out, g, 3);
+        minX_ = std::min(minX_, x);
+        maxX_ = std::max(maxX_, x);
+        changed = true;
+    }
+    if (!changed) {
+        rows_.resize(at);
+        return;
+    }
+    ++rowCount_;
+    if (firstRow_ < 0)
+        firstRow_ = y;
+    lastRow_ = y;
+}
 
+bool TKeystrokeComparer::Finish(TKeystrokeStream& stream) {
+    TBitmap* const picture = std::exchange(last_, nullptr);
+    if (!picture || rowCount_ == 0)
+        return false;
+    // The picture follows the grab where it changed: every pixel of a row
+    // record that is not the key.
+    const size_t stride = picture->Stride();
+    for (size_t at = 0; at < rows_.size(); at += 4 + stride) {
+        const uint8_t* row = rows_.data() + at + 4;
+        uint8_t* last = picture->Row(Get32(rows_.data() + at));
+        for (size_t x = 0; x < stride; x += 3)
+            if (!IsKey(row + x))
+                std::memcpy(last + x, row + x, 3);
+    }
     std::vector<uint8_t> block;
-    AppendDeflatedFast(rows, block);
-    Put32(stream.bytes, rowCount);
-    Put32(stream.bytes, maxX - minX + 1);
-    Put32(stream.bytes, lastRow - firstRow + 1);
+    AppendDeflatedFast(rows_, block);
+    Put32(stream.bytes, rowCount_);
+    Put32(stream.bytes, maxX_ - minX_ + 1);
+    Put32(stream.bytes, lastRow_ - firstRow_ + 1);
     Put32(stream.bytes, static_cast<int32_t>(block.size()));
-    Put32(stream.bytes, lastRow);
-    Put32(stream.bytes, minX);
-    Put32(stream.bytes, maxX);
+    Put32(stream.bytes, lastRow_);
+    Put32(stream.bytes, minX_);
+    Put32(stream.bytes, maxX_);
     stream.bytes.insert(stream.bytes.end(), block.begin(), block.end());
     ++stream.count;
     return true;

@@ -16,6 +16,7 @@
 
 #include "gfx/gfx_types.h"
 #include "image/bitmap.h"
+#include "image/pixel_rows.h"
 
 namespace vidlomar {
 
@@ -35,11 +36,45 @@ struct TKeystrokeStream {
 };
 
 // Compares the grab with the picture last stored and appends a record of the
-// changed rows; the changed pixels are copied into `lastPicture`, and key
-// coloured pixels of `grabbed` become 4, 2, 1. False, appending nothing, when
-// nothing changed. Both must be 24-bit pictures of one size
-// (TBitmapFormatError otherwise).
-bool AppendKeystrokeRecord(TBitmap& lastPicture, TBitmap& grabbed, TKeystrokeStream& stream);
+// changed rows; the changed pixels are copied into `lastPicture`. False,
+// appending nothing, when nothing changed. Both must be 24-bit pictures of
+// one size (TBitmapFormatError otherwise).
+bool AppendKeystrokeRecord(TBitmap& lastPicture, const TBitmap& grabbed, TKeystrokeStream& stream);
+
+// The same record made from a grab's rows as they come, band by band, so
+// that a grab need not become a picture first: each row is compared with the
+// picture last stored as it is given, and the changes are stored when the
+// grab is complete.
+class TKeystrokeComparer {
+  public:
+    // Begins a record against `lastPicture`, a 24-bit picture that must stay
+    // until Finish; what was compared before is dropped.
+    void Begin(TBitmap& lastPicture);
+    // Rows firstRow .. firstRow + count - 1 of the grab, of the picture's
+    // width, 3 or 4 bytes a pixel: the bands follow each other from the top.
+    // Throws TBitmapFormatError for a band out of its place.
+    void Compare(int firstRow, int count, const TPixelRows& rows);
+    // Whether every row of the picture was compared.
+    bool Complete() const { return last_ && nextRow_ == last_->Height; }
+    // Copies the changed pixels into the picture and appends the record to
+    // `stream`; false, appending nothing, when nothing changed. Ends the
+    // record: the next one begins with Begin.
+    bool Finish(TKeystrokeStream& stream);
+
+  private:
+    void CompareRow(int y, const uint8_t* grab, int bytesPerPixel);
+
+    TBitmap* last_ = nullptr;
+    int nextRow_ = 0;
+    // The row records so far: each row index and its row.
+    std::vector<uint8_t> rows_;
+    std::vector<uint8_t> row_;  // a 32-bit row in 24 bits
+    int rowCount_ = 0;
+    int firstRow_ = -1;
+    int lastRow_ = -1;
+    int minX_ = 0;
+    int maxX_ = -1;
+};
 
 // A record of a ".vqx" file that cannot be read.
 class TCorruptKeystrokes : public std::runtime_error {

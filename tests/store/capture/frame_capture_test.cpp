@@ -57,6 +57,27 @@ class FakeScreen : public TScreenSource {
             }
         }
     }
+    // With bandRows above 0, as an X server hands them: 32-bit rows (the
+    // fourth byte not zero) in bands of that many rows, after a band that a
+    // new start makes void when `restart` is set.
+    void GrabRows(const TScreenRect& rect, TScreenRowSink& sink, TBitmap& scratch) override {
+        if (bandRows <= 0)
+            return TScreenSource::GrabRows(rect, sink, scratch);
+        const TBitmap crop = Crop(rect);
+        const size_t stride = static_cast<size_t>(crop.Width) * 4;
+        std::vector<uint8_t> rows(stride * crop.Height, 0xee);
+        for (size_t i = 0; i < static_cast<size_t>(crop.Width) * crop.Height; ++i)
+            std::memcpy(&rows[i * 4], &crop.Pixels[i * 3], 3);
+        if (restart) {
+            const std::vector<uint8_t> wrong(stride, 0x55);
+            sink.Start();
+            sink.Take(0, 1, TPixelRows{wrong.data(), stride, 4});
+        }
+        sink.Start();
+        for (int y = 0; y < crop.Height; y += bandRows)
+            sink.Take(y, std::min(bandRows, crop.Height - y),
+                      TPixelRows{rows.data() + y * stride, stride, 4});
+    }
     std::optional<TScreenRect> ScreenBounds() override {
         return TScreenRect{0, 0, picture.Width, picture.Height};
     }
@@ -75,7 +96,15 @@ class FakeScreen : public TScreenSource {
 
     TBitmap picture;
     bool fail = false;
+    int bandRows = 0;
+    bool restart = false;
 };
+
+// A picture's size and pixels, to compare as bytes.
+std::string ToString(const TBitmap& bitmap) {
+    return std::to_string(bitmap.Width) + "x" + std::to_string(bitmap.Height) + ":" +
+           std::string(bitmap.Pixels.begin(), bitmap.Pixels.end());
+}
 
 // Pixel (x, y) of a 24-bit picture as blue, green, red.
 std::vector<uint8_t> PixelAt(const TBitmap& bitmap, int x, int y) {
@@ -283,6 +312,61 @@ TEST(FrameCaptureTest, WideCapturesKeepWholeRows) {
     EXPECT_EQ(record.header.minX, 2050);
     EXPECT_EQ(record.header.maxX, 2050);
     EXPECT_EQ(record.rows.size(), 4u + 2100 * 3);
+}
+
+// A source that hands its rows in bands, as the X server does, records what
+// one that grabs whole pictures records: the same pictures, the same
+// keystroke files, whatever the bands and the width.
+TEST(FrameCaptureTest, RowsHandedInBandsRecordWhatWholePicturesRecord) {
+    struct BandCase {
+        const char* name;
+        int bandRows;
+        bool restart;
+        int widthPx;
+    };
+    const BandCase cases[] = {
+        {"one row a band", 1, false, 40},
+        {"bands of three rows", 3, false, 40},
+        {"one band", 100, false, 40},
+        {"begun again", 4, true, 40},
+        {"wider than 2001 pixels", 2, false, 2100},
+    };
+    // Full frames and keystroke images of a changing screen, a pixel of the
+    // key colour and a pixel at each corner among the changes: the last
+    // picture and the two frames' picture, keystroke and count files.
+    const auto record = [](int widthPx, int bandRows, bool restart) {
+        Recorder r(widthPx + 4, 12);
+        r.screen.bandRows = bandRows;
+        r.screen.restart = restart;
+        r.capture.SetCaptureRect(widthPx, 9, 1, 2);
+        r.capture.CaptureFullFrame(1);
+        r.screen.Paint(2, 1, 9, 9, 9);
+        r.capture.CaptureKeystroke();
+        r.screen.Paint(widthPx + 1, 9, 3, 2, 1);
+        r.screen.Paint(5, 4, 3, 2, 1);
+        r.capture.CaptureKeystroke();
+        r.capture.CaptureKeystroke();  // nothing new
+        r.screen.Paint(7, 7, 1, 1, 1);
+        r.capture.CaptureFullFrame(1);
+        r.screen.Paint(7, 7, 2, 2, 2);
+        r.capture.CaptureKeystroke();
+        std::vector<std::string> files = {ToString(r.capture.LastPicture())};
+        r.capture.FinishRecording();
+        for (int id = 1; id <= 2; ++id)
+            for (const char* ext : {".vqz", ".vqx", ".vxq"})
+                files.push_back(ReadFileBytes(r.File(id, ext)));
+        return files;
+    };
+    for (const BandCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> whole = record(c.widthPx, 0, false);
+        EXPECT_EQ(whole[3], "2\n");  // two keystroke images of frame 1
+        EXPECT_EQ(whole[6], "1\n");
+        const std::vector<std::string> banded = record(c.widthPx, c.bandRows, c.restart);
+        ASSERT_EQ(banded.size(), whole.size());
+        for (size_t i = 0; i < whole.size(); ++i)
+            EXPECT_TRUE(banded[i] == whole[i]) << "file " << i;
+    }
 }
 
 // Frames that differ from the one before in a few rows, in none, in all, a

@@ -1,9 +1,8 @@
-#include "x11/bgrx_rows.h"
+#include "image/pixel_rows.h"
 
-// A plain byte loop without calls: at -O3 the compiler turns it into vector
-// shuffles, and on x86-64 a second copy for AVX2 is chosen when the processor
-// has it (four times the speed of SSE2's, when the rows are in the cache, as
-// the server's copy just left them).
+// A plain byte loop without calls: at -O3 the compiler turns it into vector shuffles, and on x86-64
+// a second copy for AVX2 is chosen when the processor has it (four times the speed of SSE2's, when
+// the rows are in the cache, as the server's copy just left them).
 #if defined(__x86_64__) && defined(__GNUC__)
 #define VIDLOMAR_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
