@@ -42,7 +42,7 @@ class ExportControllerTest : public ::testing::Test {
     void SetUp() override {
         ::setenv("VIDLOMAR_HOME", folder.File("home").c_str(), 1);
         projectFile = testing::WriteDemoProject(folder.File("home"));
-        for (const char* name : {"standard.htm", "pocketpc.htm"})
+        for (const char* name : {"standard.htm", "pocketpc.htm", "fullscreen.htm"})
             std::filesystem::copy_file(ShippedFolder() + name, folder.File("home/") + name);
         frames.Open();
         engine.Operations().SetFramesTable(&frames);
@@ -72,6 +72,7 @@ class ExportControllerTest : public ::testing::Test {
     std::vector<QUrl> opened;
     std::vector<QString> messages;
     int fileOptionsAsked = 0;
+    int projectorOptionsAsked = 0;
     TExportController exports{
         &window.widget,
         builds,
@@ -79,7 +80,8 @@ class ExportControllerTest : public ::testing::Test {
         options,
         {.chooseExport = {},
          .askFileOptions =
-             [this] {
+             [this](bool projector) {
+                 projectorOptionsAsked += projector;
                  ++fileOptionsAsked;
                  return true;
              },
@@ -133,6 +135,7 @@ TEST_F(ExportControllerTest, TheProjectorWithoutItsStubSaysWhichFileIsMissing) {
     options.ExportDirectory = folder.File("out");
     EXPECT_EQ(exports.ExportMovie(TExportKind::Exe), "");
     EXPECT_EQ(fileOptionsAsked, 1);
+    EXPECT_EQ(projectorOptionsAsked, 1);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].toStdString(),
               BuildText("ProjectorStubMissing", folder.File("home/flashPlayer.exe")));
@@ -187,6 +190,21 @@ TEST_F(ExportControllerTest, APocketPcPageOfAMovieLargerThanItsScreenWarnsAndIsS
         EXPECT_EQ(exports.ExportToFiles(choice), folder.File("out/Tour.htm"));
         EXPECT_EQ(messages, c.warned ? std::vector<QString>{Text("PocketPcTooLarge")}
                                      : std::vector<QString>{});
+    }
+}
+
+TEST_F(ExportControllerTest, AFullScreenPagesMovieClosesTheWindowThatOpenedItToo) {
+    engine.Settings().Project().CloseBrowser = true;
+    const std::string closeOpener = "window.opener.close();";
+    for (const bool fullScreen : {true, false}) {
+        SCOPED_TRACE(fullScreen ? "full screen" : "standard");
+        TExportFileOptions choice = Choice(folder.File("out"));
+        choice.FullScreen = fullScreen;
+        const std::string page = ReadFileBytes(exports.ExportToFiles(choice));
+        const std::string movie = ReadFileBytes(folder.File("out/Tour.swf"));
+        EXPECT_EQ(movie.find(closeOpener) != std::string::npos, fullScreen);
+        EXPECT_EQ(page == ReadFileBytes(folder.File("out/Tour.htm")), true);
+        EXPECT_FALSE(builds.State().fullScreenExport);
     }
 }
 

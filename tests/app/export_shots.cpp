@@ -76,18 +76,21 @@ int main(int argc, char** argv) {
             QTest::qWaitForWindowExposed(dialog);
             shoot(dialog->CurrentPage() == kFileOptionsPage ? "multi-folder" : "multi-index");
         });
-    // The HTML code of the last project's page.
+    // The HTML code of a project's page, and a projector's file options.
+    QString shotName = "html-code";
     QObject::connect(&window.OptionsPages(), &TOptionsController::DialogOpening,
                      [&](TFProjectOptions* dialog) {
                          QTimer::singleShot(0, dialog, [&, dialog] {
                              QTest::qWaitForWindowExposed(dialog);
-                             shoot("html-code");
+                             shoot(shotName);
                              dialog->Button2()->click();
                          });
                      });
     window.OpenProject(
         QString::fromStdString(home + "/Projects/" + projects[0].toStdString() + ".vqp"));
     window.Ui().htmlCodeItem->trigger();
+    shotName = "projector-files";
+    window.OptionsPages().AskFileOptions(true);
     window.ShowProjectPage();
     for (QListWidgetItem* item : window.Ui().projects->findItems(projects[0], Qt::MatchExactly))
         item->setSelected(true);

@@ -381,6 +381,29 @@ TEST_F(OptionsDialogTest, F1OpensThePagesHelpTopicAndTheMessagePageAsks) {
     EXPECT_TRUE(yesNo.ShowMessagePage("t", "s", "No", "Yes", "Go on?"));
 }
 
+TEST_F(OptionsDialogTest, FileOptionsStartAtTheLastExportAndAProjectorsHaveNoPageBoxes) {
+    TProjectSettings& project = engine.Settings().Project();
+    project.Name = "Demo";
+    // No export name yet, and no project file to take it from: the name.
+    project.ExportFileName = "";
+    project.LastExport = "/home/amal/Movies/Old.swf";
+    options.ExportDirectory = "/elsewhere/";
+    for (const bool projector : {false, true}) {
+        SCOPED_TRACE(projector ? "projector" : "movie");
+        Drive([&] { controller.AskFileOptions(projector); },
+              [projector](TFProjectOptions* dialog) {
+                  EXPECT_EQ(dialog->findChild<QLineEdit*>("filename")->text(), "Demo");
+                  EXPECT_EQ(dialog->findChild<QLineEdit*>("fileDirectory")->text(),
+                            "/home/amal/Movies/");
+                  for (const char* box : {"exp_ppc", "exp_html"})
+                      EXPECT_EQ(dialog->findChild<QCheckBox*>(box)->isVisibleTo(dialog), !projector)
+                          << box;
+                  EXPECT_EQ(dialog->findChild<QCheckBox*>("exp_view")->text(),
+                            Text(projector ? "ExportRunProjectorBox" : "ExportAndViewBox"));
+              });
+    }
+}
+
 TEST_F(OptionsDialogTest, TheHtmlCodeDialogShowsThePageReadOnlyAndItsOkCopiesIt) {
     const QString page = "<!DOCTYPE html>\n<title>فيلم</title>\n";
     for (const bool copy : {false, true}) {

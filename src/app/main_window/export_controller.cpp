@@ -58,7 +58,7 @@ std::string TExportController::ExportMovie(TExportKind kind) {
             BuildText("ExportComesLater", TExportChoicePage::EntryName(kind).toStdString()));
         return {};
     }
-    if (hooks_.askFileOptions && !hooks_.askFileOptions())
+    if (hooks_.askFileOptions && !hooks_.askFileOptions(kind == TExportKind::Exe))
         return {};
     const TProjectSettings& project = engine_.Settings().Project();
     const std::string page = ExportToFiles(
@@ -93,6 +93,8 @@ std::string TExportController::ExportToFiles(const TExportFileOptions& choice, b
         return {};
     }
     const std::string moviePath = folder + choice.FileName + ".swf";
+    // A full-screen page's movie closes the window that opened it too.
+    builds_.SetFullScreenExport(!projector && !choice.PocketPC && choice.HTML && choice.FullScreen);
     if (!BuildWithProgress(
             moviePath, projector ? BuildTarget::ProjectorExport : BuildTarget::WebExport, progress))
         return {};

@@ -31,8 +31,9 @@ class TExportController : public QObject {
     struct Hooks {
         // Page 13; nothing on Cancel.
         std::function<std::optional<TExportKind>()> chooseExport;
-        // Page 14, storing its values into the preferences; false on Cancel.
-        std::function<bool()> askFileOptions;
+        // Page 14, storing its values into the preferences, for a projector
+        // when true; false on Cancel.
+        std::function<bool(bool projector)> askFileOptions;
         std::function<void()> savePreferences;
         // Opens a page or file with the desktop's handler (QDesktopServices
         // when empty).

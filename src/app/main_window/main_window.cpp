@@ -289,7 +289,8 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
     exports_ = new TExportController(
         this, *builds_, *engine_, options_,
         {.chooseExport = [this] { return optionsCommands_->ChooseExport(); },
-         .askFileOptions = [this] { return optionsCommands_->AskFileOptions(); },
+         .askFileOptions =
+             [this](bool projector) { return optionsCommands_->AskFileOptions(projector); },
          .savePreferences = [this] { SavePreferences(); },
          .openUrl = {},
          .showMessage = {},

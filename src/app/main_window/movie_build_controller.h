@@ -70,6 +70,8 @@ class TMovieBuildController : public QObject {
     void CheckOutputPath(const std::string& path) const;
 
     const TMovieBuildState& State() const { return state_; }
+    // The next build makes the movie of a full-screen page (the build clears it).
+    void SetFullScreenExport(bool fullScreen) { state_.fullScreenExport = fullScreen; }
     const std::vector<TBandwidthRow>& Bandwidth() const { return bandwidth_; }
     TBuildMenuOptions& MenuOptions() { return menu_; }
     // The captions' renderer of every build, drawing with the styles of the

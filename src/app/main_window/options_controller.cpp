@@ -1,6 +1,7 @@
 #include "main_window/options_controller.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPushButton>
 
@@ -153,11 +154,19 @@ std::optional<TExportKind> TOptionsController::ChooseExport() {
     return page->Choice();
 }
 
-bool TOptionsController::AskFileOptions() {
+bool TOptionsController::AskFileOptions(bool projector) {
     TProjectSettings& project = engine_.Settings().Project();
+    std::string fileName = project.ExportFileName;
+    if ((fileName.empty() || fileName == "untitled") && !engine_.ProjectFile().Path().empty())
+        fileName =
+            QFileInfo(FromUtf8(engine_.ProjectFile().Path())).completeBaseName().toStdString();
+    if (fileName.empty())
+        fileName = project.Name;
+    const std::string& last = project.LastExport;
+    const std::string folder =
+        last.empty() ? options_.ExportDirectory : last.substr(0, last.rfind('/') + 1);
     const std::optional<TExportFileOptions> chosen =
-        AskExportFiles(project.ExportFileName.empty() ? project.Name : project.ExportFileName,
-                       options_.ExportDirectory, false);
+        AskExportFiles(fileName, folder, projector ? TFilesFor::Projector : TFilesFor::OneMovie);
     if (!chosen)
         return false;
     project.ExportFileName = chosen->FileName;
@@ -166,7 +175,8 @@ bool TOptionsController::AskFileOptions() {
 
 std::optional<TExportFileOptions> TOptionsController::AskExportFiles(const std::string& fileName,
                                                                      const std::string& folder,
-                                                                     bool severalMovies) {
+                                                                     TFilesFor use) {
+    const bool severalMovies = use == TFilesFor::SeveralMovies;
     TFProjectOptions dialog(window_);
     TFileOptionsPage* page = dialog.FileOptionsPage();
     page->Load({.FileName = fileName,
@@ -177,6 +187,8 @@ std::optional<TExportFileOptions> TOptionsController::AskExportFiles(const std::
                 .AndView = options_.ExportAndView});
     if (severalMovies)
         page->HideFileName();
+    if (use == TFilesFor::Projector)
+        page->ForProjector();
     ShowOwnPage(dialog, page, kFileOptionsPage);
     if (!Execute(dialog))
         return std::nullopt;
@@ -211,7 +223,7 @@ bool TOptionsController::AskFtpSettings() {
 
 std::optional<TExportFileOptions> TOptionsController::AskMultiExportFolder(
     const std::string& folder) {
-    return AskExportFiles({}, folder, true);
+    return AskExportFiles({}, folder, TFilesFor::SeveralMovies);
 }
 
 void TOptionsController::ShowHtmlCode(const QString& title, const QString& text) {

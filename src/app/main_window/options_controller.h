@@ -47,9 +47,12 @@ class TOptionsController : public QObject {
     bool AskProjectDetails(std::string& name, std::string& description);
     // Page 13: the chosen kind of export, nothing on Cancel.
     std::optional<TExportKind> ChooseExport();
-    // Page 14: the export's file name and the "Export" preferences; the file
-    // name becomes the project's ExportFileName. False on Cancel.
-    bool AskFileOptions();
+    // Page 14: the export's file name and the "Export" preferences, starting
+    // in the folder of the project's last export and with its export file
+    // name (else the project file's name); the file name becomes the
+    // project's ExportFileName. A projector's page has no page boxes. False
+    // on Cancel.
+    bool AskFileOptions(bool projector = false);
     // Page 15: the "FTP" preferences and the uploaded file's name. False on Cancel.
     bool AskFtpSettings();
     // Page 14 for an export of several movies: the folder, starting at
@@ -67,11 +70,13 @@ class TOptionsController : public QObject {
   private:
     // Shows `dialog` modally with the editor's keys off; true on OK.
     bool Execute(TFProjectOptions& dialog);
+    enum class TFilesFor { OneMovie, Projector, SeveralMovies };
     // Page 14 with `fileName` and `folder` and the "Export" boxes, which OK
-    // stores into the preferences; for several movies without the file name
-    // and the view box. Nothing on Cancel.
+    // stores into the preferences; a projector's without the page boxes,
+    // several movies' without the file name and the view box. Nothing on
+    // Cancel.
     std::optional<TExportFileOptions> AskExportFiles(const std::string& fileName,
-                                                     const std::string& folder, bool severalMovies);
+                                                     const std::string& folder, TFilesFor use);
 
     QWidget* window_;
     TCaptureEngine& engine_;

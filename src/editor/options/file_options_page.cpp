@@ -73,6 +73,13 @@ void TFileOptionsPage::HideFileName() {
     emit AcceptableChanged();
 }
 
+void TFileOptionsPage::ForProjector() {
+    auto* layout = static_cast<QFormLayout*>(this->layout());
+    layout->setRowVisible(expPpc_, false);
+    layout->setRowVisible(expHtml_, false);
+    expView_->setText(Text("ExportRunProjectorBox"));
+}
+
 void TFileOptionsPage::fileDirectoryExit() {
     const QString folder = fileDirectory_->text();
     if (!folder.isEmpty() && !QDir(folder).exists())

@@ -33,6 +33,8 @@ class TFileOptionsPage : public TDialogPage {
     // For an export of several movies, each named after its project: the
     // file name, its label and the view box are hidden, and OK needs no name.
     void HideFileName();
+    // For a projector: no page boxes, and the view box runs the projector.
+    void ForProjector();
 
     QString Heading() const override;
     QString Description() const override;
