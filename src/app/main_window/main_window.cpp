@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QLabel>
-#include <QListWidget>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -24,6 +23,7 @@
 #include "main_window/canvas_controller.h"
 #include "main_window/command_host.h"
 #include "main_window/export_controller.h"
+#include "main_window/frame_list_controller.h"
 #include "main_window/movie_build_controller.h"
 #include "main_window/multi_export_controller.h"
 #include "main_window/options_controller.h"
@@ -39,27 +39,6 @@ namespace vidlomar {
 namespace {
 
 constexpr qint64 kJulianDayOfEpoch = 2415019;  // 30 December 1899
-
-// The frame list page's list as the engine sees it, until the editor's frame
-// list replaces it.
-class TFrameListWidget final : public TFrameListEvents {
-  public:
-    explicit TFrameListWidget(QListWidget* list) : list_(list) {}
-    void FrameListReset(int frameCount) override {
-        list_->clear();
-        for (int n = 1; n <= frameCount; ++n)
-            FrameAppended(n);
-    }
-    void FrameAppended(int frameNumber) override { list_->addItem(Caption(frameNumber)); }
-    void FramesRenumbered() override {
-        for (int i = 0; i < list_->count(); ++i)
-            list_->item(i)->setText(Caption(i + 1));
-    }
-
-  private:
-    static QString Caption(int frameNumber) { return QString("Frame %1").arg(frameNumber); }
-    QListWidget* list_;
-};
 
 }  // namespace
 
@@ -113,7 +92,7 @@ class TWindowProjectUi final : public TProjectUi {
     void ProjectOpened() override {
         EndBusy();
         RefreshCaption();
-        ui_.pages->setCurrentWidget(ui_.editorPage);
+        ui_.pages->setCurrentWidget(ui_.projectPage);
         projectOpen_(true);
     }
     void ProjectClosed() override {
@@ -258,7 +237,6 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
         command->setEnabled(false);
     }
 
-    frameList_ = std::make_unique<TFrameListWidget>(ui_.frames);
     engine_->SetUserRegistry(&registry_);
     projectList_ = new TProjectListController(
         {.window = this,
@@ -280,8 +258,6 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
         *optionsCommands_, [this](bool open) { EnableProjectCommands(open); });
     engine_->ProjectFile().SetMessageSink(projectUi_.get());
     frameFiles_ = std::make_unique<TFrameFiles>(*engine_);
-    // After the frame files: each frame's thumbnail is added before its item.
-    engine_->FrameListEvents().AddListener(frameList_.get());
     frameFiles_->SetMessageSink(projectUi_.get());
     buildWindow_ = std::make_unique<TWindowBuildSide>(*this);
     builds_ =
@@ -308,7 +284,7 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
                                .viewMenu = ui_.viewMenu,
                                .showMouseItem = ui_.showMouseItem,
                                .productName = productName_,
-                               .frameCount = [this] { return ui_.frames->count(); },
+                               .frameCount = [this] { return frameList_ ? frameList_->FrameCount() : 0; },
                                .markModified = [this] { commands_->MarkModified(); },
                                .beginEdit = {}},
                               *engine_, frames_, *frameFiles_, builds_->CaptionRenderer(), this);
@@ -326,6 +302,27 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
                              const QString& text) { optionsCommands_->ShowHtmlCode(title, text); },
          .showMessage = {}},
         this);
+    frameList_ = new TFrameListController(
+        {.window = this,
+         .ui = &ui_,
+         .engine = engine_.get(),
+         .frames = &frames_,
+         .frameFiles = frameFiles_.get(),
+         .commands = commands_.get(),
+         .options = optionsCommands_,
+         .showPanel = [this](const QString& heading,
+                             const QString& text) { ShowPanel(heading, text); },
+         .refreshCaption = [this] { projectUi_->RefreshCaption(); }},
+        this);
+    // The list and the canvas meet here: the list asks a frame open, the
+    // canvas asks to step.
+    connect(frameList_, &TFrameListController::OpenFrameRequested, this, [this](int frameNumber) {
+        canvas_->OpenFrame(frameNumber);
+        frameList_->SetOpenFrame(canvas_->OpenFrameNumber());
+    });
+    connect(frameList_, &TFrameListController::SaveObjectGeometryRequested, canvas_,
+            &TCanvasController::SaveObjectGeometry);
+    connect(canvas_, &TCanvasController::StepRequested, frameList_, &TFrameListController::Step);
 
     projectList_->SetDetailView(options_.DetailView);
     projectList_->FillProjectList();
@@ -431,10 +428,12 @@ TCommandLineHost& TMainWindow::CommandHost() {
 }
 
 TMainWindow::~TMainWindow() {
+    // Before the engine it listens to.
+    delete frameList_;
+    frameList_ = nullptr;
     SavePreferences(false);
     qApp->removeEventFilter(hintHook_);
     qApp->removeEventFilter(keyHook_);
-    engine_->FrameListEvents().RemoveListener(frameList_.get());
 }
 
 void TMainWindow::LoadPreferences() {
@@ -555,6 +554,8 @@ void TMainWindow::EnableProjectCommands(bool projectOpen) {
     }
     ui_.saveAsItem->setEnabled(projectOpen && !restricted_);
     ui_.exportItem->setEnabled(projectOpen && !restricted_);
+    if (frameList_)
+        frameList_->ProjectShown(projectOpen);
 }
 
 void TMainWindow::ShowAtStart() {

@@ -24,7 +24,7 @@ class TExportController;
 class TMultiExportController;
 class TMovieBuildController;
 class TOptionsController;
-class TFrameListEvents;
+class TFrameListController;
 class THintHook;
 class TKeyMessageHook;
 class TMainWindowCommandHost;
@@ -60,6 +60,9 @@ class TMainWindow : public QMainWindow {
     TMultiExportController& MultiExport() { return *multiExport_; }
     TRecordingController& Recording() { return *recording_; }
     TCanvasController& Canvas() { return *canvas_; }
+    TFrameListController& FrameList() { return *frameList_; }
+    TCaptureEngine* Engine() { return engine_.get(); }
+    TFrames& FramesTable() { return frames_; }
     // The window's side of the command line.
     TCommandLineHost& CommandHost();
     // A host program drives this run from the command line.
@@ -96,7 +99,6 @@ class TMainWindow : public QMainWindow {
     std::unique_ptr<TWindowCommandSide> commandWindow_;
     std::unique_ptr<TWindowBuildSide> buildWindow_;
     std::unique_ptr<TMainWindowCommandHost> commandHost_;
-    std::unique_ptr<TFrameListEvents> frameList_;
     std::unique_ptr<TWindowProjectUi> projectUi_;
     std::unique_ptr<TProjectCommands> commands_;
     THintHook* hintHook_ = nullptr;
@@ -108,6 +110,7 @@ class TMainWindow : public QMainWindow {
     TExportController* exports_ = nullptr;
     TMultiExportController* multiExport_ = nullptr;
     TRecordingController* recording_ = nullptr;
+    TFrameListController* frameList_ = nullptr;
     TOptionsController* optionsCommands_ = nullptr;
     TCanvasController* canvas_ = nullptr;
     bool closing_ = false;

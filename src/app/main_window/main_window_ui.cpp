@@ -9,9 +9,11 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "frames/frame_list_view.h"
 #include "strings/ui_text.h"
 
 namespace vidlomar {
@@ -169,8 +171,13 @@ void TMainWindowUi::Build(QMainWindow* window) {
     exportMultipleLink->setObjectName("exportMultipleLink");
     exportMultipleLink->setVisible(false);
     sideLayout->addWidget(exportMultipleLink);
-    projects = new QListWidget(splitter);
+    pscreens = new QStackedWidget(splitter);
+    pscreens->setObjectName("pscreens");
+    projects = new QListWidget(pscreens);
     projects->setObjectName("projects");
+    pscreens->addWidget(projects);
+    frames = new TFrameListView(pscreens);
+    pscreens->addWidget(frames);
     projects->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // Delete and F2 act on the list only, not on the editor's pages.
     for (QAction* command : {renameProjectItem, deleteProjectItem}) {
@@ -187,12 +194,14 @@ void TMainWindowUi::Build(QMainWindow* window) {
 
     editorPage = new QWidget(pages);
     editorPage->setObjectName("editorPage");
-    auto* editorLayout = new QVBoxLayout(editorPage);
-    frames = new QListWidget(editorPage);
-    frames->setObjectName("frames");
-    frames->setViewMode(QListView::IconMode);
-    editorLayout->addWidget(frames);
+    new QVBoxLayout(editorPage);
     pages->addWidget(editorPage);
+
+    advancedGrid = new QTableView(pages);
+    advancedGrid->setObjectName("advancedGrid");
+    advancedGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    advancedGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    pages->addWidget(advancedGrid);
 
     window->setCentralWidget(pages);
     window->statusBar()->setObjectName("statusBar");

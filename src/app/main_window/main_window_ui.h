@@ -7,6 +7,7 @@
 
 class QLabel;
 class QListWidget;
+class QTableView;
 class QProgressBar;
 class QMainWindow;
 class QMenu;
@@ -15,6 +16,8 @@ class QToolBar;
 class QWidget;
 
 namespace vidlomar {
+
+class TFrameListView;
 
 struct TMainWindowUi {
     QMenu* fileMenu = nullptr;
@@ -65,7 +68,11 @@ struct TMainWindowUi {
     QLabel* exportMultipleLink = nullptr;
     QProgressBar* progressBar = nullptr;
     QListWidget* projects = nullptr;
-    QListWidget* frames = nullptr;
+    // The start page's list: the project list, or the open project's frames.
+    QStackedWidget* pscreens = nullptr;
+    TFrameListView* frames = nullptr;
+    // Page 2, the "advanced information" grid over the frames table.
+    QTableView* advancedGrid = nullptr;
 
     void Build(QMainWindow* window);
 };

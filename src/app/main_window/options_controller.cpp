@@ -144,6 +144,24 @@ bool TOptionsController::AskProjectDetails(std::string& name, std::string& descr
     return true;
 }
 
+std::optional<bool> TOptionsController::AskCropOrResize() {
+    TFProjectOptions dialog(window_);
+    bool resize = false;
+    connect(dialog.Button2(), &QPushButton::clicked, &dialog, [&resize] { resize = true; });
+    emit DialogOpening(&dialog);
+    if (hooks_.setEditorKeys)
+        hooks_.setEditorKeys(false);
+    const bool crop = dialog.ShowMessagePage(Text("FitTitle"), Text("FitSubtitle"),
+                                             Text("FitResize"), Text("FitCrop"), Text("FitText"));
+    if (hooks_.setEditorKeys)
+        hooks_.setEditorKeys(true);
+    if (crop)
+        return true;
+    if (resize)
+        return false;
+    return std::nullopt;
+}
+
 std::optional<TExportKind> TOptionsController::ChooseExport() {
     TFProjectOptions dialog(window_);
     TExportChoicePage* page = dialog.ExportChoicePage();

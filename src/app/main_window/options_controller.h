@@ -53,6 +53,9 @@ class TOptionsController : public QObject {
     // project's ExportFileName. A projector's page has no page boxes. False
     // on Cancel.
     bool AskFileOptions(bool projector = false);
+    // Page 8 asking how a picture larger than the frame fits: true for crop,
+    // false for resize, nothing when the dialog was closed.
+    std::optional<bool> AskCropOrResize();
     // Page 15: the "FTP" preferences and the uploaded file's name. False on Cancel.
     bool AskFtpSettings();
     // Page 14 for an export of several movies: the folder, starting at

@@ -11,6 +11,7 @@
 #include "commands/project_commands.h"
 #include "dialogs/std_message.h"
 #include "engine/capture_engine.h"
+#include "frames/frame_list_view.h"
 #include "frames/frames.h"
 #include "main_window/main_window_ui.h"
 #include "paths/home_folder.h"
@@ -157,7 +158,7 @@ void TRecordingController::PrepareInsertion(bool afterCurrentFrame) {
         return;
     }
     capture.SetInsertAt(highestId + 1);
-    const int selected = std::max(0, side_.ui->frames->currentRow()) + 1;
+    const int selected = std::max(0, side_.ui->frames->currentIndex().row()) + 1;
     for (frames.First(); !frames.Eof(); frames.Next()) {
         if (frames.Field(TFrameField::FrameNumber).AsInteger() == selected)
             return;
@@ -191,7 +192,8 @@ void TRecordingController::BringToFront() {
 }
 
 void TRecordingController::ShowFrameList() {
-    side_.ui->pages->setCurrentWidget(side_.ui->editorPage);
+    side_.ui->pscreens->setCurrentWidget(side_.ui->frames);
+    side_.ui->pages->setCurrentWidget(side_.ui->projectPage);
 }
 
 void TRecordingController::ShowProgress(const QString& heading, const QString& caption) {
