@@ -27,9 +27,12 @@ QAction* Item(QObject* owner, const char* name, const char* textKey, const QKeyS
 void TFrameListActions::Build(QMainWindow* window, QMenu* before, QToolBar* toolbar,
                               QWidget* list) {
     openFrame = Item(window, "openFrame", "MenuFrameOpen", Qt::CTRL | Qt::Key_Return, "frame_open");
-    previousFrame =
-        Item(window, "backBtn", "MenuPreviousFrame", Qt::ALT | Qt::Key_Left, "frame_previous");
-    nextFrame = Item(window, "forwardBtn", "MenuNextFrame", Qt::ALT | Qt::Key_Right, "frame_next");
+    // Right to left, the previous frame lies to the right.
+    const bool rightToLeft = window->layoutDirection() == Qt::RightToLeft;
+    previousFrame = Item(window, "backBtn", "MenuPreviousFrame", Qt::ALT | Qt::Key_Left,
+                         rightToLeft ? "frame_next" : "frame_previous");
+    nextFrame = Item(window, "forwardBtn", "MenuNextFrame", Qt::ALT | Qt::Key_Right,
+                     rightToLeft ? "frame_previous" : "frame_next");
     frameDelete = Item(window, "frameDelete", "MenuFrameDelete", Qt::Key_Delete, "frame_delete");
     copy1 = Item(window, "Copy1", "MenuFrameCopy", QKeySequence::Copy, "frame_copy");
     paste1 = Item(window, "Paste1", "MenuFramePaste", QKeySequence::Paste, "frame_paste");

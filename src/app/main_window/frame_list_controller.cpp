@@ -44,7 +44,7 @@ namespace {
 
 // The FrameIDs of frames 1..N; the table's index and row are left as found,
 // since the list reads them while painting.
-std::vector<int32_t> FrameIdsOf(TFrames& frames) {
+std::vector<int32_t> FrameIdsInOrder(TFrames& frames) {
     std::vector<int32_t> ids;
     if (!frames.Active())
         return ids;
@@ -94,7 +94,7 @@ TFrameListController::TFrameListController(TParts parts, QObject* parent)
     TFrames* frames = parts_.frames;
     TFrameFiles* files = parts_.frameFiles;
     model_ = std::make_unique<TFrameListModel>(TFrameListModel::TSource{
-        .frameIds = [frames] { return FrameIdsOf(*frames); },
+        .frameIds = [frames] { return FrameIdsInOrder(*frames); },
         .thumbnail = [files](int32_t id) { return ThumbnailOf(*files, id); },
     });
     parts_.ui->frames->setModel(model_.get());
@@ -239,7 +239,19 @@ void TFrameListController::ShowError(const std::exception& error) {
     TstdMessage::ShowError(Window(), QString::fromUtf8(error.what()));
 }
 
-bool TFrameListController::RunEdit(const std::function<void()>& edit) {
+std::vector<int32_t> TFrameListController::FrameIdsOf(const std::vector<int>& frameNumbers) {
+    std::vector<int32_t> ids;
+    for (const int n : frameNumbers)
+        if (parts_.engine->Operations().LocateFrame(n))
+            ids.push_back(parts_.frames->Field(TFrameField::FrameID).AsInteger());
+    return ids;
+}
+
+bool TFrameListController::RunEdit(const char* label, std::vector<int32_t> touchedFrameIds,
+                                   int32_t keptPictureId, const std::function<void()>& edit) {
+    std::function<void(bool)> endEdit;
+    if (parts_.beginEdit)
+        endEdit = parts_.beginEdit(Text(label), std::move(touchedFrameIds), keptPictureId);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool done = false;
     try {
@@ -255,6 +267,8 @@ bool TFrameListController::RunEdit(const std::function<void()>& edit) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     QApplication::restoreOverrideCursor();
+    if (endEdit)
+        endEdit(done);
     if (done) {
         MarkModified();
         emit FramesChanged();
@@ -359,7 +373,7 @@ void TFrameListController::FrameDeleteExecute() {
     std::vector<int> numbers;
     for (const QModelIndex& index : selected)
         numbers.push_back(index.row() + 1);
-    RunEdit([&] { edits_.DeleteFrames(numbers); });
+    RunEdit("FrameEditDelete", FrameIdsOf(numbers), 0, [&] { edits_.DeleteFrames(numbers); });
     parts_.engine->FrameListEvents().FramesRenumbered();
     if (FrameCount() == 0) {
         openFrame_ = 0;
@@ -452,7 +466,8 @@ void TFrameListController::Paste(bool atEnd) {
     if (!edits_.LocateSelectedFrame(selected))
         ShowMessage(Text("FrameNotFound"));
     std::optional<int> pasted;
-    RunEdit([&] { pasted = edits_.PasteFrame(copiedFrameNumber_, selected, atEnd); });
+    RunEdit("FrameEditPaste", {}, 0,
+            [&] { pasted = edits_.PasteFrame(copiedFrameNumber_, selected, atEnd); });
     if (pasted)
         SelectFrame(*pasted);
 }
@@ -468,7 +483,7 @@ bool TFrameListController::PasteClipboardFrame(const QMimeData& data, bool atEnd
     }
     std::optional<int> pasted;
     const std::string folder = parts_.engine->Folders().ProjectFolder();
-    const bool done = RunEdit([&] {
+    const bool done = RunEdit("FrameEditPaste", {}, 0, [&] {
         pasted = edits_.PasteRows(clip.rows, SelectedFrameNumber(), atEnd, [&](int32_t id) {
             WriteFileAtomically(parts_.frameFiles->FileName(id, kFramePictureExt), clip.picture);
             for (const auto& [name, fileBytes] : clip.files)
@@ -561,7 +576,8 @@ int TFrameListController::InsertFrames(TInsertedPicture kind, const QStringList&
         // Each one before the frame that was selected, in the order chosen.
         const int at = before > 0 ? before + inserted : 0;
         int number = 0;
-        if (!RunEdit([&] { number = edits_.InsertPictureFrame(fitted, at, pictureKind); }))
+        if (!RunEdit("FrameEditInsert", {}, 0,
+                     [&] { number = edits_.InsertPictureFrame(fitted, at, pictureKind); }))
             break;
         if (inserted++ == 0)
             firstNumber = number;
@@ -600,7 +616,9 @@ void TFrameListController::ReplaceFrameWithClipboard() {
         mode = *crop ? TFitMode::Crop : TFitMode::Resize;
     }
     const TBitmap fitted = FitImageToFrame(picture, size->Width, size->Height, mode);
-    RunEdit([&] { edits_.ReplaceFramePicture(n, fitted); });
+    const std::vector<int32_t> replaced = FrameIdsOf({n});
+    RunEdit("FrameEditReplacePicture", replaced, replaced.empty() ? 0 : replaced.front(),
+            [&] { edits_.ReplaceFramePicture(n, fitted); });
     SelectFrame(n);
     if (openFrame_ == n)
         emit OpenFrameRequested(n);
@@ -620,7 +638,7 @@ void TFrameListController::FrameDropped(int source, int target) {
     }
     if (source == target)
         return;
-    RunEdit([&] { edits_.MoveFrame(source, target); });
+    RunEdit("FrameEditMove", {}, 0, [&] { edits_.MoveFrame(source, target); });
     SelectFrame(target);
 }
 
@@ -644,10 +662,11 @@ void TFrameListController::SetFormat(TFrameFormatChoice choice) {
             break;
     }
     if (asked && n > 0) {
-        if (!edits_.SetFrameFormat(n, choice))
+        if (!edits_.LocateSelectedFrame(n))
             ShowMessage(Text("SelectedFrameNotFound"));
         else
-            MarkModified();
+            RunEdit("FrameEditFormat", FrameIdsOf({n}), 0,
+                    [&] { edits_.SetFrameFormat(n, choice); });
     }
     ShowFrameFormat(n);
 }

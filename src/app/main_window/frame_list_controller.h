@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "editing/frame_list_edits.h"
 #include "main_window/frame_list_actions.h"
@@ -47,6 +48,13 @@ class TFrameListController : public QObject {
         std::function<void(const QString& heading, const QString& text)> showPanel;
         // The window caption's project part changed (name, open, saved).
         std::function<void()> refreshCaption;
+        // Opens one user edit for the edit history: the frames it changes by
+        // FrameID, and the frame whose picture it rewrites (0: none). The
+        // returned function ends it, recording it when its argument is
+        // true. Unset: nothing is recorded.
+        std::function<std::function<void(bool record)>(
+            const QString& label, std::vector<int32_t> touchedFrameIds, int32_t keptPictureId)>
+            beginEdit;
     };
     // All parts must outlive this object: the window deletes it before its
     // engine goes.
@@ -114,9 +122,13 @@ class TFrameListController : public QObject {
     bool PasteClipboardFrame(const QMimeData& data, bool atEnd);
     void ShowMessage(const QString& text);
     void ShowError(const std::exception& error);
-    // Runs a table edit: errors are shown, the list is refreshed and the
-    // project marked modified when it ran through.
-    bool RunEdit(const std::function<void()>& edit);
+    // Runs one table edit under `label` as one step of the edit history:
+    // errors are shown, the list is refreshed and the project marked
+    // modified when it ran through.
+    bool RunEdit(const char* label, std::vector<int32_t> touchedFrameIds, int32_t keptPictureId,
+                 const std::function<void()>& edit);
+    // The FrameIDs of the frames with these numbers.
+    std::vector<int32_t> FrameIdsOf(const std::vector<int>& frameNumbers);
     std::optional<bool> AskCropOrResize();
     QWidget* Window() const;
 

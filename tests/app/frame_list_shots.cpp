@@ -1,0 +1,121 @@
+// Screenshots of the frame list on the start page, the advanced grid and the
+// frame list's dialogs, on the sample project and a screen of a given size:
+// frame_list_shots WIDTH HEIGHT FOLDER. Starts an Xvfb of its own; not run by
+// the test suite.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "command_line/command_line.h"
+#include "frames/frame_list_view.h"
+#include "main_window/frame_list_controller.h"
+#include "main_window/main_window.h"
+#include "main_window/options_controller.h"
+#include "options/project_options.h"
+#include "support/temp_folder.h"
+#include "support/xvfb_server.h"
+
+using namespace vidlomar;
+
+namespace {
+
+QString folder;
+QString size;
+
+void Shoot(const QString& name) {
+    QTest::qWait(300);
+    const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+    const QString file = QString("%1/%2-%3.png").arg(folder, size, name);
+    screen.save(file);
+    std::printf("%s\n", file.toStdString().c_str());
+}
+
+// Shoots the modal dialog `command` opens, then presses its button `button`.
+void ShootDialog(const QString& name, const char* button, const std::function<void()>& command) {
+    QTimer::singleShot(400, [name, button] {
+        Shoot(name);
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (auto* pressed = modal->findChild<QPushButton*>(button))
+            pressed->click();
+        else
+            modal->close();
+    });
+    command();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: frame_list_shots WIDTH HEIGHT FOLDER\n");
+        return 2;
+    }
+    const int width = std::atoi(argv[1]);
+    const int height = std::atoi(argv[2]);
+    testing::XvfbServer server(width, height);
+    if (!server.Running())
+        return 1;
+    testing::TempFolder home;
+    ::setenv("VIDLOMAR_HOME", home.File("home").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", home.File("config").c_str(), 1);
+    const std::string make =
+        std::string(VIDLOMAR_MAKE_SAMPLE) + " --home " + home.File("home") + " > /dev/null 2>&1";
+    if (std::system(make.c_str()) != 0)
+        return 1;
+    ::setenv("DISPLAY", server.Display().c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    QApplication app(argc, argv);
+    app.setLayoutDirection(Qt::RightToLeft);
+    folder = argv[3];
+    size = QString("%1x%2").arg(width).arg(height);
+    QDir().mkpath(folder);
+
+    TCommandLine line({});
+    TMainWindow window(line);
+    window.resize(width, height);
+    window.showMaximized();
+    QTest::qWaitForWindowExposed(&window);
+    window.OpenProject(QString::fromStdString(home.File("home/Projects/Sample.vqp")));
+    TFrameListController& frames = window.FrameList();
+    frames.SelectFrame(3);
+    frames.framesClick();
+    Shoot("01-start-page");
+    frames.Actions().frameMenu->popup(window.mapToGlobal(QPoint(width / 2, 30)));
+    Shoot("02-frame-menu");
+    frames.Actions().frameMenu->close();
+    frames.Info1Click();
+    Shoot("03-advanced-grid");
+    frames.Info1Click();
+
+    ShootDialog("04-delete-question", "button1", [&] { frames.FrameDeleteExecute(); });
+    ShootDialog("05-full-colour-question", "button1",
+                [&] { frames.Actions().fullColor1->trigger(); });
+    ShootDialog("06-high-quality-question", "button0",
+                [&] { frames.Actions().hiQuality1->trigger(); });
+    QObject::connect(&window.OptionsPages(), &TOptionsController::DialogOpening,
+                     [](TFProjectOptions* dialog) {
+                         QTimer::singleShot(400, dialog, [dialog] {
+                             Shoot("07-crop-or-resize");
+                             dialog->Button1()->click();
+                         });
+                     });
+    QImage big(1024, 768, QImage::Format_RGB32);
+    big.fill(Qt::darkCyan);
+    const QString picture = QString::fromStdString(home.File("big.png"));
+    big.save(picture);
+    frames.InsertFrames(TInsertedPicture::Picture, {picture}, 800, 600, 0);
+    Shoot("08-inserted-frame");
+    return 0;
+}
