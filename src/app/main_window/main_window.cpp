@@ -277,17 +277,17 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
          .makeProgress = {}},
         this);
     commands_ = std::make_unique<TProjectCommands>(*engine_, frames_, *projectUi_);
-    canvas_ =
-        new TCanvasController({.window = this,
-                               .pages = ui_.pages,
-                               .editorPage = ui_.editorPage,
-                               .viewMenu = ui_.viewMenu,
-                               .showMouseItem = ui_.showMouseItem,
-                               .productName = productName_,
-                               .frameCount = [this] { return frameList_ ? frameList_->FrameCount() : 0; },
-                               .markModified = [this] { commands_->MarkModified(); },
-                               .beginEdit = {}},
-                              *engine_, frames_, *frameFiles_, builds_->CaptionRenderer(), this);
+    canvas_ = new TCanvasController(
+        {.window = this,
+         .pages = ui_.pages,
+         .editorPage = ui_.editorPage,
+         .viewMenu = ui_.viewMenu,
+         .showMouseItem = ui_.showMouseItem,
+         .productName = productName_,
+         .frameCount = [this] { return frameList_ ? frameList_->FrameCount() : 0; },
+         .markModified = [this] { commands_->MarkModified(); },
+         .beginEdit = {}},
+        *engine_, frames_, *frameFiles_, builds_->CaptionRenderer(), this);
     multiExport_ = new TMultiExportController(
         this, *exports_, *builds_, *engine_, options_,
         {.selectedProjects = [this] { return projectList_->SelectedProjectFiles(); },
