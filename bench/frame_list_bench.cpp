@@ -63,18 +63,25 @@ void Settle(QWidget& widget) {
     QApplication::processEvents();
 }
 
-void BM_ShowList(benchmark::State& state) {
-    ThumbnailFolder();
-    int read = 0;
-    for (auto _ : state) {
-        TFrameListModel model(Source());
-        TFrameListView view;
+// The list of the project shown at a desktop size, its first screen painted.
+struct TShownList {
+    TShownList() {
         view.resize(1280, 800);
         model.FrameListReset(kFrames);
         view.setModel(&model);
         view.show();
         Settle(view);
-        read = model.ThumbnailsRead();
+    }
+    TFrameListModel model{Source()};
+    TFrameListView view;
+};
+
+void BM_ShowList(benchmark::State& state) {
+    ThumbnailFolder();
+    int read = 0;
+    for (auto _ : state) {
+        TShownList list;
+        read = list.model.ThumbnailsRead();
     }
     state.counters["thumbnails read"] = read;
 }
@@ -82,24 +89,18 @@ BENCHMARK(BM_ShowList)->Unit(benchmark::kMillisecond);
 
 void BM_ScrollListToTheEnd(benchmark::State& state) {
     ThumbnailFolder();
-    TFrameListModel model(Source());
-    TFrameListView view;
-    view.resize(1280, 800);
-    model.FrameListReset(kFrames);
-    view.setModel(&model);
-    view.show();
-    Settle(view);
+    TShownList list;
     int pages = 0;
     for (auto _ : state) {
-        QScrollBar* bar = view.verticalScrollBar();
+        QScrollBar* bar = list.view.verticalScrollBar();
         pages = 0;
         for (bar->setValue(0); bar->value() < bar->maximum(); ++pages) {
             bar->setValue(bar->value() + bar->pageStep());
-            Settle(view);
+            Settle(list.view);
         }
     }
     state.counters["pages"] = pages;
-    state.counters["thumbnails read"] = model.ThumbnailsRead();
+    state.counters["thumbnails read"] = list.model.ThumbnailsRead();
 }
 BENCHMARK(BM_ScrollListToTheEnd)->Unit(benchmark::kMillisecond);
 

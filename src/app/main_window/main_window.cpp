@@ -285,7 +285,8 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
          .showMouseItem = ui_.showMouseItem,
          .productName = productName_,
          .frameCount = [this] { return frameList_ ? frameList_->FrameCount() : 0; },
-         .markModified = [this] { commands_->MarkModified(); },
+         // Through the list: a changed frame's thumbnail is stale.
+         .markModified = [this] { frameList_->MarkModified(); },
          .beginEdit = {}},
         *engine_, frames_, *frameFiles_, builds_->CaptionRenderer(), this);
     multiExport_ = new TMultiExportController(
@@ -320,8 +321,12 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
         canvas_->OpenFrame(frameNumber);
         frameList_->SetOpenFrame(canvas_->OpenFrameNumber());
     });
-    connect(frameList_, &TFrameListController::SaveObjectGeometryRequested, canvas_,
-            &TCanvasController::SaveObjectGeometry);
+    // Leaving a frame: its rows take the boxes' places and its thumbnail
+    // what the canvas shows.
+    connect(frameList_, &TFrameListController::SaveObjectGeometryRequested, this, [this] {
+        canvas_->SaveObjectGeometry();
+        frameList_->RefreshThumbnail(canvas_->RenderedFrame(false));
+    });
     connect(canvas_, &TCanvasController::StepRequested, frameList_, &TFrameListController::Step);
 
     projectList_->SetDetailView(options_.DetailView);
