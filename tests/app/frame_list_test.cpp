@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -13,6 +14,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -45,7 +47,7 @@ namespace fs = std::filesystem;
 
 // Answers the next message box with button `button` once it shows; the
 // watch ends with `owner`.
-void AnswerNextMessage(QObject* owner, int button, QString* text = nullptr) {
+QTimer* AnswerNextMessage(QObject* owner, int button, QString* text = nullptr) {
     auto* poll = new QTimer(owner);
     poll->setInterval(10);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, button, text] {
@@ -61,6 +63,7 @@ void AnswerNextMessage(QObject* owner, int button, QString* text = nullptr) {
         poll->deleteLater();
     });
     poll->start();
+    return poll;
 }
 
 class FrameListTest : public ::testing::Test {
@@ -203,6 +206,52 @@ TEST_F(FrameListTest, DraggingFrameFiveBeforeFrameTwoRenumbersTheFrames) {
     Click(8);
     Drop(8, empty);
     EXPECT_EQ(FrameIds(), expected);
+}
+
+TEST_F(FrameListTest, TheFormatQuestionsAskUntilTheUserOptsOut) {
+    Click(3);
+    const TFrameListActions& actions = Frames().Actions();
+    // High quality has only an OK button; ticking the box silences it.
+    auto* poll = new QTimer(window.get());
+    int buttons = 0;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &buttons] {
+        auto* box = qobject_cast<TstdMessage*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        buttons = static_cast<int>(box->findChildren<QPushButton*>().size());
+        box->findChild<QCheckBox*>("optOut")->setChecked(true);
+        box->findChild<QPushButton*>("button0")->click();
+        poll->deleteLater();
+    });
+    poll->start(10);
+    actions.hiQuality1->trigger();
+    EXPECT_EQ(buttons, 1);
+    EXPECT_TRUE(actions.hiQuality1->isChecked());
+    actions.standard1->trigger();
+    EXPECT_TRUE(actions.standard1->isChecked());
+    QString asked;
+    const QPointer<QTimer> watch = AnswerNextMessage(window.get(), 0, &asked);
+    actions.hiQuality1->trigger();
+    EXPECT_TRUE(asked.isEmpty()) << "asked again";
+    delete watch.data();
+    EXPECT_TRUE(actions.hiQuality1->isChecked());
+    // JPEG asks with OK and Cancel; Cancel keeps the format.
+    AnswerNextMessage(window.get(), 1);
+    actions.jpeg1->trigger();
+    EXPECT_TRUE(actions.hiQuality1->isChecked());
+    TFrames& table = Table();
+    ASSERT_TRUE(Engine().Operations().LocateFrame(3));
+    EXPECT_EQ(table.Field(TFrameField::Format).AsInteger(), 2);
+}
+
+TEST_F(FrameListTest, PasteAtEndIsOfferedWithTheLastFrameOnly) {
+    const TFrameListActions& actions = Frames().Actions();
+    for (const int frame : {1, 5, 8}) {
+        Click(frame);
+        EXPECT_EQ(actions.pasteAtEnd->isVisible(), frame == 8) << frame;
+        EXPECT_EQ(actions.previousFrame->isEnabled(), frame > 1) << frame;
+        EXPECT_EQ(actions.nextFrame->isEnabled(), frame < 8) << frame;
+    }
 }
 
 class FitPictureTest : public FrameListTest, public ::testing::WithParamInterface<bool> {};
