@@ -22,8 +22,8 @@
 #include "main_window/main_window.h"
 #include "main_window/options_controller.h"
 #include "options/project_options.h"
+#include "support/shots_display.h"
 #include "support/temp_folder.h"
-#include "support/xvfb_server.h"
 
 using namespace vidlomar;
 
@@ -58,15 +58,11 @@ void ShootDialog(const QString& name, const char* button, const std::function<vo
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: frame_list_shots WIDTH HEIGHT FOLDER\n");
-        return 2;
-    }
-    const int width = std::atoi(argv[1]);
-    const int height = std::atoi(argv[2]);
-    testing::XvfbServer server(width, height);
-    if (!server.Running())
-        return 1;
+    const testing::ShotsDisplay display(argc, argv, 3, "frame_list_shots WIDTH HEIGHT FOLDER");
+    if (display.ExitCode() != 0)
+        return display.ExitCode();
+    const int width = display.WidthPx();
+    const int height = display.HeightPx();
     testing::TempFolder home;
     ::setenv("VIDLOMAR_HOME", home.File("home").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", home.File("config").c_str(), 1);
@@ -74,8 +70,6 @@ int main(int argc, char** argv) {
         std::string(VIDLOMAR_MAKE_SAMPLE) + " --home " + home.File("home") + " > /dev/null 2>&1";
     if (std::system(make.c_str()) != 0)
         return 1;
-    ::setenv("DISPLAY", server.Display().c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     QApplication app(argc, argv);
     app.setLayoutDirection(Qt::RightToLeft);
     folder = argv[3];

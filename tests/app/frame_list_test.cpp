@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
+#include <QMap>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
@@ -251,6 +252,42 @@ TEST_F(FrameListTest, PasteAtEndIsOfferedWithTheLastFrameOnly) {
         EXPECT_EQ(actions.pasteAtEnd->isVisible(), frame == 8) << frame;
         EXPECT_EQ(actions.previousFrame->isEnabled(), frame > 1) << frame;
         EXPECT_EQ(actions.nextFrame->isEnabled(), frame < 8) << frame;
+    }
+}
+
+TEST_F(FrameListTest, EveryFrameCommandHasAKeyNoOtherWindowCommandTakes) {
+    const TFrameListActions& a = Frames().Actions();
+    const QAction* frameCommands[] = {a.openFrame,
+                                      a.previousFrame,
+                                      a.nextFrame,
+                                      a.frameDelete,
+                                      a.copy1,
+                                      a.paste1,
+                                      a.pasteAtEnd,
+                                      a.copyFrameToClipboard,
+                                      a.replaceFrameWithClipboard,
+                                      a.standard1,
+                                      a.fullColor1,
+                                      a.jpeg1,
+                                      a.hiQuality1,
+                                      a.use1ColorPalette1,
+                                      a.info1,
+                                      a.insertImageFrame,
+                                      a.insertBlankFrame,
+                                      a.insertColoredFrame};
+    for (const QAction* command : frameCommands)
+        EXPECT_FALSE(command->shortcut().isEmpty()) << command->objectName().toStdString();
+    // Keys of the whole window must be unique; those scoped to a widget
+    // (the lists, the canvas) may repeat elsewhere.
+    QMap<QString, QString> taken;
+    for (const QAction* action : window->findChildren<QAction*>()) {
+        if (action->shortcut().isEmpty() || action->shortcutContext() != Qt::WindowShortcut)
+            continue;
+        const QString key = action->shortcut().toString();
+        EXPECT_FALSE(taken.contains(key))
+            << key.toStdString() << ": " << taken.value(key).toStdString() << " and "
+            << action->objectName().toStdString();
+        taken.insert(key, action->objectName());
     }
 }
 

@@ -39,7 +39,7 @@ void TFrameListActions::Build(QMainWindow* window, QMenu* before, QToolBar* tool
     pasteAtEnd = Item(window, "Pasteafterthisframe1", "MenuFramePasteAtEnd",
                       Qt::CTRL | Qt::SHIFT | Qt::Key_V);
     copyFrameToClipboard = Item(window, "CopyFrametoClipboard1", "MenuCopyFrameToClipboard",
-                                Qt::CTRL | Qt::SHIFT | Qt::Key_C);
+                                Qt::CTRL | Qt::SHIFT | Qt::Key_F);
     replaceFrameWithClipboard =
         Item(window, "Replaceframewithclipboardcontents1", "MenuReplaceFrameWithClipboard",
              Qt::CTRL | Qt::ALT | Qt::Key_V);
