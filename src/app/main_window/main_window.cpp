@@ -15,6 +15,7 @@
 #include "commands/project_commands.h"
 #include "commands/project_ui.h"
 #include "dialogs/std_message.h"
+#include "editing/caption_defaults.h"
 #include "engine/capture_engine.h"
 #include "engine/frame_list_events.h"
 #include "errors.h"
@@ -26,11 +27,13 @@
 #include "main_window/frame_list_controller.h"
 #include "main_window/movie_build_controller.h"
 #include "main_window/multi_export_controller.h"
+#include "main_window/object_commands_controller.h"
 #include "main_window/options_controller.h"
 #include "main_window/project_list_controller.h"
 #include "main_window/recent_projects_menu.h"
 #include "main_window/recording_controller.h"
 #include "main_window/startup_controller.h"
+#include "options/object_page_fields.h"
 #include "paths/home_folder.h"
 #include "preferences/locale_date_codec.h"
 #include "strings/ui_text.h"
@@ -328,6 +331,28 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
         frameList_->RefreshThumbnail(canvas_->RenderedFrame(false));
     });
     connect(canvas_, &TCanvasController::StepRequested, frameList_, &TFrameListController::Step);
+    objects_ = new TObjectCommandsController(
+        {.window = this,
+         .insertMenu = frameList_->Actions().insertMenu,
+         .toolbar = ui_.tbar,
+         .pages = ui_.pages,
+         .editorPage = ui_.editorPage,
+         .markModified = [this] { commands_->MarkModified(); },
+         .setCompleteRebuild = [this] { registry_.SetCompleteRebuild(true); },
+         .highlightDefaults = [this] { return HighlightDefaults(); },
+         .lastAlignment = [this] { return registry_.ReadInteger("LastAlignment", 0); },
+         .showProperties = [this](const QString& name,
+                                  bool newObject) { return ObjectProperties(name, newObject); },
+         .confirmMerge =
+             [this] {
+                 return optionsCommands_->AskQuestion(
+                     Text("MergeImageTitle"), Text("MergeImageSubtitle"), Text("MergeImageText"));
+             },
+         .choosePicture = {},
+         .showMessage = {},
+         .beginEdit = {},
+         .keepFramePicture = {}},
+        *engine_, frames_, *frameFiles_, *canvas_, this);
 
     projectList_->SetDetailView(options_.DetailView);
     projectList_->FillProjectList();
@@ -549,9 +574,31 @@ void TMainWindow::ConnectCommands() {
     EnableProjectCommands(false);
 }
 
+THighlightDefaults TMainWindow::HighlightDefaults() const {
+    return {.FrameColour = options_.HighlightColor,
+            .Transparency = options_.HighlightFill,
+            .FrameWidth = options_.HighlightFrameWidth,
+            .FillColour = options_.HighlightFillColor};
+}
+
+TPropertiesResult TMainWindow::ObjectProperties(const QString& name, bool newObject) {
+    TObjectPageContext context;
+    context.frames = &frames_;
+    context.operations = &engine_->Operations();
+    context.frameCount = engine_->Settings().Project().Frames;
+    context.projectFolder = QString::fromStdString(engine_->Folders().ProjectFolder());
+    context.highlightDefaults = HighlightDefaults();
+    context.captionStyle = ProjectCaptionTextStyle(engine_->Settings());
+    context.captionAlign = static_cast<TParagraphAlign>(registry_.ReadInteger("LastAlignment", 0));
+    context.newObject = newObject;
+    return optionsCommands_->ObjectPropertiesExecute(name, context);
+}
+
 void TMainWindow::EnableProjectCommands(bool projectOpen) {
-    if (!projectOpen)
+    if (!projectOpen) {
         canvas_->CloseFrame();
+        objects_->ForgetCopiedObject();
+    }
     for (QAction* command :
          {ui_.projectDetailsItem, ui_.movieStartEndItem, ui_.playbackControlsItem, ui_.previewItem,
           ui_.htmlCodeItem, ui_.copyHtmlItem}) {

@@ -7,9 +7,11 @@
 #include <memory>
 
 #include "command_line/command_line.h"
+#include "editing/object_properties.h"
 #include "frames/frames.h"
 #include "hooks/exception_hook.h"
 #include "main_window/main_window_ui.h"
+#include "main_window/object_commands_controller.h"
 #include "preferences/preferences_file.h"
 #include "preferences/sodium_secret_protector.h"
 #include "records.h"
@@ -18,6 +20,7 @@
 namespace vidlomar {
 
 class TCanvasController;
+class TObjectCommandsController;
 class TCaptureEngine;
 class TFrameFiles;
 class TExportController;
@@ -63,6 +66,7 @@ class TMainWindow : public QMainWindow {
     TFrameListController& FrameList() { return *frameList_; }
     TCaptureEngine* Engine() { return engine_.get(); }
     TFrames& FramesTable() { return frames_; }
+    TObjectCommandsController& Objects() { return *objects_; }
     // The window's side of the command line.
     TCommandLineHost& CommandHost();
     // A host program drives this run from the command line.
@@ -83,6 +87,9 @@ class TMainWindow : public QMainWindow {
     void ConnectCommands();
     void ConnectProjectList();
     void EnableProjectCommands(bool projectOpen);
+    THighlightDefaults HighlightDefaults() const;
+    // The properties page of object `name` on the options dialog.
+    TPropertiesResult ObjectProperties(const QString& name, bool newObject);
 
     TCommandLine& commandLine_;
     TOptions options_;
@@ -113,6 +120,7 @@ class TMainWindow : public QMainWindow {
     TFrameListController* frameList_ = nullptr;
     TOptionsController* optionsCommands_ = nullptr;
     TCanvasController* canvas_ = nullptr;
+    TObjectCommandsController* objects_ = nullptr;
     bool closing_ = false;
     bool restricted_ = false;
 };

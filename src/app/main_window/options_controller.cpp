@@ -9,8 +9,10 @@
 #include "options/about_page.h"
 #include "options/file_options_page.h"
 #include "options/ftp_settings_page.h"
+#include "options/highlight_box_page.h"
 #include "options/movie_info_page.h"
 #include "options/movie_start_end_page.h"
+#include "options/object_page_fields.h"
 #include "options/playback_controls_page.h"
 #include "options/project_name_page.h"
 #include "options/project_options.h"
@@ -256,6 +258,40 @@ void TOptionsController::ShowHtmlCode(const QString& title, const QString& text)
     dialog.Button2()->setText(Text("ButtonFinish"));
     if (Execute(dialog))
         QGuiApplication::clipboard()->setText(text);
+}
+
+TPropertiesResult TOptionsController::ObjectPropertiesExecute(const QString& name,
+                                                              const TObjectPageContext& context) {
+    TFProjectOptions dialog(window_);
+    if (!dialog.OpenObjectPage(name, context))
+        return TPropertiesResult::NoPage;
+    if (!Execute(dialog))
+        return TPropertiesResult::Cancelled;
+    if (dialog.CurrentPage() == kHighlightBoxPage) {
+        // The confirmed box's look is the look of the next new box.
+        const THighlightDefaultsChange& change = dialog.HighlightBoxPage()->HighlightDefaults();
+        options_.HighlightColor = change.Defaults.FrameColour;
+        options_.HighlightFill = change.Defaults.Transparency;
+        options_.HighlightFrameWidth = change.Defaults.FrameWidth;
+        options_.HighlightFillColor = change.Defaults.FillColour;
+        if (change.WritePreferences && hooks_.savePreferences)
+            hooks_.savePreferences();
+    }
+    return TPropertiesResult::Accepted;
+}
+
+bool TOptionsController::AskQuestion(const QString& title, const QString& subtitle,
+                                     const QString& text) {
+    TFProjectOptions dialog(window_);
+    connect(&dialog, &TFProjectOptions::HelpRequested, this, &TOptionsController::HelpRequested);
+    if (hooks_.setEditorKeys)
+        hooks_.setEditorKeys(false);
+    emit DialogOpening(&dialog);
+    const bool ok =
+        dialog.ShowMessagePage(title, subtitle, Text("ButtonCancel"), Text("ButtonOk"), text);
+    if (hooks_.setEditorKeys)
+        hooks_.setEditorKeys(true);
+    return ok;
 }
 
 }  // namespace vidlomar

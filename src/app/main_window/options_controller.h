@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "main_window/object_commands_controller.h"
 #include "options/export_choice_page.h"
 #include "options/file_options_page.h"
 
@@ -21,6 +22,7 @@ namespace vidlomar {
 
 class TCaptureEngine;
 class TFProjectOptions;
+struct TObjectPageContext;
 struct TOptions;
 
 class TOptionsController : public QObject {
@@ -64,6 +66,12 @@ class TOptionsController : public QObject {
     std::optional<TExportFileOptions> AskMultiExportFolder(const std::string& folder);
     // Page 9 showing `text` read-only under `title`; OK copies it to the clipboard.
     void ShowHtmlCode(const QString& title, const QString& text);
+    // The properties page of the object row `name` (the canvas box's Name),
+    // which OK writes; nothing for a kind whose page is not there.
+    TPropertiesResult ObjectPropertiesExecute(const QString& name,
+                                              const TObjectPageContext& context);
+    // Page 8 asking `text` with OK and Cancel; true on OK.
+    bool AskQuestion(const QString& title, const QString& subtitle, const QString& text);
 
   signals:
     // Before each dialog is shown modally, with the page filled (tests drive it).

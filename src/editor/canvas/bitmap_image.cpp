@@ -1,5 +1,8 @@
 #include "canvas/bitmap_image.h"
 
+#include <QPainter>
+#include <cstring>
+
 namespace vidlomar {
 
 QImage ImageOfBitmap(const TBitmap& bitmap) {
@@ -11,6 +14,22 @@ QImage ImageOfBitmap(const TBitmap& bitmap) {
         return QImage(pixels, bitmap.Width, bitmap.Height, stride, QImage::Format_RGB32).copy();
     return QImage(pixels, bitmap.Width, bitmap.Height, stride, QImage::Format_BGR888)
         .convertToFormat(QImage::Format_RGB32);
+}
+
+TBitmap BitmapOfImage(const QImage& image) {
+    if (image.isNull())
+        return {};
+    QImage flat(image.size(), QImage::Format_RGB888);
+    flat.fill(Qt::white);
+    {
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, image);
+    }
+    flat = flat.convertToFormat(QImage::Format_BGR888);
+    TBitmap bitmap(flat.width(), flat.height(), 24);
+    for (int y = 0; y < flat.height(); ++y)
+        std::memcpy(bitmap.Row(y), flat.constScanLine(y), bitmap.Stride());
+    return bitmap;
 }
 
 QImage KeyedImage(const QImage& image, uint32_t key) {

@@ -12,6 +12,9 @@ namespace vidlomar {
 // ignored).
 QImage ImageOfBitmap(const TBitmap& bitmap);
 
+// A 24-bit copy of `image`; transparent parts lie on white.
+TBitmap BitmapOfImage(const QImage& image);
+
 // An ARGB32 copy in which every pixel of `key` (0x00BBGGRR) is transparent.
 QImage KeyedImage(const QImage& image, uint32_t key);
 

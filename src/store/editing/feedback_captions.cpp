@@ -102,7 +102,7 @@ bool CreateFeedbackCaptions(TFrameOperations& operations, std::string_view boxNa
         caption.textAlign = static_cast<int>(align);
         caption.captionFill = c.fill;
         caption.link = box.uniqueId;
-        AddObject(operations, box.frameNumber, caption, THighlightPreferences{});
+        AddObject(operations, box.frameNumber, caption, THighlightDefaults{});
     }
     return true;
 }

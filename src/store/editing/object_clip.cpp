@@ -49,12 +49,11 @@ bool KnownField(std::string_view name) {
 }  // namespace
 
 std::optional<TObjectClip> CopyObjectClip(TFrames& frames, std::string_view name,
-                                          const std::string& projectFolder,
-                                          const std::string& projectName) {
+                                          const std::string& projectFolder) {
     if (!LocateObject(frames, name))
         return std::nullopt;
     TObjectClip clip;
-    clip.sourceProject = projectName;
+    clip.sourceProject = projectFolder;
     clip.sourceFrameId = frames.Field(TFrameField::FrameID).AsInteger();
     for (int i = 0; i < kFrameFieldCount; ++i) {
         const TField field = frames.Field(static_cast<TFrameField>(i));
@@ -147,13 +146,13 @@ TObjectClip DecodeObjectClip(std::string_view data) {
 }
 
 std::string PasteObjectClip(TFrameOperations& operations, int frameNumber, const TObjectClip& clip,
-                            const std::string& projectFolder, const std::string& projectName) {
+                            const std::string& projectFolder) {
     TFrames& frames = *operations.FramesTable();
     TIndexKeeper keep(frames);
     if (!operations.LocateFrame(frameNumber))
         return {};
     const int32_t frameId = frames.Field(TFrameField::FrameID).AsInteger();
-    const bool sameFrame = clip.sourceProject == projectName && clip.sourceFrameId == frameId;
+    const bool sameFrame = clip.sourceProject == projectFolder && clip.sourceFrameId == frameId;
     std::string picture;
     if (!clip.pictureName.empty())
         picture = PlaceObjectPicture(projectFolder, clip.pictureName, clip.pictureBytes);

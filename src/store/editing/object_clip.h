@@ -28,7 +28,7 @@ class TObjectClipError : public std::runtime_error {
 };
 
 struct TObjectClip {
-    std::string sourceProject;  // the project's data folder name
+    std::string sourceProject;  // the project folder it was copied in
     int32_t sourceFrameId = 0;
     // Field name and text of each field that is not null, in field order.
     std::vector<std::pair<std::string, std::string>> fields;
@@ -42,21 +42,20 @@ struct TObjectClip {
 // file from `projectFolder` (ending in "/") along, when it can be read.
 // Nothing when no row has that name.
 std::optional<TObjectClip> CopyObjectClip(TFrames& frames, std::string_view name,
-                                          const std::string& projectFolder,
-                                          const std::string& projectName);
+                                          const std::string& projectFolder);
 
 std::string EncodeObjectClip(const TObjectClip& clip);
 // Throws TObjectClipError for another version or garbled data.
 TObjectClip DecodeObjectClip(std::string_view data);
 
 // Appends the clip's object to frame `frameNumber` as its newest object with
-// a new UniqueID; on the frame it was copied from (same project, same
-// FrameID) it sits 10 pixels further right and down. An image object's
+// a new UniqueID; on the frame it was copied from (the same project folder
+// and FrameID) it sits 10 pixels further right and down. An image object's
 // picture is written into `projectFolder` when the project lacks it.
 // Returns the new Name; empty when there is no such frame. Throws
 // TObjectClipError when a value does not fit its field (nothing is added),
 // TFileError when the picture cannot be written.
 std::string PasteObjectClip(TFrameOperations& operations, int frameNumber, const TObjectClip& clip,
-                            const std::string& projectFolder, const std::string& projectName);
+                            const std::string& projectFolder);
 
 }  // namespace vidlomar

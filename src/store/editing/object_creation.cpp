@@ -118,16 +118,16 @@ TKindDefaults DefaultsOf(TObjectKind kind) {
     return {};
 }
 
-int32_t Preference(const THighlightPreferences& preferences, const TDefault& d) {
+int32_t Preference(const THighlightDefaults& preferences, const TDefault& d) {
     switch (d.from) {
         case TFrom::FrameWidth:
             return preferences.FrameWidth;
         case TFrom::FrameColor:
-            return preferences.FrameColor;
+            return preferences.FrameColour;
         case TFrom::FillColor:
-            return preferences.FillColor;
+            return preferences.FillColour;
         case TFrom::FillTransparency:
-            return preferences.FillTransparency;
+            return preferences.Transparency;
         case TFrom::Value:
             break;
     }
@@ -135,7 +135,7 @@ int32_t Preference(const THighlightPreferences& preferences, const TDefault& d) 
 }
 
 void WriteKindDefaults(TFrames& frames, const TNewObject& object, int32_t subFrameId,
-                       const THighlightPreferences& preferences) {
+                       const THighlightDefaults& preferences) {
     const TKindDefaults defaults = DefaultsOf(object.kind);
     frames.Field(TFrameField::StartTime).SetInteger(0);
     for (const TDefault& d : defaults.integers)
@@ -211,7 +211,7 @@ std::string CaptionStyleImage(std::string_view styleName, int styleNumber) {
 }
 
 std::string AddObject(TFrameOperations& operations, int frameNumber, const TNewObject& object,
-                      const THighlightPreferences& preferences) {
+                      const THighlightDefaults& preferences) {
     TFrames& frames = *operations.FramesTable();
     TIndexKeeper keep(frames);
     if (!operations.LocateFrame(frameNumber))
@@ -244,7 +244,7 @@ std::string AddObject(TFrameOperations& operations, int frameNumber, const TNewO
 }
 
 std::string AddRolloverArea(TFrameOperations& operations, std::string_view rolloverName,
-                            const THighlightPreferences& preferences) {
+                            const THighlightDefaults& preferences) {
     TFrames& frames = *operations.FramesTable();
     const std::optional<TPlacedObject> rollover = FindObject(frames, rolloverName);
     if (!rollover)

@@ -10,20 +10,13 @@
 #include <string>
 #include <string_view>
 
+#include "editing/object_properties.h"
 #include "frames/frame_codes.h"
 
 namespace vidlomar {
 
 class TFrameOperations;
 class TFrames;
-
-// The preferences new highlight boxes and rollover areas are drawn with.
-struct THighlightPreferences {
-    int FrameWidth = 2;             // `HighlightFrameWidth`
-    int32_t FrameColor = 0x00FF80;  // `HighlightColor`
-    int32_t FillColor = 0xE1E1E1;   // `HighlightFillColor`
-    int FillTransparency = 50;      // `HighlightFill`, percent
-};
 
 struct TObjectPosition {
     int left = 0;
@@ -68,11 +61,11 @@ std::string CaptionStyleImage(std::string_view styleName, int styleNumber);
 // Appends `object` to frame `frameNumber` of the operations' table and returns
 // its Name; empty when there is no such frame.
 std::string AddObject(TFrameOperations& operations, int frameNumber, const TNewObject& object,
-                      const THighlightPreferences& preferences);
+                      const THighlightDefaults& preferences);
 
 // The rollover area of the rollover caption or image `rolloverName`, at the
 // free position of its frame, linked to it. Empty when that row is gone.
 std::string AddRolloverArea(TFrameOperations& operations, std::string_view rolloverName,
-                            const THighlightPreferences& preferences);
+                            const THighlightDefaults& preferences);
 
 }  // namespace vidlomar

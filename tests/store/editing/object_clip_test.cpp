@@ -28,11 +28,10 @@ using Kind = TObjectKind;
 class ObjectClipTest : public ::testing::Test, protected testing::ObjectFixture {
   protected:
     TObjectClip Copy(const std::string& name) {
-        return CopyObjectClip(frames, name, Folder(), "Demo").value();
+        return CopyObjectClip(frames, name, Folder()).value();
     }
-    std::string Paste(const TObjectClip& clip, int frameNumber,
-                      const std::string& project = "Demo") {
-        return PasteObjectClip(Ops(), frameNumber, clip, Folder(), project);
+    std::string Paste(const TObjectClip& clip, int frameNumber) {
+        return PasteObjectClip(Ops(), frameNumber, clip, Folder());
     }
 };
 
@@ -46,18 +45,16 @@ TEST_F(ObjectClipTest, PastingOnItsOwnFrameOffsetsByTenElsewhereKeepsThePlace) {
     const TObjectClip clip = Copy(box);
     struct Case {
         int frameNumber;
-        std::string project;
         int left, top;
         std::string name;
     };
     const std::vector<Case> cases = {
-        {2, "Demo", 50, 60, "Frame20.3"},
-        {3, "Demo", 40, 50, "Frame30.2"},
-        {2, "Other", 40, 50, "Frame20.4"},  // the same FrameID in another project
+        {2, 50, 60, "Frame20.3"},
+        {3, 40, 50, "Frame30.2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string pasted = Paste(clip, c.frameNumber, c.project);
+        const std::string pasted = Paste(clip, c.frameNumber);
         ASSERT_EQ(pasted, c.name);
         const TPlacedObject copy = Object(pasted);
         EXPECT_EQ(copy.left, c.left);
@@ -86,13 +83,15 @@ TEST_F(ObjectClipTest, AClipSurvivesItsTextFormWithItsPicture) {
     // same name is left alone.
     testing::ObjectFixture other;
     WriteFileAtomically(other.Folder() + "stamp.bmp", EncodeBmp(Picture(2, 2, 9)));
-    const std::string pasted = PasteObjectClip(
-        other.Ops(), 1, DecodeObjectClip(EncodeObjectClip(clip)), other.Folder(), "Other");
+    // Its frame 2 has the FrameID of the frame it came from: no offset there.
+    const std::string pasted =
+        PasteObjectClip(other.Ops(), 2, DecodeObjectClip(EncodeObjectClip(clip)), other.Folder());
+    EXPECT_EQ(other.Object(pasted).left, Object(name).left);
     ASSERT_TRUE(LocateObject(other.frames, pasted));
     EXPECT_EQ(other.frames.Field(TFrameField::Image).AsString(), "stamp-2.bmp");
     EXPECT_EQ(ReadFileBytes(other.Folder() + "stamp-2.bmp"), clip.pictureBytes);
     // Pasted again, it finds its picture there.
-    PasteObjectClip(other.Ops(), 1, clip, other.Folder(), "Other");
+    PasteObjectClip(other.Ops(), 1, clip, other.Folder());
     EXPECT_FALSE(std::filesystem::exists(other.Folder() + "stamp-3.bmp"));
 }
 

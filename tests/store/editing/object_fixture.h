@@ -66,8 +66,8 @@ class ObjectFixture {
     ProjectHome home;
     TCaptureEngine engine;
     TFrames frames;
-    THighlightPreferences preferences{
-        .FrameWidth = 3, .FrameColor = 0x0000FF, .FillColor = 0x123456, .FillTransparency = 40};
+    THighlightDefaults preferences{
+        .FrameColour = 0x0000FF, .Transparency = 40, .FrameWidth = 3, .FillColour = 0x123456};
 };
 
 }  // namespace vidlomar::testing
