@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "caption/caption.h"
+#include "editing/object_lookup.h"
 #include "editing/object_properties.h"
 #include "frames/frames.h"
 #include "options/about_page.h"
@@ -179,19 +181,41 @@ int main(int argc, char** argv) {
     object(4, TObjectKind::Image, "stamp.bmp");
     object(5, TObjectKind::ClickBox, "");
     object(6, TObjectKind::TextEntryBox, "entrybox.bmp");
-    const TObjectPageContext context{.frames = &frames,
-                                     .frameCount = 12,
-                                     .movies = {"فاتورة المبيعات", "Invoices"},
-                                     .projectFolder = pictureFolder};
+    // Captions in both scripts, a word bold and coloured.
+    const auto caption = [&](int sub, TObjectKind kind, const std::string& image) {
+        object(sub, kind, image);
+        TTextStyle plain{.FontName = "Tahoma", .SizeHalfPoints = 20};
+        TTextStyle marked = plain;
+        marked.Bold = true;
+        marked.Color = 0x0000C0;
+        TCaption text;
+        text.RichText.Paragraphs = {
+            {TParagraphAlign::Right,
+             {{"مرحباً بك في ", plain}, {"فاتورة المبيعات", marked}, {"، انقر Save للحفظ", plain}}}};
+        LocateObject(frames, "Frame3." + std::to_string(sub));
+        frames.Edit();
+        frames.Field(TFrameField::Description).SetBytes(text.SaveToBlob());
+        frames.Field(TFrameField::TextAlign).SetInteger(2);
+        frames.Field(TFrameField::Width).SetInteger(0);
+        frames.Post();
+    };
+    caption(7, TObjectKind::Caption, "windows3.bmp");
+    caption(8, TObjectKind::RolloverCaption, "rounded1.bmp");
+    const TObjectPageContext context{
+        .frames = &frames,
+        .frameCount = 12,
+        .movies = {"فاتورة المبيعات", "Invoices"},
+        .projectFolder = pictureFolder,
+        .captionStyle = {.FontName = "Tahoma", .SizeHalfPoints = 20},
+        .imagesFolder = QString::fromStdString(HomeFolder() + "images/")};
     const struct {
         int index;
         const char* name;
         const char* row;
-    } objects[] = {{5, "highlight", "Frame3.2"},
-                   {5, "rolloverarea", "Frame3.3"},
-                   {6, "image", "Frame3.4"},
-                   {11, "clickbox", "Frame3.5"},
-                   {25, "textentry", "Frame3.6"}};
+    } objects[] = {{5, "highlight", "Frame3.2"},      {5, "rolloverarea", "Frame3.3"},
+                   {6, "image", "Frame3.4"},          {11, "clickbox", "Frame3.5"},
+                   {25, "textentry", "Frame3.6"},     {4, "caption", "Frame3.7"},
+                   {4, "rollovercaption", "Frame3.8"}};
     for (const auto& o : objects)
         shoot(o.index, o.name, [&](TFProjectOptions& d) { d.OpenObjectPage(o.row, context); });
     shoot(26, "recording", [&](TFProjectOptions& d) {

@@ -24,6 +24,7 @@
 #include "options/image_page.h"
 #include "options/object_page_fields.h"
 #include "options/project_options.h"
+#include "page_input.h"
 #include "sample_project_writer.h"
 #include "strings/string_table.h"
 #include "support/temp_folder.h"
@@ -33,6 +34,9 @@ namespace {
 
 using F = TFrameField;
 using TCell = std::variant<int32_t, bool, std::string>;
+using testing::PickColour;
+using testing::Type;
+using testing::TypeInto;
 
 constexpr int kKind(TObjectKind kind) {
     return static_cast<int>(kind);
@@ -113,32 +117,6 @@ TCell Cell(TFrames& frames, F field, const TCell& like) {
     if (std::holds_alternative<std::string>(like))
         return frames.Field(field).AsString();
     return frames.Field(field).AsInteger();
-}
-
-// Types `text` key by key, letters of any script.
-void Type(QWidget* widget, const QString& text) {
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-// Types `text` into an editable list and leaves it, as the keyboard does.
-void TypeInto(QComboBox* list, const QString& text) {
-    list->setFocus();
-    list->lineEdit()->selectAll();
-    QTest::keyClick(list->lineEdit(), Qt::Key_Backspace);
-    Type(list->lineEdit(), text);
-    emit list->lineEdit()->editingFinished();
-}
-
-// Answers the colour dialog that `open` brings up with `colour`.
-void PickColour(const std::function<void()>& open, QColor colour) {
-    QTimer::singleShot(0, [colour] {
-        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->setCurrentColor(colour);
-        dialog->accept();
-    });
-    open();
 }
 
 void ChooseFromMenu(QPushButton* button, const QString& item) {

@@ -155,7 +155,7 @@ TRichText RichTextFromDocument(const QTextDocument& document) {
     const QFont defaultFont = document.defaultFont();
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         TParagraph paragraph;
-        paragraph.Align = FromQtAlignment(block.blockFormat().alignment(), block.textDirection());
+        paragraph.Align = AlignOfBlock(block);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
@@ -173,6 +173,22 @@ TRichText RichTextFromDocument(const QTextDocument& document) {
         text.Paragraphs.push_back(std::move(paragraph));
     }
     return text;
+}
+
+QTextCharFormat CharFormatOf(const TTextStyle& style) {
+    return ToCharFormat(style);
+}
+
+TTextStyle StyleOfCharFormat(const QTextCharFormat& format, const QFont& defaultFont) {
+    return FromCharFormat(format, defaultFont);
+}
+
+TParagraphAlign AlignOfBlock(const QTextBlock& block) {
+    return FromQtAlignment(block.blockFormat().alignment(), block.textDirection());
+}
+
+Qt::Alignment QtAlignmentOf(TParagraphAlign align) {
+    return ToQtAlignment(align);
 }
 
 void LoadFromEditor(TCaption& caption, const QTextEdit& editor) {

@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <algorithm>
 
+#include "caption/caption_timing.h"
 #include "editing/object_entries.h"
 #include "frames/transitions.h"
 #include "strings/ui_text.h"
@@ -57,7 +59,7 @@ TNumberList::TNumberList(TKind kind, QWidget* parent) : QComboBox(parent), kind_
     setInsertPolicy(QComboBox::NoInsert);
     // Numbers read left to right under a right-to-left interface too.
     lineEdit()->setLayoutDirection(Qt::LeftToRight);
-    if (kind == DisplayTime) {
+    if (kind == DisplayTime || kind == CaptionTime) {
         for (int s = 1; s <= 10; ++s)
             addItem(QString("%1.0").arg(s));
     } else if (kind == AppearAfter) {
@@ -98,6 +100,10 @@ std::optional<int> TNumberList::Entered() const {
             return EnteredTwentieths(text, kDisplayTimeLowSeconds, kTimeHighSeconds);
         case AppearAfter:
             return EnteredTwentieths(text, kAppearAfterLowSeconds, kTimeHighSeconds);
+        case CaptionTime:
+            return EnteredTwentieths(
+                SanitiseTimeEntry(AsciiNumberText(text), TTimeEntryKind::Seconds).Text,
+                kDisplayTimeLowSeconds, kTimeHighSeconds);
         case WholeNumber:
             return EnteredListNumber(text, low_, high_, fallback_);
     }
@@ -136,10 +142,25 @@ std::string SelectedTransition(const QComboBox* list) {
 }
 
 QLabel* AddGridRow(QGridLayout* grid, int row, const QString& text, QWidget* control) {
-    auto* label = new QLabel(text, grid->parentWidget());
-    label->setBuddy(control);
+    QLabel* label = MakeAccessLabel(text, control, grid->parentWidget());
     grid->addWidget(label, row, 0);
     grid->addWidget(control, row, 1);
+    return label;
+}
+
+QLabel* MakeAccessLabel(const QString& text, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    // The text as drawn: the access letter between zero-width non-joiners.
+    QString drawn = text;
+    const qsizetype at = drawn.indexOf('&');
+    if (at >= 0 && at + 1 < drawn.size()) {
+        drawn.remove(at, 1);
+        drawn.insert(at + 1, QChar(0x200C));
+        drawn.insert(at, QChar(0x200C));
+    }
+    label->setMinimumWidth(
+        std::max(label->sizeHint().width(), label->fontMetrics().horizontalAdvance(drawn) + 2));
     return label;
 }
 

@@ -29,9 +29,18 @@ struct TObjectPageContext {
     QStringList movies;     // the "go to movie" list: the project list's entries
     QString projectFolder;  // where a new image picture is copied, with "/"
     THighlightDefaults highlightDefaults;
-    TTextStyle captionStyle;  // new success and failure captions
+    // The project's caption font, size and colour, and the last alignment:
+    // new success and failure captions, and a new caption's text.
+    TTextStyle captionStyle;
     TParagraphAlign captionAlign = TParagraphAlign::Left;
-    bool newObject = false;  // just created: a text entry box gets its captions
+    // Just created: a text entry box gets its captions, a caption its
+    // defaults and its size.
+    bool newObject = false;
+    // The caption page.
+    QString imagesFolder;           // the caption styles, ending in "/"
+    int captionSpeed = 50;          // the project's CaptionSpeed
+    int captionIndent = 0;          // the project's Indent
+    bool autoSizeCaptions = false;  // the preference AutoSizeCaptions
 };
 
 // A colour (0x00BBGGRR) shown as a swatch; clicking it opens the colour
@@ -52,11 +61,12 @@ class TColourPanel : public QPushButton {
 };
 
 // A list that takes typed numbers: the time lists (seconds, shown "0.00")
-// and the frame width and transparency lists.
+// and the frame width and transparency lists. A caption's time list cleans
+// what is typed as SanitiseTimeEntry does, so that no number there reads as 2.
 class TNumberList : public QComboBox {
     Q_OBJECT
   public:
-    enum TKind { DisplayTime, AppearAfter, WholeNumber };
+    enum TKind { DisplayTime, AppearAfter, WholeNumber, CaptionTime };
     TNumberList(TKind kind, QWidget* parent = nullptr);
 
     // Whole lists: `low` .. `high`, `fallback` for a text that is no number.
@@ -94,6 +104,11 @@ std::string SelectedTransition(const QComboBox* list);
 // A label with an access key for `control` in column 0 of `grid`, the
 // control in column 1.
 QLabel* AddGridRow(QGridLayout* grid, int row, const QString& text, QWidget* control);
+
+// A label with an access key for `buddy`, never narrower than its text: the
+// underlined access letter stops the Arabic letters around it from joining,
+// which draws the word wider than the text measures.
+QLabel* MakeAccessLabel(const QString& text, QWidget* buddy, QWidget* parent);
 
 // The first "%s" or "%d" in `pattern` replaced by `value` or `number`.
 QString WithValue(const QString& pattern, const QString& value);

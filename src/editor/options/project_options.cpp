@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "options/about_page.h"
+#include "options/caption_page.h"
 #include "options/click_box_page.h"
 #include "options/dialog_header.h"
 #include "options/dialog_page.h"
@@ -107,6 +108,9 @@ TFProjectOptions::TFProjectOptions(QWidget* parent) : QDialog(parent) {
     SetPage(kClickBoxPage, clickBox_);
     textEntryBox_ = new TTextEntryBoxPage;
     SetPage(kTextEntryBoxPage, textEntryBox_);
+    caption_ = new TCaptionPage;
+    SetPage(kCaptionTextPage, caption_);
+    connect(caption_, &TCaptionPage::AcceptRequested, this, &TFProjectOptions::Button1Click);
 
     connect(screens_, &QStackedWidget::currentChanged, this, &TFProjectOptions::CurrentPageChanged);
     // Small enough for a 1024 x 600 screen.
@@ -151,6 +155,9 @@ bool TFProjectOptions::OpenObjectPage(const QString& name, const TObjectPageCont
     const int index = ObjectPageFor(info->Kind);
     bool loaded = false;
     switch (index) {
+        case kCaptionTextPage:
+            loaded = caption_->Load(name, context);
+            break;
         case kHighlightBoxPage:
             loaded = highlightBox_->Load(name, context);
             break;

@@ -21,6 +21,7 @@ class QStackedWidget;
 namespace vidlomar {
 
 class TAboutPage;
+class TCaptionPage;
 class TClickBoxPage;
 class TDialogPage;
 class THighlightBoxPage;
@@ -57,12 +58,12 @@ class TFProjectOptions : public QDialog {
                          const QString& text);
 
     // The page of the object row named `name` (the canvas box's Name):
-    // page 5 for highlight boxes, rollover areas and unknown kinds, 6 for
-    // images and rollover images, 11 for click boxes, 25 for text entry
-    // boxes. Fills it from the row, sets the header and selects it; the
-    // caller then runs exec(), and OK writes the row. False, nothing
-    // selected, when no row has that name or it is a caption (its page is
-    // the caption page).
+    // page 4 for captions and rollover captions, 5 for highlight boxes,
+    // rollover areas and unknown kinds, 6 for images and rollover images, 11
+    // for click boxes, 25 for text entry boxes. Fills it from the row, sets
+    // the header and selects it; the caller then runs exec(), and OK writes
+    // the row (the caption page then tells what else to keep: Confirmed()).
+    // False, nothing selected, when no row has that name.
     bool OpenObjectPage(const QString& name, const TObjectPageContext& context);
 
     int CurrentPage() const;
@@ -84,6 +85,7 @@ class TFProjectOptions : public QDialog {
     TImagePage* ImagePage() const { return image_; }
     TClickBoxPage* ClickBoxPage() const { return clickBox_; }
     TTextEntryBoxPage* TextEntryBoxPage() const { return textEntryBox_; }
+    TCaptionPage* CaptionPage() const { return caption_; }
 
   signals:
     // F1 on a page with a help topic.
@@ -127,6 +129,7 @@ class TFProjectOptions : public QDialog {
     TImagePage* image_ = nullptr;
     TClickBoxPage* clickBox_ = nullptr;
     TTextEntryBoxPage* textEntryBox_ = nullptr;
+    TCaptionPage* caption_ = nullptr;
 };
 
 }  // namespace vidlomar

@@ -7,9 +7,8 @@
 #include "frames/frames.h"
 
 namespace vidlomar {
-namespace {
 
-TParagraphAlign AlignOf(int32_t code) {
+TParagraphAlign TextAlignOf(int32_t code) {
     switch (code) {
         case 1:
             return TParagraphAlign::Center;
@@ -20,7 +19,7 @@ TParagraphAlign AlignOf(int32_t code) {
     }
 }
 
-int32_t CodeOf(TParagraphAlign align) {
+int32_t TextAlignCode(TParagraphAlign align) {
     switch (align) {
         case TParagraphAlign::Center:
             return 1;
@@ -31,6 +30,8 @@ int32_t CodeOf(TParagraphAlign align) {
     }
     return 0;
 }
+
+namespace {
 
 // The box's settings: the correct entry in its font size (Sounds - 3), colour
 // (MP3Time) and family (MouseX), regular, left aligned.
@@ -70,7 +71,7 @@ TCaption CaptionFromRow(TFrames& frames, int indentPx, TCaptionUse use) {
     caption.WidthPx = frames.Field(TFrameField::Width).AsInteger();
     caption.HeightPx = frames.Field(TFrameField::Height).AsInteger();
     caption.StyleImage = frames.Field(TFrameField::Image).AsString();
-    caption.TextAlign = AlignOf(frames.Field(TFrameField::TextAlign).AsInteger());
+    caption.TextAlign = TextAlignOf(frames.Field(TFrameField::TextAlign).AsInteger());
     caption.SubFrameID = frames.Field(TFrameField::SubFrameID).AsInteger();
     caption.IndentPx = indentPx;
     return caption;
@@ -81,7 +82,7 @@ void WriteCaptionToRow(TFrames& frames, const TCaption& caption, bool withText) 
     frames.Field(TFrameField::Width).SetInteger(caption.WidthPx);
     frames.Field(TFrameField::Height).SetInteger(caption.HeightPx);
     frames.Field(TFrameField::Image).SetString(caption.StyleImage);
-    frames.Field(TFrameField::TextAlign).SetInteger(CodeOf(caption.TextAlign));
+    frames.Field(TFrameField::TextAlign).SetInteger(TextAlignCode(caption.TextAlign));
     frames.Field(TFrameField::SubFrameID).SetInteger(caption.SubFrameID);
     if (withText)
         frames.Field(TFrameField::Description).SetBytes(caption.SaveToBlob());

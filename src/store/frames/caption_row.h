@@ -3,6 +3,7 @@
 // the caption renderer takes it, and the size the renderer gave it written
 // back.
 
+#include <cstdint>
 #include <string>
 
 #include "caption/caption.h"
@@ -15,6 +16,10 @@ class TFrames;
 // entry in the box's font; in a movie it is drawn without text (the movie's
 // edit field shows what the viewer types).
 enum class TCaptionUse { Editor, Movie };
+
+// A row's TextAlign (0 left, 1 centre, 2 right; others read as left) and back.
+TParagraphAlign TextAlignOf(int32_t code);
+int32_t TextAlignCode(TParagraphAlign align);
 
 // The font family of a text entry box (its MouseX): 0, 1, 2.
 std::string EntryBoxFontName(int family);
