@@ -51,5 +51,33 @@ TEST(PackedCells, CompareAsTheValuesCompare) {
     }
 }
 
+TEST(PackedCells, CopiesAreWholeAndSameCellsComparesFromACell) {
+    const TPackedCells cells(kValues);
+    const TPackedCells copy = cells;
+    EXPECT_EQ(copy.Values(), kValues);
+    EXPECT_TRUE(copy.SameCells(cells));
+    EXPECT_GT(cells.ByteSize(), 100000u);
+    EXPECT_EQ(TPackedCells().ByteSize(), 0u);
+    EXPECT_EQ(TPackedCells({TValue{}, int32_t{1}}).ByteSize(), 4u + 2u + 4u);
+
+    struct Case {
+        std::vector<TValue> left, right;
+        size_t firstCell;
+        bool same;
+    };
+    const Case cases[] = {
+        {{int32_t{1}, "a"s}, {int32_t{2}, "a"s}, 1, true},
+        {{int32_t{1}, "a"s}, {int32_t{2}, "a"s}, 0, false},
+        {{TValue{}, "a"s}, {int32_t{2}, "a"s}, 1, true},  // slots of other widths before
+        {{int32_t{1}, "a"s}, {int32_t{1}, "b"s}, 1, false},
+        {{int32_t{0}}, {TValue{}}, 0, false},  // a null is no 0
+        {{0.0}, {-0.0}, 0, false},             // a float by its bits
+        {{int32_t{1}}, {int32_t{1}, int32_t{1}}, 1, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TPackedCells(c.left).SameCells(TPackedCells(c.right), c.firstCell), c.same);
+    }
+}
+
 }  // namespace
 }  // namespace vidlomar

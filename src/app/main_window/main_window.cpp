@@ -23,6 +23,7 @@
 #include "hooks/ui_hooks.h"
 #include "main_window/canvas_controller.h"
 #include "main_window/command_host.h"
+#include "main_window/edit_history.h"
 #include "main_window/export_controller.h"
 #include "main_window/frame_list_controller.h"
 #include "main_window/movie_build_controller.h"
@@ -88,17 +89,28 @@ class TWindowProjectUi final : public TProjectUi {
         projects_.SelectByPrefix(QString::fromStdString(projectName));
     }
     void ProjectOpening(const std::string& projectName) override {
+        // The project open until now is let go.
+        if (history_)
+            history_->ProjectClosed();
         RememberRecentProject(recentProjects_, projectName);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         busy_ = true;
     }
     void ProjectOpened() override {
+        if (history_)
+            history_->ProjectOpened();
         EndBusy();
         RefreshCaption();
         ui_.pages->setCurrentWidget(ui_.projectPage);
         projectOpen_(true);
     }
+    void ProjectSaved() override {
+        if (history_)
+            history_->ProjectSaved();
+    }
     void ProjectClosed() override {
+        if (history_)
+            history_->ProjectClosed();
         projectOpen_(false);
         ShowProjectPage();
     }
@@ -116,6 +128,7 @@ class TWindowProjectUi final : public TProjectUi {
             QApplication::restoreOverrideCursor();
         busy_ = false;
     }
+    void SetHistory(TEditHistory* history) { history_ = history; }
 
   private:
     QMainWindow& window_;
@@ -127,6 +140,7 @@ class TWindowProjectUi final : public TProjectUi {
     TOptionsController& options_;
     // The commands on the open project follow whether one is open.
     std::function<void(bool)> projectOpen_;
+    TEditHistory* history_ = nullptr;
     bool busy_ = false;
 };
 
@@ -280,6 +294,12 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
          .makeProgress = {}},
         this);
     commands_ = std::make_unique<TProjectCommands>(*engine_, frames_, *projectUi_);
+    history_ = new TEditHistory(
+        frames_, *engine_, [this] { commands_->MarkModified(); }, HomeFolder(), this);
+    history_->SetErrorHandler(
+        [this](const QString& message) { TstdMessage::ShowError(this, message); });
+    history_->AttachActions(ui_.undoItem, ui_.redoItem);
+    projectUi_->SetHistory(history_);
     canvas_ = new TCanvasController(
         {.window = this,
          .pages = ui_.pages,
@@ -290,7 +310,8 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
          .frameCount = [this] { return frameList_ ? frameList_->FrameCount() : 0; },
          // Through the list: a changed frame's thumbnail is stale.
          .markModified = [this] { frameList_->MarkModified(); },
-         .beginEdit = {}},
+         .beginEdit = [this](const QString& label,
+                             int frameId) { return BeginEdit(label, {frameId}, 0); }},
         *engine_, frames_, *frameFiles_, builds_->CaptionRenderer(), this);
     multiExport_ = new TMultiExportController(
         this, *exports_, *builds_, *engine_, options_,
@@ -316,8 +337,19 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
          .options = optionsCommands_,
          .showPanel = [this](const QString& heading,
                              const QString& text) { ShowPanel(heading, text); },
-         .refreshCaption = [this] { projectUi_->RefreshCaption(); }},
+         .refreshCaption = [this] { projectUi_->RefreshCaption(); },
+         .beginEdit =
+             [this](const QString& label, std::vector<int32_t> touchedFrameIds,
+                    int32_t keptPictureId) {
+                 return BeginEdit(label, std::move(touchedFrameIds), keptPictureId);
+             }},
         this);
+    // After an undo or redo the list and the open frame show the table anew.
+    connect(history_, &TEditHistory::Restored, this, [this] {
+        frameList_->RefreshFrames();
+        if (canvas_->OpenFrameNumber() > 0)
+            canvas_->ReloadFrame();
+    });
     // The list and the canvas meet here: the list asks a frame open, the
     // canvas asks to step.
     connect(frameList_, &TFrameListController::OpenFrameRequested, this, [this](int frameNumber) {
@@ -350,8 +382,9 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
              },
          .choosePicture = {},
          .showMessage = {},
-         .beginEdit = {},
-         .keepFramePicture = {}},
+         .beginEdit = [this](const QString& label,
+                             int frameId) { return BeginEdit(label, {frameId}, 0); },
+         .keepFramePicture = [this](int frameId) { history_->KeepFramePicture(frameId); }},
         *engine_, frames_, *frameFiles_, *canvas_, this);
 
     projectList_->SetDetailView(options_.DetailView);
@@ -376,6 +409,8 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
              },
          .showProjectPage = [this] { ShowProjectPage(); }},
         nullptr, this);
+    // A recording changes the table outside the history.
+    connect(recording_, &TRecordingController::RecordingEnded, history_, &TEditHistory::Clear);
     commandWindow_ = std::make_unique<TWindowCommandSide>(*this, *projectList_, *commands_,
                                                           *builds_, *recording_, *engine_);
     commandHost_ = std::make_unique<TMainWindowCommandHost>(*commandWindow_);
@@ -451,6 +486,18 @@ bool TMainWindow::OpenProject(const QString& projectFile) {
 
 void TMainWindow::ShowProjectPage() {
     projectUi_->ShowProjectPage();
+}
+
+std::function<void(bool)> TMainWindow::BeginEdit(const QString& label,
+                                                 std::vector<int32_t> touchedFrameIds,
+                                                 int32_t keptPictureId) {
+    auto scope = std::make_shared<TEditScope>(history_->Begin(label, std::move(touchedFrameIds)));
+    if (keptPictureId > 0)
+        scope->KeepFramePicture(keptPictureId);
+    return [scope](bool record) {
+        if (record)
+            scope->Commit();
+    };
 }
 
 TCommandLineHost& TMainWindow::CommandHost() {

@@ -4,7 +4,10 @@
 // logic lives in the controllers, not here.
 
 #include <QMainWindow>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "command_line/command_line.h"
 #include "editing/object_properties.h"
@@ -22,6 +25,7 @@ namespace vidlomar {
 class TCanvasController;
 class TObjectCommandsController;
 class TCaptureEngine;
+class TEditHistory;
 class TFrameFiles;
 class TExportController;
 class TMultiExportController;
@@ -67,6 +71,9 @@ class TMainWindow : public QMainWindow {
     TCaptureEngine* Engine() { return engine_.get(); }
     TFrames& FramesTable() { return frames_; }
     TObjectCommandsController& Objects() { return *objects_; }
+    // Undo and redo of the open project's edits.
+    TEditHistory& History() { return *history_; }
+    TProjectCommands& Commands() { return *commands_; }
     // The window's side of the command line.
     TCommandLineHost& CommandHost();
     // A host program drives this run from the command line.
@@ -90,6 +97,10 @@ class TMainWindow : public QMainWindow {
     THighlightDefaults HighlightDefaults() const;
     // The properties page of object `name` on the options dialog.
     TPropertiesResult ObjectProperties(const QString& name, bool newObject);
+    // One user edit for the history; the function returned ends it,
+    // recording it when its argument is true.
+    std::function<void(bool)> BeginEdit(const QString& label, std::vector<int32_t> touchedFrameIds,
+                                        int32_t keptPictureId);
 
     TCommandLine& commandLine_;
     TOptions options_;
@@ -121,6 +132,7 @@ class TMainWindow : public QMainWindow {
     TOptionsController* optionsCommands_ = nullptr;
     TCanvasController* canvas_ = nullptr;
     TObjectCommandsController* objects_ = nullptr;
+    TEditHistory* history_ = nullptr;
     bool closing_ = false;
     bool restricted_ = false;
 };

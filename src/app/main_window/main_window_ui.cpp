@@ -88,6 +88,11 @@ void TMainWindowUi::Build(QMainWindow* window) {
     fileMenu->addSeparator();
     exitItem = AddItem(fileMenu, "exitItem", "MenuExit");
 
+    editMenu = window->menuBar()->addMenu(Text("MenuEdit"));
+    editMenu->setObjectName("editMenu");
+    undoItem = AddItem(editMenu, "undoItem", "MenuUndo");
+    redoItem = AddItem(editMenu, "redoItem", "MenuRedo");
+
     viewMenu = window->menuBar()->addMenu(Text("MenuView"));
     viewMenu->setObjectName("viewMenu");
     detailViewItem = AddItem(viewMenu, "detailViewItem", "MenuDetailView", true);

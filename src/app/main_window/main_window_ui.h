@@ -21,6 +21,7 @@ class TFrameListView;
 
 struct TMainWindowUi {
     QMenu* fileMenu = nullptr;
+    QMenu* editMenu = nullptr;
     QMenu* viewMenu = nullptr;
     QMenu* movieMenu = nullptr;
     QMenu* helpMenu = nullptr;
@@ -38,6 +39,8 @@ struct TMainWindowUi {
     QAction* cleanUpItem = nullptr;
     QAction* recoverItem = nullptr;
     QAction* exitItem = nullptr;
+    QAction* undoItem = nullptr;
+    QAction* redoItem = nullptr;
     QAction* detailViewItem = nullptr;
     QAction* advancedToolbarItem = nullptr;
     QAction* autoSizeItem = nullptr;

@@ -196,6 +196,7 @@ bool TProjectCommands::SaveProjectCommand(bool saveAs) {
     }
     modified_ = false;
     savedDuringRun_ = true;
+    ui_.ProjectSaved();
 
     if (overwrittenFolder && *overwrittenFolder != before.Folder) {
         try {

@@ -23,6 +23,8 @@ class TProjectUi : public TMessageSink {
     // Before a save: the open frame's stale thumbnail is refreshed and the
     // geometry of its objects written back to the table.
     virtual void BeforeSave() {}
+    // After the project was written.
+    virtual void ProjectSaved() {}
     // After a save (and after the name dialog was cancelled): the project
     // list is refreshed with the project selected.
     virtual void ProjectListChanged(const std::string& projectName) { (void)projectName; }

@@ -1,5 +1,7 @@
 // The thumbnail list, capture writes, storing and inserting pictures, copying
 // frame files and removing keystrokes.
+#include <unistd.h>
+
 #include <filesystem>
 #include <vector>
 
@@ -22,12 +24,20 @@ namespace vidlomar {
 namespace fs = std::filesystem;
 namespace {
 
+// Through a new file renamed over the target: copying into the old file
+// would also change the copies that undo keeps as links to it.
 void CopyFile(const fs::path& from, const fs::path& to) {
+    const std::string staged = TemporaryPathOf(to.string(), ".tmp" + std::to_string(::getpid()));
     std::error_code error;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
-    if (error)
+    fs::copy_file(from, staged, fs::copy_options::overwrite_existing, error);
+    if (!error)
+        fs::rename(staged, to, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(staged, ignored);
         throw TFileError(to.string(),
                          "Cannot copy " + from.string() + " (" + error.message() + ")");
+    }
 }
 
 TBitmap LaterThumbnail(const TBitmap& picture) {

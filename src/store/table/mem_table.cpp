@@ -179,6 +179,12 @@ void TMemTable::OnNewRow() {
         newRowHandler_(*this);
 }
 
+void TMemTable::ForEachStoredRow(
+    const std::function<void(TBookmark row, const TPackedCells& cells)>& visit) const {
+    for (const TRow* row : store_.Order())
+        visit(TBookmark{row->id}, row->cells);
+}
+
 void TMemTable::Post() {
     CheckActive();
     if (state_ == TTableState::Insert) {

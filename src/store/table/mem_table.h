@@ -109,6 +109,11 @@ class TMemTable {
     bool HasCurrentRow() const { return current_ != nullptr; }
     // Rows in the walk (within the range).
     int RecordCount();
+    // Every stored row in table order, whatever the index and range, without
+    // moving the cursor; a pending edit is not seen. `visit` must not change
+    // the table.
+    void ForEachStoredRow(
+        const std::function<void(TBookmark row, const TPackedCells& cells)>& visit) const;
     bool IsEmpty() { return RecordCount() == 0; }
 
     // --- Editing ------------------------------------------------------------

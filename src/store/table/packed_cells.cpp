@@ -176,6 +176,69 @@ TPackedCells::TPackedCells(const std::vector<TValue>& values) {
     }
 }
 
+TPackedCells::TPackedCells(const TPackedCells& other) {
+    *this = other;
+}
+
+TPackedCells& TPackedCells::operator=(const TPackedCells& other) {
+    if (this == &other)
+        return *this;
+    if (!other.block_) {
+        block_.reset();
+        return *this;
+    }
+    const size_t bytes = other.ByteSize();
+    block_ = std::make_unique_for_overwrite<uint8_t[]>(bytes);
+    std::memcpy(block_.get(), other.block_.get(), bytes);
+    return *this;
+}
+
+size_t TPackedCells::ByteSize() const {
+    if (!block_)
+        return 0;
+    const uint8_t* block = block_.get();
+    const size_t count = size();
+    const uint8_t* types = block + kHeaderBytes;
+    const uint8_t* slot = types + count;
+    size_t texts = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (types[i] == kText)
+            texts += Load<uint32_t>(slot + 4);
+        slot += kWidth[types[i]];
+    }
+    return static_cast<size_t>(slot - block) + texts;
+}
+
+bool TPackedCells::SameCells(const TPackedCells& other, size_t firstCell) const {
+    const size_t count = size();
+    if (count != other.size())
+        return false;
+    const uint8_t* a = block_.get();
+    const uint8_t* b = other.block_.get();
+    if (!a || !b)
+        return a == b;
+    const uint8_t* typesA = a + kHeaderBytes;
+    const uint8_t* typesB = b + kHeaderBytes;
+    const uint8_t* slotA = typesA + count;
+    const uint8_t* slotB = typesB + count;
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t type = typesA[i];
+        if (i >= firstCell) {
+            if (type != typesB[i])
+                return false;
+            if (type == kText) {
+                if (ReadCell(a, type, slotA).text != ReadCell(b, type, slotB).text)
+                    return false;
+            } else if (std::memcmp(slotA, slotB, kWidth[type]) != 0) {
+                return false;
+            }
+        }
+        slotA += kWidth[type];
+        slotB += kWidth[typesB[i]];
+    }
+    return true;
+}
+
 size_t TPackedCells::size() const {
     return block_ ? Load<uint32_t>(block_.get()) : 0;
 }

@@ -23,8 +23,15 @@ class TPackedCells {
     TPackedCells() = default;
     // TTableError when one row's block would pass 4 GiB.
     explicit TPackedCells(const std::vector<TValue>& values);
+    // Copies are whole copies of the block.
+    TPackedCells(const TPackedCells& other);
+    TPackedCells& operator=(const TPackedCells& other);
+    TPackedCells(TPackedCells&&) noexcept = default;
+    TPackedCells& operator=(TPackedCells&&) noexcept = default;
 
     size_t size() const;
+    // The bytes of the block.
+    size_t ByteSize() const;
     TValue Value(size_t cell) const;
     std::vector<TValue> Values() const;
 
@@ -32,6 +39,9 @@ class TPackedCells {
     // CompareValues orders values.
     int Compare(size_t cell, const TPackedCells& other) const;
     int Compare(size_t cell, const TValue& value) const;
+    // Whether both hold the same number of cells and cells `firstCell`.. are
+    // identical: the same type and the same bytes (a float by its bits).
+    bool SameCells(const TPackedCells& other, size_t firstCell = 0) const;
 
   private:
     std::unique_ptr<uint8_t[]> block_;
