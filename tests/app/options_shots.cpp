@@ -19,9 +19,11 @@
 #include "options/about_page.h"
 #include "options/export_choice_page.h"
 #include "options/file_options_page.h"
+#include "options/frame_timing_page.h"
 #include "options/ftp_settings_page.h"
 #include "options/message_page.h"
 #include "options/movie_info_page.h"
+#include "options/movie_preferences_page.h"
 #include "options/movie_start_end_page.h"
 #include "options/object_page_fields.h"
 #include "options/playback_controls_page.h"
@@ -106,6 +108,21 @@ int main(int argc, char** argv) {
         d.TextPage()->Load(Text("JavaScriptHeading"), Text("JavaScriptText"),
                            "function rd1() {\n  alert(\"مرحبا\");\n}", true);
         own(d, d.TextPage(), kTextPage);
+    });
+    shoot(10, "preferences", [&](TFProjectOptions& d) {
+        project.KeySpeed = 5;
+        project.CaptionSpeed = 50;
+        project.MouseSpeed = 100;
+        project.FrameEffect = 1;
+        project.ClickColor = 0x0030E0;
+        d.MoviePreferencesPage()->Load(ReadMoviePreferences(project));
+        own(d, d.MoviePreferencesPage(), kMoviePreferencesPage);
+        d.Button1()->setText(Text("ButtonOk"));
+    });
+    shoot(16, "timing", [&](TFProjectOptions& d) {
+        d.FrameTimingPage()->Load(10, 150);
+        own(d, d.FrameTimingPage(), kFrameTimingPage);
+        d.Button1()->setText(Text("ButtonOk"));
     });
     shoot(13, "export", [&](TFProjectOptions& d) {
         own(d, d.ExportChoicePage(), kExportChoicePage);

@@ -143,11 +143,14 @@ void TCanvasController::LoadFrameIntoEditor(int frameNumber) {
         frameNumber_ = 0;
         frameId_ = 0;
         canvas_->Clear();
+        emit FrameLoaded(0);
         return;
     }
     frameNumber_ = frameNumber;
     frameId_ = frames_.Field(TFrameField::FrameID).AsInteger();
     const int cursorKind = frames_.Field(TFrameField::Cursor).AsInteger();
+    // As the movie: a frame that does not show the pointer has none to drag.
+    const bool frameShowsMouse = frames_.Field(TFrameField::MouseActive).AsBoolean();
     TBitmap picture;
     TPointerPath path;
     try {
@@ -162,13 +165,14 @@ void TCanvasController::LoadFrameIntoEditor(int frameNumber) {
     pointers.end = QPoint(path.endX, path.endY);
     const bool mouseShown = engine_.Settings().Project().ShowMouse &&
                             (!parts_.showMouseItem || parts_.showMouseItem->isChecked());
-    pointers.visible = frameNumber > 1 && mouseShown;
+    pointers.visible = frameNumber > 1 && mouseShown && frameShowsMouse;
     pointers.pathVisible = path.startX >= 0;
     pointers.kind = cursorKind;
     canvas_->SetPointers(pointers);
 
     canvas_->SetObjects(rows_->Load(frameNumber));
     RefreshCaption();
+    emit FrameLoaded(frameNumber);
 }
 
 void TCanvasController::RefreshCaption() {

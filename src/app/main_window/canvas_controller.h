@@ -77,6 +77,9 @@ class TCanvasController : public QObject {
     void StepRequested(int delta);
     void ObjectGeometryChanged(const QString& name);
     void DeleteRequested(const QString& name);
+    // A frame was loaded (0: none could be), and the commands that follow
+    // the open frame may show its values.
+    void FrameLoaded(int frameNumber);
 
   private:
     void LoadFrameIntoEditor(int frameNumber);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTimer>
@@ -20,12 +21,14 @@
 #include "engine/frame_list_events.h"
 #include "errors.h"
 #include "framefiles/frame_files.h"
+#include "frames/frame_list_view.h"
 #include "hooks/ui_hooks.h"
 #include "main_window/canvas_controller.h"
 #include "main_window/command_host.h"
 #include "main_window/edit_history.h"
 #include "main_window/export_controller.h"
 #include "main_window/frame_list_controller.h"
+#include "main_window/frame_timing_controller.h"
 #include "main_window/movie_build_controller.h"
 #include "main_window/multi_export_controller.h"
 #include "main_window/object_commands_controller.h"
@@ -386,6 +389,42 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
                              int frameId) { return BeginEdit(label, {frameId}, 0); },
          .keepFramePicture = [this](int frameId) { history_->KeepFramePicture(frameId); }},
         *engine_, frames_, *frameFiles_, *canvas_, this);
+    timing_ = new TFrameTimingController(
+        {.window = this,
+         .before = ui_.helpMenu,
+         .movieMenu = ui_.movieMenu,
+         .toolbar = ui_.tbar,
+         .showMouseItem = ui_.showMouseItem,
+         .mouseEffectItems = {ui_.mouseClickItem, ui_.keyClickItem, ui_.visualClickItem,
+                              ui_.doubleSizeItem},
+         .pages = optionsCommands_,
+         // The open frame; else the one selected in the list.
+         .selectedFrame =
+             [this] {
+                 const int open = canvas_->OpenFrameNumber();
+                 return open != 0 ? open : frameList_->SelectedFrameNumber();
+             },
+         .openFrame = [this] { return canvas_->OpenFrameNumber(); },
+         .reloadFrame = [this] { canvas_->ReloadFrame(); },
+         .markModified = [this] { commands_->MarkModified(); },
+         .refreshCaption =
+             [this] {
+                 // The frame editor's caption names the frame.
+                 if (canvas_->OpenFrameNumber() != 0)
+                     canvas_->ReloadFrame();
+                 else
+                     projectUi_->RefreshCaption();
+             },
+         .savePreferences = [this] { SavePreferences(); },
+         .beginEdit = [this](const QString& label,
+                             int frameId) { return BeginEdit(label, {frameId}, 0); }},
+        *engine_, frames_, *frameFiles_, options_, this);
+    connect(canvas_, &TCanvasController::FrameLoaded, timing_,
+            &TFrameTimingController::UpdateFrameCommands);
+    connect(ui_.frames->selectionModel(), &QItemSelectionModel::selectionChanged, timing_,
+            &TFrameTimingController::UpdateFrameCommands);
+    connect(frameList_, &TFrameListController::FramesChanged, timing_,
+            &TFrameTimingController::UpdateFrameCommands);
 
     projectList_->SetDetailView(options_.DetailView);
     projectList_->FillProjectList();
@@ -540,13 +579,8 @@ void TMainWindow::ApplyPreferences() {
     ui_.keyClickItem->setChecked(options_.PlayKeyClicks);
     ui_.visualClickItem->setChecked(options_.VisualClicks);
     ui_.doubleSizeItem->setChecked(options_.DoubleSize);
-    // No project is open at start; a new project shows the pointer.
-    const bool showMouse = true;
-    ui_.showMouseItem->setChecked(showMouse);
-    for (QAction* command :
-         {ui_.visualClickItem, ui_.mouseClickItem, ui_.showMouseItem, ui_.doubleSizeItem}) {
-        command->setEnabled(showMouse);
-    }
+    // The movie's own show-mouse tick and the effects' states follow the open
+    // project (TFrameTimingController).
     ui_.advancedToolbar->setVisible(options_.AdvancedToolbar);
     ui_.advancedToolbarItem->setChecked(options_.AdvancedToolbar);
 }
@@ -646,6 +680,7 @@ void TMainWindow::EnableProjectCommands(bool projectOpen) {
         canvas_->CloseFrame();
         objects_->ForgetCopiedObject();
     }
+    timing_->ProjectShown(projectOpen);
     for (QAction* command :
          {ui_.projectDetailsItem, ui_.movieStartEndItem, ui_.playbackControlsItem, ui_.previewItem,
           ui_.htmlCodeItem, ui_.copyHtmlItem}) {

@@ -29,6 +29,7 @@ class TEditHistory;
 class TFrameFiles;
 class TExportController;
 class TMultiExportController;
+class TFrameTimingController;
 class TMovieBuildController;
 class TOptionsController;
 class TFrameListController;
@@ -74,6 +75,7 @@ class TMainWindow : public QMainWindow {
     // Undo and redo of the open project's edits.
     TEditHistory& History() { return *history_; }
     TProjectCommands& Commands() { return *commands_; }
+    TFrameTimingController& Timing() { return *timing_; }
     // The window's side of the command line.
     TCommandLineHost& CommandHost();
     // A host program drives this run from the command line.
@@ -133,6 +135,7 @@ class TMainWindow : public QMainWindow {
     TCanvasController* canvas_ = nullptr;
     TObjectCommandsController* objects_ = nullptr;
     TEditHistory* history_ = nullptr;
+    TFrameTimingController* timing_ = nullptr;
     bool closing_ = false;
     bool restricted_ = false;
 };

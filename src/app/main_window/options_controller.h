@@ -72,6 +72,9 @@ class TOptionsController : public QObject {
                                               const TObjectPageContext& context);
     // Page 8 asking `text` with OK and Cancel; true on OK.
     bool AskQuestion(const QString& title, const QString& subtitle, const QString& text);
+    // Shows `dialog` modally with the editor's keys off; true on OK. The
+    // other controllers' pages are shown through here too.
+    bool Execute(TFProjectOptions& dialog);
 
   signals:
     // Before each dialog is shown modally, with the page filled (tests drive it).
@@ -79,8 +82,6 @@ class TOptionsController : public QObject {
     void HelpRequested(QString topic);
 
   private:
-    // Shows `dialog` modally with the editor's keys off; true on OK.
-    bool Execute(TFProjectOptions& dialog);
     enum class TFilesFor { OneMovie, Projector, SeveralMovies };
     // Page 14 with `fileName` and `folder` and the "Export" boxes, which OK
     // stores into the preferences; a projector's without the page boxes,

@@ -16,11 +16,13 @@
 #include "options/dialog_page.h"
 #include "options/export_choice_page.h"
 #include "options/file_options_page.h"
+#include "options/frame_timing_page.h"
 #include "options/ftp_settings_page.h"
 #include "options/highlight_box_page.h"
 #include "options/image_page.h"
 #include "options/message_page.h"
 #include "options/movie_info_page.h"
+#include "options/movie_preferences_page.h"
 #include "options/movie_start_end_page.h"
 #include "options/playback_controls_page.h"
 #include "options/project_name_page.h"
@@ -111,6 +113,11 @@ TFProjectOptions::TFProjectOptions(QWidget* parent) : QDialog(parent) {
     caption_ = new TCaptionPage;
     SetPage(kCaptionTextPage, caption_);
     connect(caption_, &TCaptionPage::AcceptRequested, this, &TFProjectOptions::Button1Click);
+    frameTiming_ = new TFrameTimingPage;
+    SetPage(kFrameTimingPage, frameTiming_);
+    connect(frameTiming_, &TFrameTimingPage::EntryActivated, this, &TFProjectOptions::Button1Click);
+    moviePreferences_ = new TMoviePreferencesPage;
+    SetPage(kMoviePreferencesPage, moviePreferences_);
 
     connect(screens_, &QStackedWidget::currentChanged, this, &TFProjectOptions::CurrentPageChanged);
     // Small enough for a 1024 x 600 screen.
@@ -183,6 +190,13 @@ bool TFProjectOptions::OpenObjectPage(const QString& name, const TObjectPageCont
 bool TFProjectOptions::ShowMessagePage(const QString& title, const QString& subtitle,
                                        const QString& cancelCaption, const QString& okCaption,
                                        const QString& text) {
+    PrepareMessagePage(title, subtitle, cancelCaption, okCaption, text);
+    return exec() == QDialog::Accepted;
+}
+
+void TFProjectOptions::PrepareMessagePage(const QString& title, const QString& subtitle,
+                                          const QString& cancelCaption, const QString& okCaption,
+                                          const QString& text) {
     message_->SetText(text);
     message_->SetIntroVisible(false);
     if (cancelCaption.isEmpty()) {
@@ -193,7 +207,6 @@ bool TFProjectOptions::ShowMessagePage(const QString& title, const QString& subt
         button2_->setText(cancelCaption);
     }
     ShowPage(title, subtitle, kMessagePage);
-    return exec() == QDialog::Accepted;
 }
 
 void TFProjectOptions::CurrentPageChanged() {

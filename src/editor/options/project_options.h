@@ -29,6 +29,8 @@ class TImagePage;
 class TTextEntryBoxPage;
 struct TObjectPageContext;
 class TExportChoicePage;
+class TFrameTimingPage;
+class TMoviePreferencesPage;
 class TFileOptionsPage;
 class TFtpSettingsPage;
 class TMessagePage;
@@ -56,6 +58,10 @@ class TFProjectOptions : public QDialog {
     bool ShowMessagePage(const QString& title, const QString& subtitle,
                          const QString& cancelCaption, const QString& okCaption,
                          const QString& text);
+    // The same page made ready, for a caller that shows the dialog itself.
+    void PrepareMessagePage(const QString& title, const QString& subtitle,
+                            const QString& cancelCaption, const QString& okCaption,
+                            const QString& text);
 
     // The page of the object row named `name` (the canvas box's Name):
     // page 4 for captions and rollover captions, 5 for highlight boxes,
@@ -86,6 +92,8 @@ class TFProjectOptions : public QDialog {
     TClickBoxPage* ClickBoxPage() const { return clickBox_; }
     TTextEntryBoxPage* TextEntryBoxPage() const { return textEntryBox_; }
     TCaptionPage* CaptionPage() const { return caption_; }
+    TFrameTimingPage* FrameTimingPage() const { return frameTiming_; }
+    TMoviePreferencesPage* MoviePreferencesPage() const { return moviePreferences_; }
 
   signals:
     // F1 on a page with a help topic.
@@ -130,6 +138,8 @@ class TFProjectOptions : public QDialog {
     TClickBoxPage* clickBox_ = nullptr;
     TTextEntryBoxPage* textEntryBox_ = nullptr;
     TCaptionPage* caption_ = nullptr;
+    TFrameTimingPage* frameTiming_ = nullptr;
+    TMoviePreferencesPage* moviePreferences_ = nullptr;
 };
 
 }  // namespace vidlomar

@@ -59,7 +59,7 @@ std::string ShownSeconds(int twentieths) {
     return text;
 }
 
-std::optional<int> EnteredTwentieths(std::string_view text, double lowSeconds, double highSeconds) {
+std::optional<double> EnteredSeconds(std::string_view text, double lowSeconds, double highSeconds) {
     std::string number = AsciiNumberText(text);
     std::replace(number.begin(), number.end(), ',', '.');
     if (number.empty() || number.front() == '+' ||
@@ -78,8 +78,14 @@ std::optional<int> EnteredTwentieths(std::string_view text, double lowSeconds, d
         const bool large = whole.find_first_of("123456789") != std::string::npos;
         seconds = !large ? 0.0 : number.front() == '-' ? lowSeconds : highSeconds;
     }
-    seconds = std::clamp(seconds, lowSeconds, highSeconds);
-    return RoundHalfEven(seconds * 20);
+    return std::clamp(seconds, lowSeconds, highSeconds);
+}
+
+std::optional<int> EnteredTwentieths(std::string_view text, double lowSeconds, double highSeconds) {
+    const std::optional<double> seconds = EnteredSeconds(text, lowSeconds, highSeconds);
+    if (!seconds)
+        return std::nullopt;
+    return RoundHalfEven(*seconds * 20);
 }
 
 int EnteredListNumber(std::string_view text, int low, int high, int fallback) {

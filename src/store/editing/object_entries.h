@@ -12,6 +12,10 @@ namespace vidlomar {
 // An object time (twentieths of a second) as its list shows it: "2.50".
 std::string ShownSeconds(int twentieths);
 
+// Seconds typed into a list, the number kept within `lowSeconds` ..
+// `highSeconds`; empty when the text is no number.
+std::optional<double> EnteredSeconds(std::string_view text, double lowSeconds, double highSeconds);
+
 // Seconds typed into a time list as twentieths (x 20, halves to even), the
 // number first kept within `lowSeconds` .. `highSeconds`. Empty when the text
 // is no number: the field then keeps its value.

@@ -1,4 +1,4 @@
-#include "caption/caption_timing.h"
+#include "editing/caption_timing.h"
 
 #include <algorithm>
 #include <charconv>
