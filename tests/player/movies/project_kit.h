@@ -75,13 +75,12 @@ class TTwoToneCaptions final : public TCaptionRenderer {
     std::vector<std::string> TakeStyleProblems() override { return {}; }
 };
 
-// Writes the project into its own home folder and builds it into `movie`.
-inline void Build(const std::filesystem::path& folder, const sample::TSampleProject& project,
-                  int clickColor, const char* movie, TCaptionRenderer* captions = nullptr) {
-    const std::string home = (folder / (project.name + "-home")).string() + "/";
-    std::filesystem::remove_all(home);
-    const std::string projectFile = sample::WriteSampleProject(home, project);
-
+// Builds the project file `projectFile` of the home folder `home` into
+// `movie` in `folder`, with the visual clicks in `clickColor` when it is not
+// negative.
+inline void BuildProjectFile(const std::filesystem::path& folder, const std::string& home,
+                             const std::string& projectFile, int clickColor, const char* movie,
+                             TCaptionRenderer* captions = nullptr) {
     setenv("VIDLOMAR_HOME", home.c_str(), 1);
     TFrames frames;
     frames.Open();
@@ -90,7 +89,8 @@ inline void Build(const std::filesystem::path& folder, const sample::TSampleProj
     TFrameFiles frameFiles(engine);
     if (!engine.ProjectFile().LoadProject(projectFile, frames))
         throw std::runtime_error("the project did not open: " + projectFile);
-    engine.Settings().Project().ClickColor = clickColor;
+    if (clickColor >= 0)
+        engine.Settings().Project().ClickColor = clickColor;
 
     TMovieBuildState state;
     std::vector<TBandwidthRow> bandwidth;
@@ -108,6 +108,21 @@ inline void Build(const std::filesystem::path& folder, const sample::TSampleProj
     const std::string out = (folder / movie).string();
     if (!BuildMovie(environment, out, TFrameRange::WholeMovie(), BuildTarget::WebExport))
         throw std::runtime_error(std::string("the build failed: ") + movie);
+}
+
+// The home folder a project of this name is written into.
+inline std::string ProjectHome(const std::filesystem::path& folder,
+                               const sample::TSampleProject& project) {
+    return (folder / (project.name + "-home")).string() + "/";
+}
+
+// Writes the project into its own home folder and builds it into `movie`.
+inline void Build(const std::filesystem::path& folder, const sample::TSampleProject& project,
+                  int clickColor, const char* movie, TCaptionRenderer* captions = nullptr) {
+    const std::string home = ProjectHome(folder, project);
+    std::filesystem::remove_all(home);
+    const std::string projectFile = sample::WriteSampleProject(home, project);
+    BuildProjectFile(folder, home, projectFile, clickColor, movie, captions);
 }
 
 }  // namespace vidlomar::player
