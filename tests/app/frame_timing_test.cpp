@@ -19,6 +19,7 @@
 
 #include "caption/caption.h"
 #include "dialogs/std_message.h"
+#include "editor/page_input.h"
 #include "engine/capture_engine.h"
 #include "framefiles/frame_files.h"
 #include "frames/frame_codes.h"
@@ -36,6 +37,8 @@ namespace vidlomar {
 namespace {
 
 using F = TFrameField;
+using testing::PickColour;
+using testing::TypeInto;
 using TDriver = std::function<void(TFProjectOptions*)>;
 
 // The demo's two frames, the first with a caption and a rollover caption
@@ -67,28 +70,6 @@ std::string WriteProject(const std::string& home) {
              .description = caption.SaveToBlob()});
     }
     return sample::WriteSampleProject(home, project);
-}
-
-// Types `text` into an editable list key by key and leaves it.
-void TypeInto(QComboBox* list, const QString& text) {
-    list->setFocus();
-    list->lineEdit()->selectAll();
-    QTest::keyClick(list->lineEdit(), Qt::Key_Backspace);
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, list->lineEdit(), Qt::Key_unknown, QString(c),
-                            Qt::NoModifier);
-    emit list->lineEdit()->editingFinished();
-}
-
-// Answers the colour dialog that `open` brings up with `colour`.
-void PickColour(const std::function<void()>& open, QColor colour) {
-    QTimer::singleShot(0, [colour] {
-        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->setCurrentColor(colour);
-        dialog->accept();
-    });
-    open();
 }
 
 class FrameTimingPagesTest : public ::testing::Test {
@@ -156,6 +137,13 @@ class FrameTimingPagesTest : public ::testing::Test {
         return times;
     }
     TProjectSettings& Project() { return engine.Settings().Project(); }
+    // The project saved, then read back into `second` and `reloaded`.
+    void SaveAndReload(TCaptureEngine& second, TFrames& reloaded) {
+        engine.ProjectFile().SaveProject(projectFile, frames);
+        reloaded.Open();
+        second.Operations().SetFramesTable(&reloaded);
+        ASSERT_TRUE(second.ProjectFile().LoadProject(projectFile, reloaded));
+    }
 
     testing::TempFolder folder;
     std::string projectFile;
@@ -256,12 +244,9 @@ TEST_F(FrameTimingPagesTest, TheTimingPageListsTheMovieSecondsAndStoresTheChosen
     EXPECT_EQ(FrameRow(1, F::Timing), TValue{});  // never set
 
     // Saved and read back.
-    engine.ProjectFile().SaveProject(projectFile, frames);
     TFrames reloaded;
-    reloaded.Open();
     TCaptureEngine second;
-    second.Operations().SetFramesTable(&reloaded);
-    ASSERT_TRUE(second.ProjectFile().LoadProject(projectFile, reloaded));
+    SaveAndReload(second, reloaded);
     ASSERT_TRUE(second.Operations().LocateFrame(2));
     EXPECT_EQ(reloaded.Field(F::Timing).AsInteger(), 10);
 
@@ -334,8 +319,9 @@ TEST_F(FrameTimingPagesTest, ThePreferencesPageTakesEachFieldFromItsWidget) {
             }});
         EXPECT_EQ(row.stored(), row.expected);
         EXPECT_GT(modified, before);
-        if (std::string(row.control) == "secsPerFrame")
+        if (std::string(row.control) == "secsPerFrame") {
             EXPECT_EQ(Project().KeySpeed, 30);
+        }
     }
     EXPECT_TRUE(engine.UserFlags().CompleteRebuild());
     EXPECT_EQ(options.MovieDefaults.MouseSpeed, 50);
@@ -348,12 +334,9 @@ TEST_F(FrameTimingPagesTest, ThePreferencesPageTakesEachFieldFromItsWidget) {
         }});
     EXPECT_EQ(Project(), kept);
 
-    engine.ProjectFile().SaveProject(projectFile, frames);
     TFrames reloaded;
-    reloaded.Open();
     TCaptureEngine second;
-    second.Operations().SetFramesTable(&reloaded);
-    ASSERT_TRUE(second.ProjectFile().LoadProject(projectFile, reloaded));
+    SaveAndReload(second, reloaded);
     const TProjectSettings& read = second.Settings().Project();
     EXPECT_EQ(read.FPS, 2);
     EXPECT_EQ(read.MouseSpeed, 50);

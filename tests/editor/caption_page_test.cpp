@@ -18,11 +18,11 @@
 #include <filesystem>
 
 #include "caption/caption_editor.h"
-#include "caption/caption_timing.h"
 #include "caption/qt_caption_renderer.h"
 #include "caption_project.h"
 #include "dialogs/std_message.h"
 #include "editing/caption_properties.h"
+#include "editing/caption_timing.h"
 #include "editing/object_lookup.h"
 #include "frames/caption_row.h"
 #include "options/caption_format_bar.h"

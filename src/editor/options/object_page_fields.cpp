@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-#include "caption/caption_timing.h"
+#include "editing/caption_timing.h"
 #include "editing/object_entries.h"
 #include "frames/transitions.h"
 #include "strings/ui_text.h"
