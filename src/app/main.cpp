@@ -6,6 +6,7 @@
 #include "build_memory.h"
 #include "dialogs/std_message.h"
 #include "main_window/main_window.h"
+#include "options/media_backend.h"
 #include "paths/home_folder.h"
 #include "paths/shipped_resources.h"
 #include "runtime/runtime_folder.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     vidlomar::TVidlomarApplication::UseOffscreenWithoutDisplay();
     // Qt would warn on every start of a session without a runtime folder.
     vidlomar::UsePrivateRuntimeFolderWhenUnset();
+    vidlomar::PreferFfmpegMediaBackend();
     vidlomar::TVidlomarApplication app(argc, argv);
     app.setApplicationName("Vidlomar");
     app.setOrganizationName("Qomva");

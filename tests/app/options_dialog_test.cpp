@@ -22,6 +22,7 @@
 #include "dialogs/std_message.h"
 #include "engine/capture_engine.h"
 #include "main_window/export_controller.h"
+#include "main_window/frame_audio_controller.h"
 #include "main_window/main_window.h"
 #include "main_window/options_controller.h"
 #include "options/message_page.h"
@@ -447,6 +448,8 @@ TEST_F(OptionsDialogTest, TheMainWindowOpensThePagesWithTheirKeys) {
         {ui.htmlCodeItem, QKeySequence("Ctrl+U"), false},
         {ui.copyHtmlItem, QKeySequence("Ctrl+Shift+C"), false},
         {ui.multiExportItem, QKeySequence("Ctrl+Shift+M"), true},
+        {main.FrameAudio().FrameAudioAction(), QKeySequence("F5"), false},
+        {main.FrameAudio().AudioPreferencesAction(), QKeySequence("Ctrl+F5"), false},
     };
     for (const auto& row : commands) {
         SCOPED_TRACE(row.command->objectName().toStdString());

@@ -27,6 +27,7 @@
 #include "main_window/command_host.h"
 #include "main_window/edit_history.h"
 #include "main_window/export_controller.h"
+#include "main_window/frame_audio_controller.h"
 #include "main_window/frame_list_controller.h"
 #include "main_window/frame_timing_controller.h"
 #include "main_window/movie_build_controller.h"
@@ -316,6 +317,26 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
          .beginEdit = [this](const QString& label,
                              int frameId) { return BeginEdit(label, {frameId}, 0); }},
         *engine_, frames_, *frameFiles_, builds_->CaptionRenderer(), this);
+    frameAudio_ = new TFrameAudioController(
+        {.window = this,
+         .movieMenu = ui_.movieMenu,
+         .frameNumber =
+             [this] {
+                 if (const int open = canvas_->OpenFrameNumber(); open > 0)
+                     return open;
+                 return frameList_->SelectedFrameNumber();
+             },
+         .frameCount = [this] { return frameList_->FrameCount(); },
+         .showFrame =
+             [this](int frameNumber) {
+                 frameList_->SelectFrame(frameNumber);
+                 if (canvas_->OpenFrameNumber() > 0)
+                     canvas_->OpenFrame(frameNumber);
+             },
+         .markModified = [this] { commands_->MarkModified(); },
+         .setEditorKeys = [this](bool on) { keyHook_->SetEnabled(on); }},
+        *engine_, frames_, this);
+    ui_.tbar->addAction(frameAudio_->FrameAudioAction());
     multiExport_ = new TMultiExportController(
         this, *exports_, *builds_, *engine_, options_,
         {.selectedProjects = [this] { return projectList_->SelectedProjectFiles(); },
@@ -681,6 +702,7 @@ void TMainWindow::EnableProjectCommands(bool projectOpen) {
         objects_->ForgetCopiedObject();
     }
     timing_->ProjectShown(projectOpen);
+    frameAudio_->SetProjectOpen(projectOpen);
     for (QAction* command :
          {ui_.projectDetailsItem, ui_.movieStartEndItem, ui_.playbackControlsItem, ui_.previewItem,
           ui_.htmlCodeItem, ui_.copyHtmlItem}) {

@@ -28,6 +28,7 @@ class TCaptureEngine;
 class TEditHistory;
 class TFrameFiles;
 class TExportController;
+class TFrameAudioController;
 class TMultiExportController;
 class TFrameTimingController;
 class TMovieBuildController;
@@ -76,6 +77,7 @@ class TMainWindow : public QMainWindow {
     TEditHistory& History() { return *history_; }
     TProjectCommands& Commands() { return *commands_; }
     TFrameTimingController& Timing() { return *timing_; }
+    TFrameAudioController& FrameAudio() { return *frameAudio_; }
     // The window's side of the command line.
     TCommandLineHost& CommandHost();
     // A host program drives this run from the command line.
@@ -136,6 +138,7 @@ class TMainWindow : public QMainWindow {
     TObjectCommandsController* objects_ = nullptr;
     TEditHistory* history_ = nullptr;
     TFrameTimingController* timing_ = nullptr;
+    TFrameAudioController* frameAudio_ = nullptr;
     bool closing_ = false;
     bool restricted_ = false;
 };

@@ -11,12 +11,14 @@
 
 #include "options/about_page.h"
 #include "options/caption_page.h"
+#include "options/audio_conversion_page.h"
 #include "options/click_box_page.h"
 #include "options/dialog_header.h"
 #include "options/dialog_page.h"
 #include "options/export_choice_page.h"
 #include "options/file_options_page.h"
 #include "options/frame_timing_page.h"
+#include "options/frame_audio_page.h"
 #include "options/ftp_settings_page.h"
 #include "options/highlight_box_page.h"
 #include "options/image_page.h"
@@ -118,6 +120,10 @@ TFProjectOptions::TFProjectOptions(QWidget* parent) : QDialog(parent) {
     connect(frameTiming_, &TFrameTimingPage::EntryActivated, this, &TFProjectOptions::Button1Click);
     moviePreferences_ = new TMoviePreferencesPage;
     SetPage(kMoviePreferencesPage, moviePreferences_);
+    frameAudio_ = new TFrameAudioPage;
+    SetPage(kFrameAudioPage, frameAudio_);
+    audioConversion_ = new TAudioConversionPage;
+    SetPage(kAudioConversionPage, audioConversion_);
 
     connect(screens_, &QStackedWidget::currentChanged, this, &TFProjectOptions::CurrentPageChanged);
     // Small enough for a 1024 x 600 screen.

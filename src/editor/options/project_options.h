@@ -22,6 +22,7 @@ namespace vidlomar {
 
 class TAboutPage;
 class TCaptionPage;
+class TAudioConversionPage;
 class TClickBoxPage;
 class TDialogPage;
 class THighlightBoxPage;
@@ -32,6 +33,7 @@ class TExportChoicePage;
 class TFrameTimingPage;
 class TMoviePreferencesPage;
 class TFileOptionsPage;
+class TFrameAudioPage;
 class TFtpSettingsPage;
 class TMessagePage;
 class TMovieInfoPage;
@@ -94,6 +96,8 @@ class TFProjectOptions : public QDialog {
     TCaptionPage* CaptionPage() const { return caption_; }
     TFrameTimingPage* FrameTimingPage() const { return frameTiming_; }
     TMoviePreferencesPage* MoviePreferencesPage() const { return moviePreferences_; }
+    TFrameAudioPage* FrameAudioPage() const { return frameAudio_; }
+    TAudioConversionPage* AudioConversionPage() const { return audioConversion_; }
 
   signals:
     // F1 on a page with a help topic.
@@ -140,6 +144,8 @@ class TFProjectOptions : public QDialog {
     TCaptionPage* caption_ = nullptr;
     TFrameTimingPage* frameTiming_ = nullptr;
     TMoviePreferencesPage* moviePreferences_ = nullptr;
+    TFrameAudioPage* frameAudio_ = nullptr;
+    TAudioConversionPage* audioConversion_ = nullptr;
 };
 
 }  // namespace vidlomar
