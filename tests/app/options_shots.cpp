@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -12,13 +13,18 @@
 #include <cstdlib>
 #include <string>
 
+#include "audio/mp3_conversion.h"
+#include "audio/wav_stream.h"
+#include "audio/wav_writer.h"
 #include "caption/caption.h"
 #include "editing/object_lookup.h"
 #include "editing/object_properties.h"
 #include "frames/frames.h"
 #include "options/about_page.h"
+#include "options/audio_conversion_page.h"
 #include "options/export_choice_page.h"
 #include "options/file_options_page.h"
+#include "options/frame_audio_page.h"
 #include "options/frame_timing_page.h"
 #include "options/ftp_settings_page.h"
 #include "options/message_page.h"
@@ -87,6 +93,31 @@ int main(int argc, char** argv) {
         d.ProjectNamePage()->Load(QString::fromStdString(project.Name),
                                   QString::fromStdString(project.Description), "04417");
         own(d, d.ProjectNamePage(), kProjectNamePage);
+    });
+    // A frame with narration, its files in a folder of their own.
+    const QString audioFolder = QDir::tempPath() + "/vidlomar-shots-audio/";
+    QDir().mkpath(audioFolder);
+    const std::string frameBase = (audioFolder + "Frame3").toStdString();
+    {
+        std::vector<int16_t> tone(11025 * 4);
+        for (size_t i = 0; i < tone.size(); ++i)
+            tone[i] = static_cast<int16_t>(9000 * ((i / 25) % 2 ? 1 : -1));
+        WriteWavFile(frameBase + ".wav", kRecordingFormat, tone);
+        EncodeMp3(frameBase + ".wav", frameBase + ".mp3", "16000", "-b 16 -m m -q 0");
+    }
+    shoot(2, "audio", [&](TFProjectOptions& d) {
+        TFrameAudioPage* page = d.FrameAudioPage();
+        page->Load(3, frameBase, true,
+                   {QString::fromUtf8("انقر على «فاتورة جديدة» لبدء فاتورة"),
+                    "Type the customer's name, then press Save."});
+        own(d, page, kFrameAudioPage);
+        // As while recording: the meter shows the level.
+        page->findChild<QProgressBar*>("levelMeter")->setValue(62);
+    });
+    shoot(17, "audioconversion", [&](TFProjectOptions& d) {
+        d.AudioConversionPage()->Load(std::vector<TReencodeJob>(7));
+        own(d, d.AudioConversionPage(), kAudioConversionPage);
+        d.Button1()->setText(Text("AudioConvertButton"));
     });
     shoot(3, "about", [&](TFProjectOptions& d) {
         own(d, d.AboutPage(), kAboutPage);

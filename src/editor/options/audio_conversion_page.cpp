@@ -38,9 +38,14 @@ TAudioConversionPage::TAudioConversionPage(QWidget* parent) : TDialogPage(parent
     bitrate_ = new QComboBox(this);
     bitrate_->setObjectName("bitrate");
     for (const int kbps : kReencodeBitRates)
-        bitrate_->addItem(QString::number(kbps) + " Kbps " + Text(RateLabelKey(kbps)), kbps);
+        // The rate isolated, so "16 Kbps" reads as one in a right-to-left line.
+        bitrate_->addItem(
+            QString::fromUtf8("\u2066%1 Kbps\u2069 ").arg(kbps) + Text(RateLabelKey(kbps)), kbps);
     bitrate_->setCurrentIndex(1);
     AddGridRow(grid, 0, Text("AudioBitRateLabel"), bitrate_);
+    jobsLabel_ = new QLabel(this);
+    jobsLabel_->setObjectName("jobsLabel");
+    grid->addWidget(jobsLabel_, 1, 1);
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid);
     layout->addStretch(1);
@@ -48,6 +53,7 @@ TAudioConversionPage::TAudioConversionPage(QWidget* parent) : TDialogPage(parent
 
 void TAudioConversionPage::Load(std::vector<TReencodeJob> jobs) {
     jobs_ = std::move(jobs);
+    jobsLabel_->setText(WithNumber(Text("AudioConvertFrames"), static_cast<int>(jobs_.size())));
     converted_ = false;
 }
 

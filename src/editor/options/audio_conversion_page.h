@@ -10,6 +10,7 @@
 #include "options/dialog_page.h"
 
 class QComboBox;
+class QLabel;
 
 namespace vidlomar {
 
@@ -38,6 +39,7 @@ class TAudioConversionPage : public TDialogPage {
 
   private:
     QComboBox* bitrate_ = nullptr;
+    QLabel* jobsLabel_ = nullptr;
     std::vector<TReencodeJob> jobs_;
     bool converted_ = false;
 };

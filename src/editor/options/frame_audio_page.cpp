@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -51,17 +52,17 @@ TFrameAudioPage::TFrameAudioPage(QWidget* parent)
     for (QPushButton* button : {recordBtn_, openBtn_, playBtn_, clearBtn_})
         tools->addWidget(button);
     tools->addStretch(1);
-    // In the reading order: the previous frame first.
-    prevBtn_ = new QPushButton("<", this);
+    // Arrows that follow the reading direction: back points right here.
+    prevBtn_ = new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), {}, this);
     prevBtn_->setObjectName("prevBtn");
     prevBtn_->setToolTip(Text("AudioPreviousHint"));
     prevBtn_->setShortcut(Qt::ALT | Qt::Key_PageUp);
-    nextBtn_ = new QPushButton(">", this);
+    nextBtn_ = new QPushButton(style()->standardIcon(QStyle::SP_ArrowForward), {}, this);
     nextBtn_->setObjectName("nextBtn");
     nextBtn_->setToolTip(Text("AudioNextHint"));
     nextBtn_->setShortcut(Qt::ALT | Qt::Key_PageDown);
     for (QPushButton* button : {prevBtn_, nextBtn_}) {
-        button->setFixedWidth(button->sizeHint().height() * 2);
+        button->setIconSize({24, 24});
         tools->addWidget(button);
     }
     layout->addLayout(tools);

@@ -10,15 +10,15 @@
 #include <QVBoxLayout>
 
 #include "options/about_page.h"
-#include "options/caption_page.h"
 #include "options/audio_conversion_page.h"
+#include "options/caption_page.h"
 #include "options/click_box_page.h"
 #include "options/dialog_header.h"
 #include "options/dialog_page.h"
 #include "options/export_choice_page.h"
 #include "options/file_options_page.h"
-#include "options/frame_timing_page.h"
 #include "options/frame_audio_page.h"
+#include "options/frame_timing_page.h"
 #include "options/ftp_settings_page.h"
 #include "options/highlight_box_page.h"
 #include "options/image_page.h"
