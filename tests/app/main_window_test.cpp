@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <cstdlib>
@@ -114,6 +116,78 @@ TEST_F(MainWindowTest, ShellFollowsThePreferences) {
             recent << action->text();
     }
     EXPECT_EQ(recent, QStringList{"Intro"});
+}
+
+TEST_F(MainWindowTest, TheViewMenuDocksEitherToolbarOnAnySideAndTheWindowKeepsIt) {
+    const struct {
+        const char* item;
+        bool advanced;
+        Qt::ToolBarArea area;
+        const char* stored;
+    } cases[] = {
+        {"Left1", false, Qt::LeftToolBarArea, "ToolbarAlign=3"},
+        {"Right1", false, Qt::RightToolBarArea, "ToolbarAlign=4"},
+        {"Bottom1", false, Qt::BottomToolBarArea, "ToolbarAlign=2"},
+        {"Top2", true, Qt::TopToolBarArea, "AdvancedToolbarAlign=1"},
+        {"Right2", true, Qt::RightToolBarArea, "AdvancedToolbarAlign=4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        {
+            TCommandLine line({});
+            TMainWindow window(line);
+            QAction* item = window.findChild<QAction*>(c.item);
+            ASSERT_NE(item, nullptr);
+            item->trigger();
+            QToolBar* bar = c.advanced ? window.Ui().advancedToolbar : window.Ui().tbar;
+            EXPECT_EQ(window.toolBarArea(bar), c.area);
+            EXPECT_TRUE(item->isChecked());
+            EXPECT_NE(ReadFileBytes(folder.File("home/reelPrefs.ini")).find(c.stored),
+                      std::string::npos);
+            // The main toolbar's captions show only across the window.
+            const bool across = c.area == Qt::TopToolBarArea || c.area == Qt::BottomToolBarArea;
+            if (!c.advanced)
+                EXPECT_EQ(bar->toolButtonStyle(),
+                          across ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+        }
+        TCommandLine line({});
+        TMainWindow reopened(line);
+        EXPECT_EQ(
+            reopened.toolBarArea(c.advanced ? reopened.Ui().advancedToolbar : reopened.Ui().tbar),
+            c.area);
+        EXPECT_TRUE(reopened.findChild<QAction*>(c.item)->isChecked());
+    }
+}
+
+TEST_F(MainWindowTest, CaptionsAndTaskPaneItemsToggleByTheirKeysAndFollowThePage) {
+    TCommandLine line({});
+    TMainWindow window(line);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const TMainWindowUi& ui = window.Ui();
+    QAction* captions = window.findChild<QAction*>("CaptionsonToolbar1");
+    QAction* taskPane = window.findChild<QAction*>("TaskPane1");
+    ASSERT_TRUE(captions && taskPane);
+    EXPECT_EQ(ui.tbar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    QTest::keySequence(&window, captions->shortcut());
+    EXPECT_FALSE(captions->isChecked());
+    EXPECT_EQ(ui.tbar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    QTest::keySequence(&window, taskPane->shortcut());
+    EXPECT_FALSE(taskPane->isChecked());
+    EXPECT_FALSE(ui.sidePanel->isVisible());
+    QTest::keySequence(&window, taskPane->shortcut());
+    EXPECT_TRUE(ui.sidePanel->isVisible());
+
+    // The start page offers the task pane; the frame editor the toolbars.
+    QMenu* sides = window.findChild<QMenu*>("mainToolbarSides");
+    ASSERT_NE(sides, nullptr);
+    EXPECT_TRUE(taskPane->isVisible());
+    EXPECT_FALSE(sides->menuAction()->isVisible());
+    EXPECT_FALSE(ui.advancedToolbarItem->isVisible());
+    ui.pages->setCurrentWidget(ui.editorPage);
+    EXPECT_FALSE(taskPane->isVisible());
+    EXPECT_TRUE(sides->menuAction()->isVisible());
+    EXPECT_TRUE(ui.advancedToolbarItem->isVisible());
 }
 
 TEST_F(MainWindowTest, RestrictedWindowHidesNewAndRenamesClose) {

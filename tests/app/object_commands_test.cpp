@@ -235,6 +235,23 @@ TEST_F(ObjectCommandsTest, ACutObjectLeavesItsFrameWhenPasted) {
     EXPECT_EQ(Canvas().Boxes().size(), 3u);
 }
 
+TEST_F(ObjectCommandsTest, CopyAndCutFlashTheHandlesWhiteAndYellowThenBlack) {
+    canvas.controller->OpenFrame(2);
+    const struct {
+        const char* command;
+        QColor flash;
+    } cases[] = {{"Copy2", Qt::white}, {"Cut1", Qt::yellow}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const TRectBox* box = Canvas().Boxes()[0];
+        Canvas().FocusBox(box->Name());
+        ASSERT_EQ(box->HandleColour(), QColor(Qt::black));
+        Press(c.command);
+        EXPECT_EQ(box->HandleColour(), c.flash);
+        QTRY_COMPARE_WITH_TIMEOUT(box->HandleColour(), QColor(Qt::black), 2000);
+    }
+}
+
 TEST_F(ObjectCommandsTest, AnotherProgramPastesTheObjectWithItsPictureOrAPlainPicture) {
     canvas.controller->OpenFrame(2);
     Canvas().FocusBox(Canvas().Boxes()[2]->Name());  // the image

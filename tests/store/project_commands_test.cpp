@@ -58,9 +58,11 @@ class ScriptedUi : public TProjectUi {
         return saveChanges;
     }
     void ProjectListChanged(const std::string& name) override { events.push_back("list " + name); }
-    void RebuildThumbnails(int frames) override {
+    bool RebuildThumbnails(int frames) override {
         events.push_back("rebuild " + std::to_string(frames));
+        return rebuildCompletes;
     }
+    bool rebuildCompletes = true;
     void ProjectClosed() override { events.push_back("closed"); }
 };
 
@@ -282,6 +284,20 @@ TEST_F(ProjectCommandsTest, OpeningAProjectClosedUnsavedRebuildsItsThumbnails) {
     EXPECT_EQ(frames.RecordCount(), 2);
     EXPECT_TRUE(engine.UserFlags().CompleteRebuild());
     EXPECT_EQ(ui.events, (std::vector<std::string>{"closed", "rebuild 2"}));
+    EXPECT_FALSE(engine.UserFlags().WasClosedUnsaved("Demo.vqp"));
+}
+
+TEST_F(ProjectCommandsTest, ARebuildCancelledHalfWayIsAskedForAgainAtTheNextOpen) {
+    RecordAndSave("Demo");
+    commands.MarkModified();
+    ui.saveChanges = TSaveChangesAnswer::No;
+    ASSERT_TRUE(commands.Close());
+    ui.rebuildCompletes = false;
+    ASSERT_TRUE(commands.Open(ProjectFile("Demo")));
+    EXPECT_TRUE(engine.UserFlags().WasClosedUnsaved("Demo.vqp"));
+    ui.rebuildCompletes = true;
+    ASSERT_TRUE(commands.Open(ProjectFile("Demo")));
+    EXPECT_EQ(ui.events, (std::vector<std::string>{"closed", "rebuild 2", "rebuild 2"}));
     EXPECT_FALSE(engine.UserFlags().WasClosedUnsaved("Demo.vqp"));
 }
 

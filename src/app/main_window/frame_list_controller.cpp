@@ -35,6 +35,7 @@
 #include "fs/file_bytes.h"
 #include "image/bmp_file.h"
 #include "main_window/main_window_ui.h"
+#include "main_window/movie_progress_window.h"
 #include "main_window/options_controller.h"
 #include "rtf/rich_text.h"
 #include "strings/ui_text.h"
@@ -227,6 +228,36 @@ void TFrameListController::RefreshThumbnail(const QImage& renderedFrame) {
     }
     QApplication::restoreOverrideCursor();
     thumbnailStale_ = false;
+}
+
+bool TFrameListController::RebuildThumbnails(int frameCount) {
+    frameCount = std::min(frameCount, FrameCount());
+    if (frameCount <= 0)
+        return true;
+    TMovieProgressWindow progress(Window());
+    progress.SetCaption(Str("ThumbnailRebuildCaption"));
+    progress.SetStepCount(frameCount);
+    busyRebuilding_ = true;
+    Window()->setEnabled(false);
+    progress.Show();
+    int frame = 1;
+    for (; frame <= frameCount && !progress.cancelled; ++frame) {
+        SelectFrame(frame);
+        emit OpenFrameRequested(frame);
+        thumbnailStale_ = true;
+        // Leaving the frame writes its thumbnail from the canvas.
+        emit SaveObjectGeometryRequested();
+        progress.StepWithStatus("Frame " + std::to_string(frame));
+    }
+    progress.Hide();
+    Window()->setEnabled(true);
+    busyRebuilding_ = false;
+    openFrame_ = 0;
+    parts_.ui->pages->setCurrentWidget(parts_.ui->projectPage);
+    SelectFrame(1);
+    RefreshCaption();
+    UpdateFrameCommands();
+    return frame > frameCount;
 }
 
 // --- Messages ------------------------------------------------------------------------
@@ -590,7 +621,15 @@ int TFrameListController::InsertFrames(TInsertedPicture kind, const QStringList&
     return inserted;
 }
 
+bool TFrameListController::ObjectCopied() const {
+    return parts_.objectCopied && parts_.pasteObject && parts_.objectCopied();
+}
+
 void TFrameListController::ReplaceFrameWithClipboard() {
+    if (ObjectCopied()) {
+        parts_.pasteObject();
+        return;
+    }
     const int n = openFrame_ > 0 ? openFrame_ : SelectedFrameNumber();
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (n == 0 || !data || !data->hasImage())
@@ -706,7 +745,12 @@ void TFrameListController::UpdateFrameCommands() {
     a.pasteAtEnd->setVisible(selected > 0 && selected == count);
     a.pasteAtEnd->setEnabled(selected > 0 && selected == count);
     const QMimeData* data = QApplication::clipboard()->mimeData();
-    a.replaceFrameWithClipboard->setEnabled(selected > 0 && data && data->hasImage());
+    // An object waiting to be pasted goes before the clipboard's picture.
+    const bool objectCopied = ObjectCopied();
+    a.replaceFrameWithClipboard->setText(
+        Text(objectCopied ? "MenuObjectPaste" : "MenuReplaceFrameWithClipboard"));
+    a.replaceFrameWithClipboard->setEnabled(objectCopied ||
+                                            (selected > 0 && data && data->hasImage()));
     for (QAction* command : {a.insertImageFrame, a.insertBlankFrame, a.insertColoredFrame})
         command->setEnabled(count > 0);
     a.info1->setEnabled(count > 0);

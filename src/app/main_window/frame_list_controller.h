@@ -55,6 +55,10 @@ class TFrameListController : public QObject {
         std::function<std::function<void(bool record)>(
             const QString& label, std::vector<int32_t> touchedFrameIds, int32_t keptPictureId)>
             beginEdit;
+        // An object copied on the canvas waits for Paste; "replace frame with
+        // clipboard" pastes it instead (pasteObject). Unset: never.
+        std::function<bool()> objectCopied;
+        std::function<void()> pasteObject;
     };
     // All parts must outlive this object: the window deletes it before its
     // engine goes.
@@ -71,6 +75,10 @@ class TFrameListController : public QObject {
     bool ThumbnailStale() const { return thumbnailStale_; }
     // Writes the open frame's thumbnail from the canvas picture when stale.
     void RefreshThumbnail(const QImage& renderedFrame);
+    // Opens every frame in turn, each writing its thumbnail from what the
+    // canvas shows, behind a progress window that can cancel it; the list
+    // opens nothing meanwhile. False when cancelled before the last frame.
+    bool RebuildThumbnails(int frameCount);
     const TFrameListActions& Actions() const { return actions_; }
     TFrameListModel& Model() { return *model_; }
     // The canvas shows frame `frameNumber` (0 = none): the caption and the
@@ -130,6 +138,7 @@ class TFrameListController : public QObject {
     // The FrameIDs of the frames with these numbers.
     std::vector<int32_t> FrameIdsOf(const std::vector<int>& frameNumbers);
     std::optional<bool> AskCropOrResize();
+    bool ObjectCopied() const;
     QWidget* Window() const;
 
     TParts parts_;

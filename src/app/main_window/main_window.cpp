@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -38,6 +39,7 @@
 #include "main_window/recent_projects_menu.h"
 #include "main_window/recording_controller.h"
 #include "main_window/startup_controller.h"
+#include "main_window/toolbar_layout_controller.h"
 #include "options/object_page_fields.h"
 #include "paths/home_folder.h"
 #include "preferences/locale_date_codec.h"
@@ -127,6 +129,12 @@ class TWindowProjectUi final : public TProjectUi {
         ui_.pages->setCurrentWidget(ui_.projectPage);
         projects_.ShowWelcome();
     }
+    bool RebuildThumbnails(int frameCount) override {
+        return !rebuildThumbnails_ || rebuildThumbnails_(frameCount);
+    }
+    void SetThumbnailRebuild(std::function<bool(int)> rebuild) {
+        rebuildThumbnails_ = std::move(rebuild);
+    }
     void EndBusy() {
         if (busy_)
             QApplication::restoreOverrideCursor();
@@ -145,6 +153,7 @@ class TWindowProjectUi final : public TProjectUi {
     // The commands on the open project follow whether one is open.
     std::function<void(bool)> projectOpen_;
     TEditHistory* history_ = nullptr;
+    std::function<bool(int)> rebuildThumbnails_;
     bool busy_ = false;
 };
 
@@ -248,8 +257,8 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
     setWindowTitle(productName_ + " - " + "Qomva Corporation");
 
     LoadPreferences();
-    addToolBar(ToolBarAreaOf(options_.ToolbarAlign), ui_.tbar);
-    addToolBar(ToolBarAreaOf(options_.AdvancedToolbarAlign), ui_.advancedToolbar);
+    toolbars_ = new TToolbarLayoutController(
+        *this, ui_, options_, [this] { SavePreferences(); }, this);
 
     ui_.pages->setCurrentWidget(ui_.projectPage);
     // The project commands are enabled by their controllers once they exist.
@@ -366,6 +375,12 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
              [this](const QString& label, std::vector<int32_t> touchedFrameIds,
                     int32_t keptPictureId) {
                  return BeginEdit(label, std::move(touchedFrameIds), keptPictureId);
+             },
+         .objectCopied = [this] { return objects_ && objects_->HasCopiedObject(); },
+         .pasteObject =
+             [this] {
+                 objects_->Paste2Click();
+                 frameList_->UpdateFrameCommands();
              }},
         this);
     // After an undo or redo the list and the open frame show the table anew.
@@ -374,6 +389,8 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
         if (canvas_->OpenFrameNumber() > 0)
             canvas_->ReloadFrame();
     });
+    projectUi_->SetThumbnailRebuild(
+        [this](int frameCount) { return frameList_->RebuildThumbnails(frameCount); });
     // The list and the canvas meet here: the list asks a frame open, the
     // canvas asks to step.
     connect(frameList_, &TFrameListController::OpenFrameRequested, this, [this](int frameNumber) {
@@ -446,6 +463,15 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
             &TFrameTimingController::UpdateFrameCommands);
     connect(frameList_, &TFrameListController::FramesChanged, timing_,
             &TFrameTimingController::UpdateFrameCommands);
+    const TFrameListActions& frameCommands = frameList_->Actions();
+    // The movie-wide palette tick is the build's, not the project's.
+    connect(frameCommands.use1ColorPalette1, &QAction::toggled, this,
+            [this](bool on) { builds_->MenuOptions().reuseFirstPalette = on; });
+    // The canvas pop-up also holds the commands on the open frame itself.
+    objects_->ObjectsMenu()->addSeparator();
+    objects_->ObjectsMenu()->addActions({frameCommands.frameDelete,
+                                         frameCommands.copyFrameToClipboard,
+                                         frameCommands.replaceFrameWithClipboard});
 
     projectList_->SetDetailView(options_.DetailView);
     projectList_->FillProjectList();
@@ -628,16 +654,6 @@ void TMainWindow::ConnectCommands() {
         ui_.advancedToolbar->setVisible(on);
         SavePreferences();
     });
-    for (QToolBar* bar : {ui_.tbar, ui_.advancedToolbar}) {
-        connect(bar, &QToolBar::topLevelChanged, this, [this](bool floating) {
-            if (floating)
-                return;
-            options_.ToolbarAlign = static_cast<uint8_t>(AlignmentCodeOf(toolBarArea(ui_.tbar)));
-            options_.AdvancedToolbarAlign =
-                static_cast<uint8_t>(AlignmentCodeOf(toolBarArea(ui_.advancedToolbar)));
-            SavePreferences();
-        });
-    }
     connect(ui_.exitItem, &QAction::triggered, this, &QWidget::close);
     ui_.newItem->setEnabled(true);
     connect(ui_.newItem, &QAction::triggered, recording_, &TRecordingController::newItemTriggered);

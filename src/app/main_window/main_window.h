@@ -45,6 +45,7 @@ class TProjectListController;
 class TRecentProjectsMenu;
 class TRecordingController;
 class TStartupController;
+class TToolbarLayoutController;
 
 class TMainWindow : public QMainWindow {
     Q_OBJECT
@@ -78,6 +79,7 @@ class TMainWindow : public QMainWindow {
     TProjectCommands& Commands() { return *commands_; }
     TFrameTimingController& Timing() { return *timing_; }
     TFrameAudioController& FrameAudio() { return *frameAudio_; }
+    TToolbarLayoutController& Toolbars() { return *toolbars_; }
     // The window's side of the command line.
     TCommandLineHost& CommandHost();
     // A host program drives this run from the command line.
@@ -139,6 +141,7 @@ class TMainWindow : public QMainWindow {
     TEditHistory* history_ = nullptr;
     TFrameTimingController* timing_ = nullptr;
     TFrameAudioController* frameAudio_ = nullptr;
+    TToolbarLayoutController* toolbars_ = nullptr;
     bool closing_ = false;
     bool restricted_ = false;
 };

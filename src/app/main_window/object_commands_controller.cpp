@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolBar>
 
 #include "canvas/bitmap_image.h"
@@ -43,6 +44,7 @@ namespace {
 
 // The largest side of a picture brought in as an image object.
 constexpr int kMaxPictureSidePx = 8192;
+constexpr int kCopyFlashMs = 150;
 
 QString Filled(const char* key, const QString& value) {
     return Text(key).replace("%s", value);
@@ -576,9 +578,23 @@ void TObjectCommandsController::CopyObject(bool cut) {
     auto* data = new QMimeData;
     data->setData(QString::fromUtf8(kObjectClipMimeType.data(), kObjectClipMimeType.size()),
                   lastClip_);
-    if (const TRectBox* box = canvas_.Canvas().Box(name))
+    TRectBox* box = canvas_.Canvas().Box(name);
+    if (box)
         data->setData("image/png", PngOf(canvas_.RenderedFrame(false).copy(box->Rect())));
     QApplication::clipboard()->setMimeData(data);
+    if (box) {
+        // The handles tell the user what was taken: yellow for a cut, white for a copy.
+        box->SetHandleColour(cut ? Qt::yellow : Qt::white);
+        QTimer::singleShot(kCopyFlashMs, box, [box] { box->SetHandleColour(Qt::black); });
+    }
+}
+
+bool TObjectCommandsController::HasCopiedObject() const {
+    if (!copied_ || !frames_.BookmarkValid(copied_->row))
+        return false;
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    const QString type = QString::fromUtf8(kObjectClipMimeType.data(), kObjectClipMimeType.size());
+    return data && !lastClip_.isEmpty() && data->data(type) == lastClip_;
 }
 
 void TObjectCommandsController::Paste2Click() {

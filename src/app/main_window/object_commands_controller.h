@@ -103,6 +103,8 @@ class TObjectCommandsController : public QObject {
     void SetCurrentCaptionStyle(const QString& style) { captionStyle_ = style; }
     // The project closed: the remembered object goes.
     void ForgetCopiedObject() { copied_.reset(); }
+    // An object copied or cut here waits on the clipboard for Paste.
+    bool HasCopiedObject() const;
 
     QMenu* InsertMenu() const { return insertMenu_; }
     QMenu* ObjectPopup() const { return objectPopup_; }

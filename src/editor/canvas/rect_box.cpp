@@ -14,10 +14,16 @@ namespace {
 
 constexpr int kInfoTextPx = 10;
 const QColor kPassiveFrameColour(0x80, 0x80, 0x80);
-const QColor kHandleColour(Qt::black);
 const QColor kInfoTextColour(0x10, 0x30, 0x80);
 
 }  // namespace
+
+void TRectBox::SetHandleColour(const QColor& colour) {
+    if (handleColour_ == colour)
+        return;
+    handleColour_ = colour;
+    update();
+}
 
 Qt::CursorShape GripCursor(TBoxGrip grip) {
     switch (grip) {
@@ -143,7 +149,7 @@ void TRectBox::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
           TBoxGrip::BottomRight, TBoxGrip::Bottom, TBoxGrip::BottomLeft, TBoxGrip::Left}) {
         if (PictureSized() && grip != TBoxGrip::TopLeft)
             continue;
-        painter->fillRect(HandleRect(area, grip, handle), kHandleColour);
+        painter->fillRect(HandleRect(area, grip, handle), handleColour_);
     }
     // Position and size above the box, in screen-sized type.
     QFont font = painter->font();

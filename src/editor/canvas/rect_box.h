@@ -48,6 +48,9 @@ class TRectBox final : public QGraphicsObject {
     void SetFocused(bool focused);
     // The view's scale, so handles stay kBoxSizePx screen pixels.
     void SetViewScale(double scale);
+    // Black; a copy or cut flashes it.
+    QColor HandleColour() const { return handleColour_; }
+    void SetHandleColour(const QColor& colour);
     bool PictureSized() const { return picture_->Object().pictureSized; }
     TObjectPictureItem* Picture() const { return picture_; }
     // The hint as shown: kind name, number and "(WxH)".
@@ -87,6 +90,7 @@ class TRectBox final : public QGraphicsObject {
     QSize canvasSize_;
     QRect rect_;
     bool focused_ = false;
+    QColor handleColour_ = Qt::black;
     double scale_ = 1.0;
     // The drag under way.
     TBoxGrip grip_ = TBoxGrip::None;

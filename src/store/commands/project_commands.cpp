@@ -112,8 +112,9 @@ bool TProjectCommands::Open(const std::string& projectFile) {
     ui_.ProjectOpened();
     if (engine_.UserFlags().WasClosedUnsaved(projectFile) ||
         engine_.Settings().Project().Frames == 0) {
-        ui_.RebuildThumbnails(engine_.Settings().Project().Frames);
-        engine_.UserFlags().ClearClosedUnsaved(projectFile);
+        // Cancelled, the rest is redrawn at the next open.
+        if (ui_.RebuildThumbnails(engine_.Settings().Project().Frames))
+            engine_.UserFlags().ClearClosedUnsaved(projectFile);
     }
     return true;
 }

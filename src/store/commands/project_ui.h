@@ -35,8 +35,12 @@ class TProjectUi : public TMessageSink {
     // frame list page.
     virtual void ProjectOpened() {}
     // Every frame is opened once in the editor so that its thumbnail is
-    // redrawn, under a progress window without a cancel button.
-    virtual void RebuildThumbnails(int frameCount) { (void)frameCount; }
+    // redrawn, under a progress window; false when the user cancelled it
+    // before the last frame.
+    virtual bool RebuildThumbnails(int frameCount) {
+        (void)frameCount;
+        return true;
+    }
     // After the project was closed: caption, side panel, project list page,
     // the bandwidth table emptied.
     virtual void ProjectClosed() {}
