@@ -8,20 +8,25 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <filesystem>
 #include <set>
 
 #include "app/sample_window.h"
 #include "canvas/frame_canvas.h"
 #include "canvas/rect_box.h"
+#include "editing/frame_object_rows.h"
 #include "framefiles/frame_picture_file.h"
 #include "fs/file_bytes.h"
 #include "gfx/gfx_lib.h"
 #include "image/bmp_file.h"
 #include "main_window/canvas_controller.h"
+#include "main_window/edit_history.h"
 #include "main_window/movie_build_controller.h"
 #include "main_window/movie_progress_window.h"
 #include "main_window/object_commands_controller.h"
+#include "main_window/options_controller.h"
+#include "options/project_options.h"
 #include "strings/ui_text.h"
 #include "swf_reader.h"
 
@@ -29,6 +34,7 @@ namespace vidlomar {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::AnswerNextMessage;
 
 class FrameEditorTest : public testing::SampleWindowTest {
   protected:
@@ -39,10 +45,50 @@ class FrameEditorTest : public testing::SampleWindowTest {
         ASSERT_EQ(window->Canvas().OpenFrameNumber(), frameNumber);
         View().setFocus();
     }
+    // A key on the window, made active again after any dialog.
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         QTest::keyClick(window.get(), key, modifiers);
     }
     std::string ProjectFile() { return folder.File("home/Projects/Sample.vqp"); }
+    void Undo() { Key(Qt::Key_Z, Qt::ControlModifier); }
+    void Redo() { Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
+    // Every dialog of the options window is confirmed as soon as it opens.
+    void ConfirmDialogs() {
+        QObject::connect(&window->OptionsPages(), &TOptionsController::DialogOpening, window.get(),
+                         [](TFProjectOptions* dialog) {
+                             QTimer::singleShot(0, dialog,
+                                                [dialog] { dialog->Button1()->click(); });
+                         });
+    }
+    // The objects of frame `frameNumber`: kind, place, Link and UniqueID, in order.
+    std::vector<std::array<int, 7>> Objects(int frameNumber) {
+        std::vector<std::array<int, 7>> rows;
+        TFrames& table = Table();
+        table.SetIndexFieldNames("FrameNumber;SubFrameID");
+        for (table.First(); !table.Eof(); table.Next()) {
+            auto value = [&table](TFrameField field) {
+                return table.Field(field).IsNull() ? 0 : table.Field(field).AsInteger();
+            };
+            if (value(TFrameField::FrameNumber) == frameNumber &&
+                value(TFrameField::SubFrameID) > 1)
+                rows.push_back({value(TFrameField::Type), value(TFrameField::Left),
+                                value(TFrameField::Top), value(TFrameField::Width),
+                                value(TFrameField::Height), value(TFrameField::Link),
+                                value(TFrameField::UniqueID)});
+        }
+        return rows;
+    }
+    // The box of the first object of `kind` on the open frame.
+    QString BoxOfKind(TObjectKind kind) {
+        for (const TRectBox* box : View().Boxes()) {
+            const std::optional<TPlacedObject> row = FindObject(Table(), box->Name().toStdString());
+            if (row && row->type == static_cast<int>(kind))
+                return box->Name();
+        }
+        return {};
+    }
     // The colour tables of the movie's colour-mapped bitmaps, in tag order.
     std::vector<std::vector<uint8_t>> ColourTables(const std::string& movie) {
         const std::string bytes = ReadFileBytes(movie);
@@ -118,6 +164,161 @@ TEST_F(FrameEditorTest, TheOneColourPaletteTickGivesEveryScreenThePaletteOfTheFi
     EXPECT_LT(size_t(first - one.begin()), changed[0]);
     for (const size_t i : changed)
         EXPECT_EQ(one[i], *first) << "bitmap " << i;
+}
+
+// --- Undo and redo of every kind of edit --------------------------------------
+
+TEST_F(FrameEditorTest, ADeletedFrameComesBackWithItsPlaceAndFilesAndRedoDeletesItAgain) {
+    const std::vector<int> before = FrameIds();
+    const std::string picture = ReadFileBytes(DataFile(before[1], ".vqz"));
+    const std::string thumbnail = ReadFileBytes(DataFile(before[1], ".vqy"));
+    std::vector<int> deleted = before;
+    deleted.erase(deleted.begin() + 1);
+    Click(2);
+    AnswerNextMessage(window.get(), 0);
+    QTest::keyClick(list, Qt::Key_Delete);
+    ASSERT_EQ(FrameIds(), deleted);
+    EXPECT_EQ(window->Ui().undoItem->text(), Text("MenuUndoWhat").arg(Text("FrameEditDelete")));
+
+    Undo();
+    EXPECT_EQ(FrameIds(), before);
+    EXPECT_EQ(list->model()->rowCount(), 8);
+    EXPECT_EQ(ReadFileBytes(DataFile(before[1], ".vqz")), picture);
+    EXPECT_EQ(ReadFileBytes(DataFile(before[1], ".vqy")), thumbnail);
+    Redo();
+    EXPECT_EQ(FrameIds(), deleted);
+    Undo();
+    EXPECT_EQ(FrameIds(), before);
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(FrameIds(), deleted);
+    EXPECT_EQ(list->model()->rowCount(), 7);
+}
+
+TEST_F(FrameEditorTest, FrameFiveDraggedBeforeFrameTwoGoesBackInOneStep) {
+    const std::vector<int> before = FrameIds();
+    Click(5);
+    Drop(5, Centre(2));
+    const std::vector<int> moved = {before[0], before[4], before[1], before[2],
+                                    before[3], before[5], before[6], before[7]};
+    ASSERT_EQ(FrameIds(), moved);
+    Undo();
+    EXPECT_EQ(FrameIds(), before);
+    EXPECT_EQ(list->model()->index(4, 0).data().toString(), "Frame 5");
+    Redo();
+    EXPECT_EQ(FrameIds(), moved);
+}
+
+TEST_F(FrameEditorTest, AnInsertedPictureFrameGoesOnUndoAndComesBackOnRedo) {
+    QImage png(1024, 768, QImage::Format_RGB32);
+    png.fill(QColor(200, 40, 40));
+    const QString file = QString::fromStdString(folder.File("large.png"));
+    ASSERT_TRUE(png.save(file));
+    Frames().askCropOrResize = [] { return std::optional<bool>(false); };
+    const std::vector<int> before = FrameIds();
+    Click(3);
+    ASSERT_EQ(Frames().InsertFrames(TInsertedPicture::Picture, {file}, 800, 600, 0), 1);
+    const std::vector<int> inserted = FrameIds();
+    ASSERT_EQ(inserted.size(), 9u);
+    const std::string picture = ReadFileBytes(DataFile(inserted[2], ".vqz"));
+    Undo();
+    EXPECT_EQ(FrameIds(), before);
+    EXPECT_EQ(list->model()->rowCount(), 8);
+    Redo();
+    EXPECT_EQ(FrameIds(), inserted);
+    EXPECT_EQ(ReadFileBytes(DataFile(inserted[2], ".vqz")), picture);
+}
+
+TEST_F(FrameEditorTest, ACaptionAndAHighlightBoxAddedGoOneStepEach) {
+    ConfirmDialogs();
+    OpenFrame(3);
+    const auto before = Objects(3);
+    const size_t boxes = View().Boxes().size();
+    Key(Qt::Key_1, Qt::ControlModifier | Qt::AltModifier);  // a caption, its page confirmed
+    Key(Qt::Key_2, Qt::ControlModifier | Qt::AltModifier);  // a highlight box
+    const auto added = Objects(3);
+    ASSERT_EQ(added.size(), before.size() + 2);
+    ASSERT_EQ(View().Boxes().size(), boxes + 2);
+    Undo();
+    EXPECT_EQ(Objects(3).size(), before.size() + 1);
+    EXPECT_EQ(Objects(3).back()[0], static_cast<int>(TObjectKind::Caption));
+    Undo();
+    EXPECT_EQ(Objects(3), before);
+    EXPECT_EQ(View().Boxes().size(), boxes);
+    Redo();
+    Redo();
+    EXPECT_EQ(Objects(3), added);
+    EXPECT_EQ(View().Boxes().size(), boxes + 2);
+}
+
+TEST_F(FrameEditorTest, AClickBoxDeletedWithItsCaptionsComesBackWithTheirLinks) {
+    OpenFrame(5);
+    const auto before = Objects(5);
+    const QString clickBox = BoxOfKind(TObjectKind::ClickBox);
+    ASSERT_FALSE(clickBox.isEmpty());
+    const int uniqueId = FindObject(Table(), clickBox.toStdString())->uniqueId;
+    ASSERT_EQ(std::count_if(before.begin(), before.end(),
+                            [uniqueId](const auto& row) { return row[5] == uniqueId; }),
+              2);
+    View().FocusBox(clickBox);
+    Key(Qt::Key_Delete, Qt::NoModifier);
+    ASSERT_EQ(Objects(5).size(), before.size() - 3);
+    Undo();
+    EXPECT_EQ(Objects(5), before);
+    EXPECT_NE(View().Box(clickBox), nullptr);
+    Redo();
+    EXPECT_EQ(Objects(5).size(), before.size() - 3);
+}
+
+TEST_F(FrameEditorTest, AMergedImageIsTakenBackWithTheFramesOldPicture) {
+    ConfirmDialogs();
+    OpenFrame(6);
+    const int frameId = FrameIds()[5];
+    const std::string picture = ReadFileBytes(DataFile(frameId, ".vqz"));
+    const auto before = Objects(6);
+    const QString image = BoxOfKind(TObjectKind::Image);
+    ASSERT_FALSE(image.isEmpty());
+    View().FocusBox(image);
+    Key(Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_EQ(Objects(6).size(), before.size() - 1);
+    const std::string merged = ReadFileBytes(DataFile(frameId, ".vqz"));
+    ASSERT_NE(merged, picture);
+    Undo();
+    EXPECT_EQ(ReadFileBytes(DataFile(frameId, ".vqz")), picture);
+    EXPECT_EQ(Objects(6), before);
+    EXPECT_NE(View().Box(image), nullptr);
+    Redo();
+    EXPECT_EQ(ReadFileBytes(DataFile(frameId, ".vqz")), merged);
+}
+
+TEST_F(FrameEditorTest, AnObjectCutToAnotherFrameGoesBackToItsOwnInOneStep) {
+    OpenFrame(6);
+    const auto sixBefore = Objects(6);
+    const auto sevenBefore = Objects(7);
+    View().FocusBox(BoxOfKind(TObjectKind::Image));
+    Key(Qt::Key_X, Qt::ControlModifier);
+    Key(Qt::Key_Right, Qt::AltModifier);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Objects(6).size(), sixBefore.size() - 1);
+    ASSERT_EQ(Objects(7).size(), sevenBefore.size() + 1);
+    Undo();
+    EXPECT_EQ(Objects(6), sixBefore);
+    EXPECT_EQ(Objects(7), sevenBefore);
+}
+
+TEST_F(FrameEditorTest, FiftyEditsAreUndoneOneByOne) {
+    OpenFrame(2);
+    const auto before = Objects(2);
+    for (int i = 0; i < 55; ++i)
+        Key(Qt::Key_2, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_EQ(Objects(2).size(), before.size() + 55);
+    for (int i = 0; i < 50; ++i)
+        Undo();
+    EXPECT_EQ(Objects(2).size(), before.size() + 5);
+    EXPECT_TRUE(window->Ui().undoItem->isEnabled());
+    for (int i = 0; i < 5; ++i)
+        Undo();
+    EXPECT_EQ(Objects(2), before);
+    EXPECT_FALSE(window->Ui().undoItem->isEnabled());
 }
 
 // Marks every thumbnail file with one red picture, to see which were redrawn.

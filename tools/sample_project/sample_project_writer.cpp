@@ -151,7 +151,9 @@ void AppendObjectRows(TFrames& table, TCaptureEngine& engine, int frameId,
         table.Field(TFrameField::FrameNumber).SetInteger(frameId);
         table.Field(TFrameField::SubFrameID).SetInteger(++subFrameId);
         table.Field(TFrameField::Type).SetInteger(object.type);
-        table.Field(TFrameField::Name).SetString("Object " + std::to_string(subFrameId));
+        // The editor finds an object by this name, so it is the program's own.
+        table.Field(TFrameField::Name)
+            .SetString("Frame" + std::to_string(frameId) + "." + std::to_string(subFrameId));
         table.Field(TFrameField::Left).SetInteger(object.left);
         table.Field(TFrameField::Top).SetInteger(object.top);
         table.Field(TFrameField::Width).SetInteger(object.width);

@@ -143,6 +143,11 @@ void TEditHistory::KeepFramePicture(int32_t frameId) {
         openScope_->KeepFramePicture(frameId);
 }
 
+void TEditHistory::Touch(int32_t frameId) {
+    if (openScope_)
+        openScope_->Touch(frameId);
+}
+
 std::string TEditHistory::DataFolder() {
     if (dataFolder_.empty())
         dataFolder_ = engine_.Folders().ProjectFolder();

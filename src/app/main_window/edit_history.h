@@ -88,8 +88,9 @@ class TEditHistory final : public QObject {
     ~TEditHistory() override;
 
     TEditScope Begin(const QString& label, std::vector<int32_t> touchedFrameIds = {});
-    // KeepFramePicture of the open scope; nothing without one.
+    // KeepFramePicture and Touch of the open scope; nothing without one.
     void KeepFramePicture(int32_t frameId);
+    void Touch(int32_t frameId);
 
     // The Edit menu's items: enabled while there is a step, their texts
     // naming it, Ctrl+Z and Ctrl+Shift+Z / Ctrl+Y.

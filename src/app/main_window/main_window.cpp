@@ -386,8 +386,23 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
     // After an undo or redo the list and the open frame show the table anew.
     connect(history_, &TEditHistory::Restored, this, [this] {
         frameList_->RefreshFrames();
-        if (canvas_->OpenFrameNumber() > 0)
+        const int open = canvas_->OpenFrameNumber();
+        if (open == 0)
+            return;
+        // A step that took the open frame away leaves the last one open.
+        const int count = frameList_->FrameCount();
+        if (open <= count) {
             canvas_->ReloadFrame();
+        } else if (count > 0 && ui_.pages->currentWidget() == ui_.editorPage) {
+            frameList_->SelectFrame(count);
+            canvas_->OpenFrame(count);
+            frameList_->SetOpenFrame(canvas_->OpenFrameNumber());
+        } else {
+            canvas_->CloseFrame();
+            frameList_->SetOpenFrame(0);
+            if (count == 0)
+                ShowProjectPage();
+        }
     });
     projectUi_->SetThumbnailRebuild(
         [this](int frameCount) { return frameList_->RebuildThumbnails(frameCount); });
@@ -425,7 +440,8 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
          .showMessage = {},
          .beginEdit = [this](const QString& label,
                              int frameId) { return BeginEdit(label, {frameId}, 0); },
-         .keepFramePicture = [this](int frameId) { history_->KeepFramePicture(frameId); }},
+         .keepFramePicture = [this](int frameId) { history_->KeepFramePicture(frameId); },
+         .touchFrame = [this](int frameId) { history_->Touch(frameId); }},
         *engine_, frames_, *frameFiles_, *canvas_, this);
     timing_ = new TFrameTimingController(
         {.window = this,

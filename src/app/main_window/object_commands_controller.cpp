@@ -632,8 +632,12 @@ void TObjectCommandsController::Paste2Click() {
     const auto end = BeginEdit("EditPasteObject");
     QString pasted;
     try {
-        if (!cutName.empty())
+        if (!cutName.empty()) {
+            const std::optional<TPlacedObject> source = FindObject(frames_, cutName);
+            if (source && parts_.touchFrame)
+                parts_.touchFrame(source->frameId);
             DeleteObjectRow(frames_, cutName);
+        }
         pasted = QString::fromStdString(
             PasteObjectClip(engine_.Operations(), frameNumber, *clip, folder));
     } catch (const TObjectClipError& error) {

@@ -73,6 +73,9 @@ class TObjectCommandsController : public QObject {
             beginEdit;
         // Before frame `frameId`'s picture file is rewritten.
         std::function<void(int frameId)> keepFramePicture;
+        // Before the open edit changes frame `frameId`, which it did not name
+        // (a cut object leaves another frame).
+        std::function<void(int frameId)> touchFrame;
     };
 
     TObjectCommandsController(TParts parts, TCaptureEngine& engine, TFrames& frames,
