@@ -27,6 +27,7 @@
 
 #include "framefiles/frame_picture_file.h"
 #include "framefiles/keystroke_records.h"
+#include "support/ruffle_play.h"
 #include "support/temp_folder.h"
 #include "support/xvfb_server.h"
 
@@ -273,20 +274,9 @@ class RecordingEndToEnd : public ::testing::Test {
             }
             steps << "]}";
         }
-        const std::string checks = folder_.File("recording_movies.json");
-        std::ofstream(checks) << "{\"movies\": [{\"file\": \""
-                              << fs::path(movie).filename().string() << "\", \"steps\": [\n"
-                              << steps.str() << "\n]}]}\n";
-        const std::string sets = folder_.File("movie_sets.json");
-        std::ofstream(sets) << "[{\"name\": \"recording\", \"movies\": \""
-                            << fs::path(movie).parent_path().string() << "\", \"checks\": \""
-                            << checks << "\", \"out\": \"" << VIDLOMAR_PLAYER_SHOTS << "\"}]\n";
-        // The harness has deadlines of its own; this one stands for a player that hangs.
-        const std::string command = std::string("timeout 180 ") + VIDLOMAR_NODE + " " +
-                                    VIDLOMAR_PLAYER_HARNESS + " --modules " +
-                                    VIDLOMAR_PLAYER_MODULES + " --sets " + sets;
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return testing::PlayInRuffle({VIDLOMAR_NODE, VIDLOMAR_PLAYER_HARNESS,
+                                      VIDLOMAR_PLAYER_MODULES, VIDLOMAR_PLAYER_SHOTS},
+                                     movie, "[\n" + steps.str() + "\n]", folder_.Path().string());
     }
 
     testing::XvfbServer server_{kScreenWidth, kScreenHeight};
