@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -9,26 +11,36 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <filesystem>
 #include <fstream>
 
 #include "app/canvas_fixture.h"
 #include "canvas/frame_canvas.h"
 #include "canvas/rect_box.h"
+#include "caption/caption_editor.h"
 #include "command_line/command_line.h"
 #include "dialogs/std_message.h"
 #include "editing/feedback_captions.h"
 #include "editing/frame_object_rows.h"
 #include "editing/object_clip.h"
+#include "editor/page_input.h"
 #include "framefiles/frame_picture_file.h"
+#include "frames/caption_row.h"
 #include "fs/file_bytes.h"
+#include "ini/ini_file.h"
 #include "main_window/canvas_controller.h"
 #include "main_window/main_window.h"
 #include "main_window/movie_build_controller.h"
 #include "main_window/object_commands_controller.h"
 #include "main_window/options_controller.h"
+#include "options/caption_format_bar.h"
+#include "options/caption_page.h"
+#include "options/caption_style_bar.h"
+#include "options/page_index.h"
 #include "options/project_options.h"
 #include "preferences/options.h"
+#include "settings/user_registry.h"
 #include "strings/ui_text.h"
 #include "swf_reader.h"
 
@@ -395,20 +407,34 @@ TEST_F(ObjectCommandsTest, AnImageComesFromAPictureFileAndABadOneIsRefused) {
     EXPECT_TRUE(std::filesystem::exists(canvas.engine.Folders().ProjectFolder() + "logo.bmp"));
 }
 
+// The canvas project in a home and a config folder of their own, with the
+// shipped caption styles, for a main window.
+class MainWindowHome {
+  public:
+    MainWindowHome() {
+        ::setenv("VIDLOMAR_HOME", folder.File("home").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", folder.File("config").c_str(), 1);
+        file = sample::WriteSampleProject(folder.File("home") + "/", testing::CanvasProject());
+        std::filesystem::copy(std::filesystem::path(VIDLOMAR_SHIPPED_BUILD_DIR) / "images",
+                              folder.File("home/images"), std::filesystem::copy_options::recursive);
+    }
+    ~MainWindowHome() {
+        ::unsetenv("VIDLOMAR_HOME");
+        ::unsetenv("XDG_CONFIG_HOME");
+    }
+    testing::TempFolder folder;
+    std::string file;
+};
+
 // The main window: Enter opens the object's page of the options dialog, and
 // the objects added on the canvas are in the movie built from the project.
 TEST(MainWindowObjects, AddedObjectsOpenTheirPagesAndReachTheMovie) {
-    testing::TempFolder folder;
-    ::setenv("VIDLOMAR_HOME", folder.File("home").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", folder.File("config").c_str(), 1);
-    const std::string file =
-        sample::WriteSampleProject(folder.File("home") + "/", testing::CanvasProject());
-    std::filesystem::copy(std::filesystem::path(VIDLOMAR_SHIPPED_BUILD_DIR) / "images",
-                          folder.File("home/images"), std::filesystem::copy_options::recursive);
+    MainWindowHome home;
+    testing::TempFolder& folder = home.folder;
     {
         TCommandLine line({});
         TMainWindow window(line);
-        ASSERT_TRUE(window.OpenProject(QString::fromStdString(file)));
+        ASSERT_TRUE(window.OpenProject(QString::fromStdString(home.file)));
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         window.Canvas().OpenFrame(3);
@@ -456,8 +482,97 @@ TEST(MainWindowObjects, AddedObjectsOpenTheirPagesAndReachTheMovie) {
         }
         EXPECT_EQ(boxes, 1);
     }
-    ::unsetenv("VIDLOMAR_HOME");
-    ::unsetenv("XDG_CONFIG_HOME");
+}
+
+int RedPixels(const QImage& picture, QRect area) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            count += qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60;
+        }
+    }
+    return count;
+}
+
+// A caption from the Insert menu opens its page at once, with the images
+// folder's styles; what is typed there shows on the canvas after OK, and its
+// size, colour, alignment and style are what the next caption starts with.
+// A new caption whose page is cancelled is gone.
+TEST(MainWindowObjects, ANewCaptionTakesWhatItsPageSaysAndGoesWhenItsPageIsCancelled) {
+    MainWindowHome home;
+    TCommandLine line({});
+    TMainWindow window(line);
+    ASSERT_TRUE(window.OpenProject(QString::fromStdString(home.file)));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.Canvas().OpenFrame(3);
+    TFrameCanvas& view = window.Canvas().Canvas();
+    view.setFocus();
+
+    QList<int> pages;
+    std::function<void(TFProjectOptions*)> answer;
+    QObject::connect(&window.OptionsPages(), &TOptionsController::DialogOpening,
+                     [&](TFProjectOptions* dialog) {
+                         pages << dialog->CurrentPage();
+                         QTimer::singleShot(0, dialog, [&answer, dialog] { answer(dialog); });
+                     });
+    answer = [](TFProjectOptions* dialog) {
+        TCaptionPage* page = dialog->CaptionPage();
+        EXPECT_GE(page->StyleBar()->StyleList()->findText("box"), 0);
+        testing::Type(page->Editor(), "Hello");
+        QTest::keyClick(page->Editor(), Qt::Key_A, Qt::ControlModifier);
+        testing::TypeInto(page->FormatBar()->SizeList(), "14");
+        auto* colour = page->findChild<QAbstractButton*>("textColour");
+        testing::PickColour([colour] { colour->click(); }, QColor(255, 0, 0));
+        QTest::mouseClick(page->findChild<QToolButton*>("alignCenter"), Qt::LeftButton);
+        QComboBox* styles = page->StyleBar()->StyleList();
+        styles->setCurrentIndex(styles->findText("box"));
+        emit styles->activated(styles->currentIndex());
+        dialog->Button1()->click();
+    };
+    QTest::keyClick(&window, Qt::Key_1, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_EQ(pages, QList<int>{kCaptionTextPage});
+    ASSERT_EQ(view.Boxes().size(), 1u);
+    const TRectBox* box = view.Boxes()[0];
+    const std::optional<TPlacedObject> row =
+        FindObject(window.FramesTable(), box->Name().toStdString());
+    ASSERT_TRUE(row);
+    window.FramesTable().GotoBookmark(row->row);
+    EXPECT_EQ(CaptionFromRow(window.FramesTable(), 0, TCaptionUse::Editor).RichText.PlainText(),
+              "Hello");
+    EXPECT_EQ(window.FramesTable().Field(TFrameField::TextAlign).AsInteger(), 1);
+    EXPECT_TRUE(window.FramesTable().Field(TFrameField::Image).AsString().starts_with("box"));
+    EXPECT_GT(RedPixels(window.Canvas().RenderedFrame(false), box->Rect()), 40);
+    // Kept for the next caption: the project's font, the preferences' default
+    // for new movies, the last alignment.
+    const TProjectSettings& project = window.Engine()->Settings().Project();
+    EXPECT_EQ(project.FontSize, 14);
+    EXPECT_EQ(project.FontColor, "$0000FF");
+    const TIniFile preferences = LoadIniFile(home.folder.File("home/reelPrefs.ini"));
+    EXPECT_EQ(preferences.ReadInteger("Movie", "FontSize", 0), 14);
+    EXPECT_EQ(TUserRegistry(TUserRegistry::DefaultPath()).ReadInteger("LastAlignment", 0), 1);
+
+    QString cancelled;
+    answer = [&cancelled, &window](TFProjectOptions* dialog) {
+        TCaptionPage* page = dialog->CaptionPage();
+        cancelled = window.Canvas().FocusedObjectName();
+        const TTextStyle shown = page->FormatBar()->ShownStyle();
+        EXPECT_EQ(shown.SizeHalfPoints, 28);
+        EXPECT_EQ(shown.Color, 0x0000FFu);
+        EXPECT_EQ(page->FormatBar()->Alignment(), TParagraphAlign::Center);
+        EXPECT_EQ(page->StyleBar()->StyleName(), "box");
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    };
+    window.activateWindow();
+    view.setFocus();
+    QTRY_VERIFY(view.hasFocus());
+    QTest::keyClick(&window, Qt::Key_1, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(pages, (QList<int>{kCaptionTextPage, kCaptionTextPage}));
+    ASSERT_FALSE(cancelled.isEmpty());
+    EXPECT_FALSE(FindObject(window.FramesTable(), cancelled.toStdString()));
+    ASSERT_EQ(view.Boxes().size(), 1u);
+    EXPECT_EQ(view.Boxes()[0]->Name(), box->Name());
 }
 
 }  // namespace

@@ -281,7 +281,13 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
                                {.projectModified = [this] { commands_->MarkModified(); },
                                 .refreshCaption = [this] { projectUi_->RefreshCaption(); },
                                 .savePreferences = [this] { SavePreferences(); },
-                                .setEditorKeys = [this](bool on) { keyHook_->SetEnabled(on); }},
+                                .setEditorKeys = [this](bool on) { keyHook_->SetEnabled(on); },
+                                .captionConfirmed =
+                                    [this](int alignment, const QString& newCaptionStyle) {
+                                        registry_.WriteInteger("LastAlignment", alignment);
+                                        if (!newCaptionStyle.isEmpty())
+                                            objects_->SetCurrentCaptionStyle(newCaptionStyle);
+                                    }},
                                this);
     projectUi_ = std::make_unique<TWindowProjectUi>(
         *this, ui_, productName_, *projectList_, *engine_, options_.RecentProjects,

@@ -5,8 +5,10 @@
 #include <QGuiApplication>
 #include <QPushButton>
 
+#include "editing/caption_defaults.h"
 #include "engine/capture_engine.h"
 #include "options/about_page.h"
+#include "options/caption_page.h"
 #include "options/file_options_page.h"
 #include "options/ftp_settings_page.h"
 #include "options/highlight_box_page.h"
@@ -262,11 +264,19 @@ void TOptionsController::ShowHtmlCode(const QString& title, const QString& text)
 
 TPropertiesResult TOptionsController::ObjectPropertiesExecute(const QString& name,
                                                               const TObjectPageContext& context) {
+    TObjectPageContext pageContext = context;
+    const TProjectSettings& project = engine_.Settings().Project();
+    pageContext.imagesFolder = FromUtf8(engine_.Folders().ImagesFolder());
+    pageContext.captionSpeed = project.CaptionSpeed;
+    pageContext.captionIndent = project.Indent;
+    pageContext.autoSizeCaptions = options_.AutoSizeCaptions;
     TFProjectOptions dialog(window_);
-    if (!dialog.OpenObjectPage(name, context))
+    if (!dialog.OpenObjectPage(name, pageContext))
         return TPropertiesResult::NoPage;
     if (!Execute(dialog))
         return TPropertiesResult::Cancelled;
+    if (dialog.CurrentPage() == kCaptionTextPage && dialog.CaptionPage()->Confirmed().Stored)
+        KeepConfirmedCaption(dialog.CaptionPage()->Confirmed());
     if (dialog.CurrentPage() == kHighlightBoxPage) {
         // The confirmed box's look is the look of the next new box.
         const THighlightDefaultsChange& change = dialog.HighlightBoxPage()->HighlightDefaults();
@@ -278,6 +288,20 @@ TPropertiesResult TOptionsController::ObjectPropertiesExecute(const QString& nam
             hooks_.savePreferences();
     }
     return TPropertiesResult::Accepted;
+}
+
+void TOptionsController::KeepConfirmedCaption(const TConfirmedCaption& caption) {
+    KeepProjectCaptionTextStyle(engine_.Settings(), caption.CaptionFont);
+    TProjectSettings& project = engine_.Settings().Project();
+    project.Indent = caption.Indent;
+    // The next new movie's caption font is this project's.
+    options_.MovieDefaults.FontName = project.Font;
+    options_.MovieDefaults.FontSize = project.FontSize;
+    if (hooks_.savePreferences)
+        hooks_.savePreferences();
+    if (hooks_.captionConfirmed)
+        hooks_.captionConfirmed(static_cast<int>(caption.Alignment),
+                                FromUtf8(caption.NewCaptionStyle));
 }
 
 bool TOptionsController::AskQuestion(const QString& title, const QString& subtitle,

@@ -22,6 +22,7 @@ namespace vidlomar {
 
 class TCaptureEngine;
 class TFProjectOptions;
+struct TConfirmedCaption;
 struct TObjectPageContext;
 struct TOptions;
 
@@ -35,6 +36,10 @@ class TOptionsController : public QObject {
         std::function<void()> savePreferences;
         // Off (false) while the dialog is open.
         std::function<void(bool)> setEditorKeys;
+        // A caption page was confirmed: the alignment to keep as LastAlignment
+        // (0 left, 1 centre, 2 right) and, when not empty, the style new
+        // captions take.
+        std::function<void(int alignment, const QString& newCaptionStyle)> captionConfirmed;
     };
     // `window` parents the dialog; all arguments must outlive this object.
     TOptionsController(QWidget* window, TCaptureEngine& engine, TOptions& options, Hooks hooks,
@@ -67,7 +72,10 @@ class TOptionsController : public QObject {
     // Page 9 showing `text` read-only under `title`; OK copies it to the clipboard.
     void ShowHtmlCode(const QString& title, const QString& text);
     // The properties page of the object row `name` (the canvas box's Name),
-    // which OK writes; nothing for a kind whose page is not there.
+    // which OK writes; nothing for a kind whose page is not there. The caption
+    // page gets the images folder, the project's caption speed and indent and
+    // the auto-size preference here; its OK makes its font, size and colour
+    // the project's and the preferences' defaults.
     TPropertiesResult ObjectPropertiesExecute(const QString& name,
                                               const TObjectPageContext& context);
     // Page 8 asking `text` with OK and Cancel; true on OK.
@@ -82,6 +90,7 @@ class TOptionsController : public QObject {
     void HelpRequested(QString topic);
 
   private:
+    void KeepConfirmedCaption(const TConfirmedCaption& caption);
     enum class TFilesFor { OneMovie, Projector, SeveralMovies };
     // Page 14 with `fileName` and `folder` and the "Export" boxes, which OK
     // stores into the preferences; a projector's without the page boxes,

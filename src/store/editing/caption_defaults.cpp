@@ -2,6 +2,7 @@
 
 #include "caption/caption.h"
 #include "engine/engine_settings.h"
+#include "project/color_text.h"
 #include "strings/string_table.h"
 
 namespace vidlomar {
@@ -14,6 +15,14 @@ TTextStyle ProjectCaptionTextStyle(TEngineSettings& settings) {
     style.SizeHalfPoints = sizePt * 2;
     style.Color = settings.FontColorValue();
     return style;
+}
+
+void KeepProjectCaptionTextStyle(TEngineSettings& settings, const TTextStyle& style) {
+    TProjectSettings& project = settings.Project();
+    project.Font = style.FontName;
+    project.FontSize = (style.SizeHalfPoints + 1) / 2;
+    if (settings.FontColorValue() != style.Color)
+        project.FontColor = ColorText(style.Color);
 }
 
 std::string CaptionDescription(std::string_view text, const TTextStyle& style,

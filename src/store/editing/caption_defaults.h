@@ -15,6 +15,11 @@ class TEngineSettings;
 // the preferences' defaults for new movies.
 TTextStyle ProjectCaptionTextStyle(TEngineSettings& settings);
 
+// A confirmed caption's font, size (whole points) and colour become the
+// project's (Font, FontSize, FontColor); a colour the project already names
+// keeps its name.
+void KeepProjectCaptionTextStyle(TEngineSettings& settings, const TTextStyle& style);
+
 // `text` as a caption's Description (RTF bytes) in `style`.
 std::string CaptionDescription(std::string_view text, const TTextStyle& style,
                                TParagraphAlign align);

@@ -161,6 +161,34 @@ TEST_F(ObjectEditingTest, ACaptionPointsAtTheEndPointerFromTheQuarterItIsIn) {
     EXPECT_EQ(CaptionStyleImage("windows", 4), "windows4.bmp");
 }
 
+// A confirmed caption's look becomes the project's, and the next new caption
+// starts with it; a colour the project names keeps its name.
+TEST_F(ObjectEditingTest, AConfirmedCaptionsFontSizeAndColourBecomeTheProjects) {
+    struct Case {
+        const char* before;  // FontColor
+        uint32_t colour;
+        const char* after;
+    };
+    for (const Case& c :
+         {Case{"clBlack", 0x000000, "clBlack"}, Case{"clBlack", 0x0000FF, "$0000FF"},
+          Case{"clNavy", 0x800000, "clNavy"}, Case{"", 0x00FF00, "$00FF00"}}) {
+        SCOPED_TRACE(c.after);
+        engine.Settings().Project().FontColor = c.before;
+        TTextStyle chosen{
+            .FontName = "Tahoma", .SizeHalfPoints = 29, .Color = c.colour, .Bold = true};
+        KeepProjectCaptionTextStyle(engine.Settings(), chosen);
+        const TProjectSettings& project = engine.Settings().Project();
+        EXPECT_EQ(project.Font, "Tahoma");
+        EXPECT_EQ(project.FontSize, 15);
+        EXPECT_EQ(project.FontColor, c.after);
+        const TTextStyle next = ProjectCaptionTextStyle(engine.Settings());
+        EXPECT_EQ(next.FontName, "Tahoma");
+        EXPECT_EQ(next.SizeHalfPoints, 30);
+        EXPECT_EQ(next.Color, c.colour);
+        EXPECT_FALSE(next.Bold);  // what the project keeps is font, size and colour
+    }
+}
+
 TEST_F(ObjectEditingTest, FeedbackCaptionsSitAtTheirPlacesLinkedToTheirBox) {
     const TTextStyle style = ProjectCaptionTextStyle(engine.Settings());
     struct Box {
