@@ -36,10 +36,10 @@ TToolbarLayoutController::TToolbarLayoutController(QMainWindow& window, const TM
       savePreferences_(std::move(savePreferences)) {
     QMenu* view = ui_.viewMenu;
     view->addSeparator();
-    mainSideMenu_ = SideMenu("mainToolbarSides", "ToolbarMain", 1, mainSides_,
+    mainSideMenu_ = SideMenu("mainToolbarSides", "MenuMainToolbarSide", 1, mainSides_,
                              &TToolbarLayoutController::DockMainToolbar);
-    advancedSideMenu_ = SideMenu("advancedToolbarSides", "ToolbarAdvanced", 2, advancedSides_,
-                                 &TToolbarLayoutController::DockAdvancedToolbar);
+    advancedSideMenu_ = SideMenu("advancedToolbarSides", "MenuAdvancedToolbarSide", 2,
+                                 advancedSides_, &TToolbarLayoutController::DockAdvancedToolbar);
     ui_.advancedToolbarItem->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A));
     view->addAction(ui_.advancedToolbarItem);
 
@@ -56,6 +56,7 @@ TToolbarLayoutController::TToolbarLayoutController(QMainWindow& window, const TM
     taskPaneItem_->setChecked(true);
     taskPaneItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K));
     connect(taskPaneItem_, &QAction::toggled, this, &TToolbarLayoutController::ShowTaskPane);
+    view->addSeparator();
 
     Dock(ui_.tbar, options_.ToolbarAlign, mainSides_);
     Dock(ui_.advancedToolbar, options_.AdvancedToolbarAlign, advancedSides_);
