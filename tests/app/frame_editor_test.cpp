@@ -194,6 +194,19 @@ TEST_F(FrameEditorTest, ADeletedFrameComesBackWithItsPlaceAndFilesAndRedoDeletes
     EXPECT_EQ(list->model()->rowCount(), 7);
 }
 
+TEST_F(FrameEditorTest, UndoingTheOpenFramesPasteLeavesTheLastFrameOpen) {
+    Click(8);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    Frames().PasteAtEndClick();
+    ASSERT_EQ(FrameIds().size(), 9u);
+    OpenFrame(9);
+    Undo();
+    EXPECT_EQ(FrameIds().size(), 8u);
+    EXPECT_EQ(window->Canvas().OpenFrameNumber(), 8);
+    EXPECT_EQ(window->Ui().pages->currentWidget(), window->Ui().editorPage);
+    EXPECT_EQ(Frames().SelectedFrameNumber(), 8);
+}
+
 TEST_F(FrameEditorTest, FrameFiveDraggedBeforeFrameTwoGoesBackInOneStep) {
     const std::vector<int> before = FrameIds();
     Click(5);
