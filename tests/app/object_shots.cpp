@@ -23,6 +23,7 @@
 #include "main_window/main_window.h"
 #include "main_window/object_commands_controller.h"
 #include "main_window/options_controller.h"
+#include "options/page_index.h"
 #include "options/project_options.h"
 #include "paths/home_folder.h"
 #include "paths/shipped_resources.h"
@@ -72,10 +73,18 @@ int main(int argc, char** argv) {
         return 1;
     if (!window.OpenProject(QString(argv[3]) + "/Projects/Sample.vqp"))
         return 1;
-    // The pages that open for new click boxes are confirmed as they come.
+    // The pages that open for new objects are confirmed as they come; the
+    // first caption's page is shot as the main window fills it.
+    bool captionShot = false;
     QObject::connect(&window.OptionsPages(), &TOptionsController::DialogOpening,
-                     [](TFProjectOptions* dialog) {
-                         QTimer::singleShot(200, dialog, [dialog] { dialog->Button1()->click(); });
+                     [&captionShot](TFProjectOptions* dialog) {
+                         QTimer::singleShot(200, dialog, [dialog, &captionShot] {
+                             if (!captionShot && dialog->CurrentPage() == kCaptionTextPage) {
+                                 captionShot = true;
+                                 Shot("caption-page");
+                             }
+                             dialog->Button1()->click();
+                         });
                      });
     window.Canvas().OpenFrame(2);
     TObjectCommandsController& objects = window.Objects();
