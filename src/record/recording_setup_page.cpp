@@ -116,6 +116,10 @@ void TRecordingSetupPage::SetWindowLister(TWindowLister lister) {
 
 void TRecordingSetupPage::RefreshWindows() {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    // A window chosen before stays chosen while it is still there.
+    const int row = windowList_->currentRow();
+    const xcb_window_t chosen =
+        row >= 0 && row < static_cast<int>(windows_.size()) ? windows_[row].window : 0;
     windows_.clear();
     for (TTopWindow& window : lister_()) {
         // Only what shows on the screen can be recorded.
@@ -129,6 +133,10 @@ void TRecordingSetupPage::RefreshWindows() {
                                  .arg(QString::fromStdString(window.title))
                                  .arg(window.rect.widthPx)
                                  .arg(window.rect.heightPx));
+    for (size_t i = 0; chosen != 0 && i < windows_.size(); ++i) {
+        if (windows_[i].window == chosen)
+            windowList_->setCurrentRow(static_cast<int>(i));
+    }
     windowList_->setVisible(!windows_.empty());
     noWindows_->setVisible(windows_.empty());
     kinds_->button(static_cast<int>(TKind::ProgramWindow))->setEnabled(!windows_.empty());
@@ -183,6 +191,16 @@ QString TRecordingSetupPage::HelpTopic() const {
 bool TRecordingSetupPage::Acceptable() const {
     return BookPage() != NewMovie || Kind() != TKind::ProgramWindow ||
            ChosenWindowRect().has_value();
+}
+
+void TRecordingSetupPage::PageShown() {
+    if (BookPage() == NewMovie) {
+        RefreshWindows();
+        if (QAbstractButton* chosen = kinds_->checkedButton())
+            chosen->setFocus();
+    } else {
+        (InsertAfterCurrent() ? insertAfterCurrent_ : appendAtEnd_)->setFocus();
+    }
 }
 
 void TRecordingSetupPage::windowListCurrentRowChanged(int row) {

@@ -52,6 +52,9 @@ class TRecordingSetupPage : public TDialogPage {
     QString HelpTopic() const override;
     // A program window must be chosen when that kind is.
     bool Acceptable() const override;
+    // The windows listed again (the dialog is on the screen now, so it is
+    // known as the program's own) and the focus on the chosen kind.
+    void PageShown() override;
 
   private:
     QWidget* BuildNewMoviePage();

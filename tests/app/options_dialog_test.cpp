@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -247,6 +248,39 @@ TEST_F(OptionsDialogTest, EachPageShowsWhatItsKeyHoldsAndOkStoresItBack) {
     EXPECT_EQ(project.Playbackcontrolpos, 6);
 }
 
+TEST_F(OptionsDialogTest, TheRecordingSetUpIsTheCaptureOptionsPage) {
+    const struct {
+        bool newMovie;
+        const char* bookPage;
+        const char* heading;
+        bool ok;
+    } rows[] = {{true, "newMoviePage", "RecordNewHeading", true},
+                {false, "intoProjectPage", "RecordMoreHeading", true},
+                {true, "newMoviePage", "RecordNewHeading", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.bookPage);
+        std::optional<TRecordingSetup> setup;
+        Drive([&] { setup = controller.AskRecordingSetup(row.newMovie); },
+              [&](TFProjectOptions* dialog) {
+                  EXPECT_EQ(dialog->CurrentPage(), kCaptureOptionsPage);
+                  auto* book = dialog->findChild<QStackedWidget*>("captureBook");
+                  ASSERT_NE(book, nullptr);
+                  EXPECT_EQ(book->currentWidget()->objectName(), row.bookPage);
+                  EXPECT_EQ(dialog->findChild<QLabel*>("l_title")->text(), Text(row.heading));
+                  if (row.newMovie)
+                      dialog->findChild<QRadioButton*>("capturePocketPc")->click();
+                  else
+                      dialog->findChild<QRadioButton*>("appendAtEnd")->click();
+                  (row.ok ? dialog->Button1() : dialog->Button2())->click();
+              });
+        ASSERT_EQ(setup.has_value(), row.ok);
+        if (setup && row.newMovie)
+            EXPECT_EQ(setup->kind, TRecordingSetup::TKind::PocketPc);
+        if (setup && !row.newMovie)
+            EXPECT_FALSE(setup->insertAfterCurrent);
+    }
+}
+
 TEST_F(OptionsDialogTest, TheProjectNameLosesTheCharactersAFileNameCannotHold) {
     std::string name = "Draft";
     std::string description;
@@ -456,6 +490,10 @@ TEST_F(OptionsDialogTest, TheMainWindowOpensThePagesWithTheirKeys) {
         EXPECT_EQ(row.command->shortcut(), row.key);
         EXPECT_EQ(row.command->isEnabled(), row.withoutProject);
     }
+    // The recording commands that open the capture options page.
+    EXPECT_EQ(ui.newItem->shortcut(), QKeySequence("Ctrl+N"));
+    EXPECT_EQ(ui.recordNewFramesItem->shortcut(), QKeySequence("Ctrl+R"));
+    EXPECT_EQ(ui.additionalFramesItem->shortcut(), QKeySequence("Ctrl+Shift+R"));
     QList<int> opened;
     const QMetaObject::Connection aboutOpens =
         QObject::connect(&main.OptionsPages(), &TOptionsController::DialogOpening,

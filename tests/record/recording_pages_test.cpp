@@ -10,16 +10,27 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "options/page_index.h"
+#include "options/project_options.h"
 #include "record/record_test_support.h"
 #include "recording_options_page.h"
-#include "recording_page_dialog.h"
 #include "recording_setup_page.h"
+#include "strings/ui_text.h"
 #include "support/window_manager.h"
 
 namespace vidlomar {
 namespace {
 
 using testing::kWaitMs;
+
+// The options dialog with `page` in place `index`, opened there as the
+// recording commands open it.
+template <class Page>
+Page* Host(TFProjectOptions& dialog, Page* page, int index) {
+    dialog.SetPage(index, page);
+    dialog.ShowPage(page->Heading(), page->Description(), index);
+    return page;
+}
 
 std::vector<TTopWindow> FakeWindows() {
     return {{0x100, "Editor", {100, 50, 300, 200}},
@@ -64,10 +75,11 @@ TEST(RecordingSetupPage, ListsTheDesktopsWindowsButNotTheProgramsOwn) {
     ASSERT_TRUE(manager.Running());
     testing::TClickCounter other({100, 100, 320, 200}, "Other program");
     ASSERT_TRUE(other.WaitExposed());
-    TRecordingPageDialog dialog(new TRecordingSetupPage(TRecordingSetupPage::NewMovie));
+    TFProjectOptions dialog;
+    auto* page =
+        Host(dialog, new TRecordingSetupPage(TRecordingSetupPage::NewMovie), kCaptureOptionsPage);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    auto* page = static_cast<TRecordingSetupPage*>(dialog.Page());
     auto* list = page->findChild<QListWidget*>("windowList");
     // The manager lists the dialog once it has taken it; it must not be offered.
     ASSERT_TRUE(QTest::qWaitFor(
@@ -119,10 +131,13 @@ TEST(RecordingOptionsPage, EachBoxCarriesItsOwnKey) {
     EXPECT_TRUE(page.Options().HideCapture);
 }
 
-TEST(RecordingPageDialog, ShowsThePageWithSaveAndCancel) {
-    TRecordingPageDialog dialog(new TRecordingSetupPage(TRecordingSetupPage::NewMovie));
-    auto* page = static_cast<TRecordingSetupPage*>(dialog.Page());
+TEST(RecordingPagesInTheOptionsDialog, TheSetUpShowsWithSaveAndCancel) {
+    TFProjectOptions dialog;
+    auto* page =
+        Host(dialog, new TRecordingSetupPage(TRecordingSetupPage::NewMovie), kCaptureOptionsPage);
     page->SetWindowLister(FakeWindows);
+    EXPECT_EQ(dialog.CurrentPage(), kCaptureOptionsPage);
+    EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("تسجيل فيلم جديـد"));
     EXPECT_EQ(dialog.findChild<QLabel*>("l_title")->text(), QString::fromUtf8("تسجيل فيلم جديـد"));
     auto* save = dialog.findChild<QPushButton*>("Button1");
     EXPECT_EQ(save->text(), QString::fromUtf8("&حفظ"));
@@ -133,21 +148,33 @@ TEST(RecordingPageDialog, ShowsThePageWithSaveAndCancel) {
     page->findChild<QListWidget*>("windowList")->setCurrentRow(0);
     EXPECT_TRUE(save->isEnabled());
 
-    QSignalSpy help(&dialog, &TRecordingPageDialog::HelpRequested);
+    QSignalSpy help(&dialog, &TFProjectOptions::HelpRequested);
     QTest::keyClick(&dialog, Qt::Key_F1);
     ASSERT_EQ(help.count(), 1);
     EXPECT_EQ(help.at(0).at(0).toString(), "Movies/Recording_tips_and_tricks");
 
+    // Showing the page lists the windows again and keeps the chosen one.
     QSignalSpy finished(&dialog, &QDialog::finished);
     dialog.show();
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_EQ(page->ChosenWindowRect(), QRect(100, 50, 300, 200));
     save->click();
     ASSERT_EQ(finished.count(), 1);
     EXPECT_EQ(finished.at(0).at(0).toInt(), QDialog::Accepted);
 }
 
-TEST(RecordingPageDialog, TheOptionsPageHasItsOwnHelpTopic) {
-    TRecordingPageDialog dialog(new TRecordingOptionsPage);
-    QSignalSpy help(&dialog, &TRecordingPageDialog::HelpRequested);
+TEST(RecordingPagesInTheOptionsDialog, FramesIntoTheProjectHaveTheirOwnHeading) {
+    TFProjectOptions dialog;
+    Host(dialog, new TRecordingSetupPage(TRecordingSetupPage::IntoProject), kCaptureOptionsPage);
+    EXPECT_EQ(dialog.findChild<QLabel*>("l_title")->text(), Text("RecordMoreHeading"));
+    EXPECT_EQ(dialog.findChild<QLabel*>("l_description")->text(), Text("RecordMoreText"));
+    EXPECT_TRUE(dialog.Button1()->isEnabled());
+}
+
+TEST(RecordingPagesInTheOptionsDialog, TheOptionsPageHasItsOwnHelpTopic) {
+    TFProjectOptions dialog;
+    Host(dialog, new TRecordingOptionsPage, kRecordingOptionsPage);
+    QSignalSpy help(&dialog, &TFProjectOptions::HelpRequested);
     QTest::keyClick(&dialog, Qt::Key_F1);
     ASSERT_EQ(help.count(), 1);
     EXPECT_EQ(help.at(0).at(0).toString(), "Movies/Recording_options");

@@ -515,7 +515,9 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
                      productName_ + " - " +
                      QString::fromStdString(engine_->ProjectFile().ProjectDisplayName()));
              },
-         .showProjectPage = [this] { ShowProjectPage(); }},
+         .showProjectPage = [this] { ShowProjectPage(); },
+         .askSetup =
+             [this](bool newMovie) { return optionsCommands_->AskRecordingSetup(newMovie); }},
         nullptr, this);
     // A recording changes the table outside the history.
     connect(recording_, &TRecordingController::RecordingEnded, history_, &TEditHistory::Clear);

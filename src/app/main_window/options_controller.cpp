@@ -22,6 +22,7 @@
 #include "paths/home_folder.h"
 #include "preferences/options.h"
 #include "recording_options_page.h"
+#include "recording_setup_page.h"
 #include "strings/ui_text.h"
 
 namespace vidlomar {
@@ -133,6 +134,17 @@ void TOptionsController::RecordingOptions1Execute() {
     options_.HideCapture = chosen.HideCapture;
     if (hooks_.savePreferences)
         hooks_.savePreferences();
+}
+
+std::optional<TRecordingSetup> TOptionsController::AskRecordingSetup(bool newMovie) {
+    TFProjectOptions dialog(window_);
+    auto* page = new TRecordingSetupPage(newMovie ? TRecordingSetupPage::NewMovie
+                                                  : TRecordingSetupPage::IntoProject);
+    dialog.SetPage(kCaptureOptionsPage, page);
+    ShowOwnPage(dialog, page, kCaptureOptionsPage);
+    if (!Execute(dialog))
+        return std::nullopt;
+    return page->Setup();
 }
 
 bool TOptionsController::AskProjectDetails(std::string& name, std::string& description) {

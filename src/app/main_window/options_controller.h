@@ -1,8 +1,9 @@
 #pragma once
 // The commands that open the options dialog's movie-level pages: about, movie
 // information, movie start and end, playback controls, recording options, the
-// project's name when it is saved under a new name, and the export choice with
-// the file options and FTP settings. Each makes the dialog for one use, fills
+// recording's set-up (the capture options), the project's name when it is
+// saved under a new name, and the export choice with the file options and FTP
+// settings. Each makes the dialog for one use, fills
 // its page from the open project or the preferences, and stores the page back
 // on OK. The editor's key handling is off while the dialog is open.
 
@@ -15,6 +16,7 @@
 #include "main_window/object_commands_controller.h"
 #include "options/export_choice_page.h"
 #include "options/file_options_page.h"
+#include "recording_parts.h"
 
 class QWidget;
 
@@ -50,6 +52,9 @@ class TOptionsController : public QObject {
     void MovieStartEndExecute();
     void PlaybackControlsExecute();
     void RecordingOptions1Execute();
+    // Page 22, the capture options: what a new movie captures (`newMovie`),
+    // or where frames recorded into the open project go. Nothing on Cancel.
+    std::optional<TRecordingSetup> AskRecordingSetup(bool newMovie);
     // Page 0 with `name` and `description`; false on Cancel.
     bool AskProjectDetails(std::string& name, std::string& description);
     // Page 13: the chosen kind of export, nothing on Cancel.

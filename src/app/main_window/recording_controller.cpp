@@ -16,9 +16,7 @@
 #include "main_window/main_window_ui.h"
 #include "paths/home_folder.h"
 #include "preferences/options.h"
-#include "recording_page_dialog.h"
 #include "recording_session.h"
-#include "recording_setup_page.h"
 #include "recording_sounds.h"
 #include "recording_tray.h"
 #include "strings/ui_text.h"
@@ -116,12 +114,7 @@ void TRecordingController::CloseProject() {
 }
 
 std::optional<TRecordingSetup> TRecordingController::AskSetup(bool newMovie) {
-    auto* page = new TRecordingSetupPage(newMovie ? TRecordingSetupPage::NewMovie
-                                                  : TRecordingSetupPage::IntoProject);
-    TRecordingPageDialog dialog(page, side_.window);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return page->Setup();
+    return side_.askSetup(newMovie);
 }
 
 void TRecordingController::StartNewProject(int pictureWidthPx) {

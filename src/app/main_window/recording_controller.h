@@ -42,6 +42,8 @@ class TRecordingController final : public QObject, public TRecordingHost {
         std::function<void()> refreshCaption;
         // The start page with the project list.
         std::function<void()> showProjectPage;
+        // The options dialog at its capture options page; none on Cancel.
+        std::function<std::optional<TRecordingSetup>(bool newMovie)> askSetup;
     };
     // `parts` null: the X11 ones.
     TRecordingController(TWindowSide side, std::unique_ptr<TRecordingParts> parts = {},

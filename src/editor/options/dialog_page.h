@@ -1,7 +1,7 @@
 #pragma once
 // A page of the options dialog: its heading and text for the dialog's header,
 // its help topic, and whether OK may be pressed now. TFProjectOptions hosts
-// these pages; TRecordingPageDialog shows one alone.
+// these pages, those of other layers (the recording pages) too.
 
 #include <QWidget>
 
