@@ -4,6 +4,7 @@
 
 #include "capture/frame_capture.h"
 #include "invisible_form_window.h"
+#include "qt_x11.h"
 #include "recording_session.h"
 #include "strings/ui_text.h"
 #include "watch.h"
@@ -90,6 +91,10 @@ std::unique_ptr<TRecordingWatch> TX11RecordingParts::MakeWatch(TRecordingSession
 
 std::unique_ptr<TCaptureWindow> TX11RecordingParts::MakeCaptureWindow(TRecordingSession& session) {
     session_ = &session;
+    // The set-up dialog and the hidden main window must be off the desktop
+    // before its windows are counted, or the first window shown afterwards
+    // would leave the count as it was and give no frame.
+    SyncQtX11();
     // The drag of the capture window is not a click to capture.
     return std::make_unique<TInvisibleFormWindow>(session, [this](bool watching) {
         if (watch_ == nullptr)
