@@ -44,6 +44,7 @@ TInvisibleForm::TInvisibleForm(QWidget* parent)
     setObjectName("InvisibleForm");
     setMinimumSize(kSmallestSidePx, kSmallestSidePx);
     setFocusPolicy(Qt::StrongFocus);
+    setProperty("helpTopic", QString::fromLatin1(kTipsTopic));
 
     // The system's BGR notation 0x0000FF is pure red, 0x0000EC a darker red.
     const QColor red(0xFF, 0x00, 0x00);
@@ -162,6 +163,10 @@ void TInvisibleForm::showEvent(QShowEvent* event) {
 
 void TInvisibleForm::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
+    if (key == Qt::Key_F1) {
+        emit HelpRequested(QString::fromLatin1(kTipsTopic));
+        return;
+    }
     const bool arrow =
         key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
     if (!arrow || !Adjusting()) {

@@ -60,7 +60,7 @@ class TInvisibleForm : public QWidget {
     void CancelClicked();
     // After a move or size by the mouse (or the keys): the new capture origin.
     void CaptureMoved(QPoint origin);
-    // Tips: the help topic to open.
+    // Tips or F1: the help topic to open.
     void HelpRequested(QString topic);
 
   protected:

@@ -1,5 +1,6 @@
 #include "invisible_form_window.h"
 
+#include "help/help_window.h"
 #include "invisible_form.h"
 #include "recording_session.h"
 
@@ -16,6 +17,8 @@ TInvisibleFormWindow::TInvisibleFormWindow(TRecordingSession& session,
                      &TRecordingSession::CancelClicked);
     QObject::connect(form_.get(), &TInvisibleForm::CaptureMoved, &session,
                      &TRecordingSession::CaptureMoved);
+    QObject::connect(form_.get(), &TInvisibleForm::HelpRequested, form_.get(),
+                     [](const QString& topic) { THelpWindow::ShowTopic(topic); });
 }
 
 TInvisibleFormWindow::~TInvisibleFormWindow() = default;

@@ -1,5 +1,6 @@
 // Screenshots of every page of the options dialog on a screen of a given
-// size, for looking at them: options_shots WIDTH HEIGHT FOLDER. Starts an
+// size, and of the help window, for looking at them: options_shots WIDTH
+// HEIGHT FOLDER. Starts an
 // Xvfb of its own; not run by the test suite.
 #include <QApplication>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include "editing/object_lookup.h"
 #include "editing/object_properties.h"
 #include "frames/frames.h"
+#include "help/help_window.h"
 #include "options/about_page.h"
 #include "options/audio_conversion_page.h"
 #include "options/export_choice_page.h"
@@ -44,6 +46,8 @@
 #include "support/shots_display.h"
 
 using namespace vidlomar;
+
+constexpr const char* TInvisibleFormTipsTopic = "Movies/Recording_tips_and_tricks";
 
 int main(int argc, char** argv) {
     const testing::ShotsDisplay display(argc, argv, 3, "options_shots WIDTH HEIGHT FOLDER");
@@ -271,5 +275,16 @@ int main(int argc, char** argv) {
         d.SetPage(kRecordingOptionsPage, page);
         own(d, page, kRecordingOptionsPage);
     });
+    // The help window at its contents and at the recording tips.
+    for (const auto& [name, topic] :
+         {std::pair{"help-contents", ""}, std::pair{"help-tips", TInvisibleFormTipsTopic}}) {
+        THelpWindow* help = THelpWindow::ShowTopic(topic);
+        QTest::qWaitForWindowExposed(help);
+        QTest::qWait(200);
+        const QString file =
+            QString("%1/%2x%3-%4.png").arg(folder).arg(width).arg(height).arg(name);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(file);
+        std::printf("%s\n", file.toUtf8().constData());
+    }
     return 0;
 }

@@ -23,6 +23,7 @@
 #include "errors.h"
 #include "framefiles/frame_files.h"
 #include "frames/frame_list_view.h"
+#include "help/help_window.h"
 #include "hooks/ui_hooks.h"
 #include "main_window/canvas_controller.h"
 #include "main_window/command_host.h"
@@ -688,6 +689,9 @@ void TMainWindow::ConnectCommands() {
 
     TOptionsController* pages = optionsCommands_;
     connect(ui_.aboutItem, &QAction::triggered, pages, &TOptionsController::aboutExecute);
+    // The topic of what has the focus, else the contents.
+    connect(ui_.helpItem, &QAction::triggered, this,
+            [] { THelpWindow::ShowTopic(THelpWindow::TopicOf(QApplication::focusWidget())); });
     connect(ui_.projectDetailsItem, &QAction::triggered, pages,
             &TOptionsController::ProjectDetails1Execute);
     connect(ui_.movieStartEndItem, &QAction::triggered, pages,

@@ -130,6 +130,10 @@ void TMainWindowUi::Build(QMainWindow* window) {
 
     helpMenu = window->menuBar()->addMenu(Text("MenuHelp"));
     helpMenu->setObjectName("helpMenu");
+    helpItem = AddItem(helpMenu, "helpItem", "MenuHelpContents");
+    helpItem->setShortcut(Qt::Key_F1);
+    // F1 in any window of the program that is not shadowed by a dialog.
+    helpItem->setShortcutContext(Qt::ApplicationShortcut);
     aboutItem = AddItem(helpMenu, "aboutItem", "MenuAbout");
     aboutItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
 

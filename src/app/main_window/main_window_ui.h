@@ -59,6 +59,7 @@ struct TMainWindowUi {
     QAction* previewItem = nullptr;
     QAction* htmlCodeItem = nullptr;
     QAction* copyHtmlItem = nullptr;
+    QAction* helpItem = nullptr;
     QAction* aboutItem = nullptr;
     QToolBar* tbar = nullptr;
     QToolBar* advancedToolbar = nullptr;

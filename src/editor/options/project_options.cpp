@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "help/help_window.h"
 #include "options/about_page.h"
 #include "options/audio_conversion_page.h"
 #include "options/caption_page.h"
@@ -126,6 +127,8 @@ TFProjectOptions::TFProjectOptions(QWidget* parent) : QDialog(parent) {
     SetPage(kAudioConversionPage, audioConversion_);
 
     connect(screens_, &QStackedWidget::currentChanged, this, &TFProjectOptions::CurrentPageChanged);
+    connect(this, &TFProjectOptions::HelpRequested, this,
+            [](const QString& topic) { THelpWindow::ShowTopic(topic); });
     // Small enough for a 1024 x 600 screen.
     resize(620, 480);
 }
@@ -216,6 +219,8 @@ void TFProjectOptions::PrepareMessagePage(const QString& title, const QString& s
 }
 
 void TFProjectOptions::CurrentPageChanged() {
+    // F1 from anywhere in the dialog finds the page's topic here.
+    setProperty("helpTopic", OptionsHelpTopic(CurrentPage()));
     disconnect(acceptable_);
     TDialogPage* page = CurrentDialogPage();
     if (page == nullptr) {
@@ -251,6 +256,8 @@ void TFProjectOptions::keyPressEvent(QKeyEvent* event) {
         const QString topic = OptionsHelpTopic(CurrentPage());
         if (!topic.isEmpty())
             emit HelpRequested(topic);
+        else
+            THelpWindow::ShowTopic({});
         return;
     }
     QDialog::keyPressEvent(event);

@@ -100,7 +100,8 @@ class TFProjectOptions : public QDialog {
     TAudioConversionPage* AudioConversionPage() const { return audioConversion_; }
 
   signals:
-    // F1 on a page with a help topic.
+    // F1 on a page with a help topic; the help window opens at it. F1 on a
+    // page without one opens the help's contents.
     void HelpRequested(QString topic);
 
   public slots:
