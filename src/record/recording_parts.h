@@ -90,8 +90,10 @@ class TRecordingParts {
     virtual std::unique_ptr<TCaptureWindow> MakeCaptureWindow(TRecordingSession& session) = 0;
     // Over the engine's frames table and frame files; throws on failure.
     virtual std::unique_ptr<TRecordingCapture> MakeCapture() = 0;
-    // The number of top-level windows on the desktop now.
-    virtual int TopLevelWindowCount() = 0;
+    // The number of top-level windows on the desktop now, `shownWindow` (a
+    // window the watcher saw shown, 0 for none) among them while it is shown,
+    // even when the window manager does not list it yet.
+    virtual int TopLevelWindowCount(quintptr shownWindow) = 0;
 };
 
 // What the recording asks of the main window.

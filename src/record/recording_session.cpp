@@ -266,9 +266,11 @@ void TRecordingSession::KeyNative(int key, int keyData) {
     busy_ = false;
 }
 
-void TRecordingSession::ShellEvent(int message) {
+void TRecordingSession::ShellEvent(quintptr window, int message) {
     // Events that arrive while a capture runs, or while paused, are dropped.
-    if (!capture_ || busy_ || paused_)
+    // The tray's stand-in moves itself to fit each new frame count; the tray
+    // icon it stands for is no window of the desktop.
+    if (!capture_ || busy_ || paused_ || tray_.IsStandIn(window))
         return;
     bool counts = false;
     switch (message) {
@@ -279,7 +281,7 @@ void TRecordingSession::ShellEvent(int message) {
             }
             break;
         case 24: {
-            const int count = parts_.TopLevelWindowCount();
+            const int count = parts_.TopLevelWindowCount(window);
             counts = count != windowCount_;
             windowCount_ = count;
             break;

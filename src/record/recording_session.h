@@ -51,7 +51,8 @@ class TRecordingSession : public QObject {
     void MouseDown(int x, int y);
     void MouseMove(int x, int y);
     void KeyNative(int key, int keyData);
-    void ShellEvent(int message);
+    // `window`: the window the event is about, or the event's code.
+    void ShellEvent(quintptr window, int message);
     // --- The capture area window's -----------------------------------------
     void StartClicked(QRect captureRect);
     void CancelClicked();

@@ -112,6 +112,10 @@ bool TRecordingTray::Covers(QPoint point) const {
     return fallback_ != nullptr && fallback_->isVisible() && fallback_->geometry().contains(point);
 }
 
+bool TRecordingTray::IsStandIn(quintptr window) const {
+    return fallback_ != nullptr && window != 0 && fallback_->internalWinId() == window;
+}
+
 QWidget* TRecordingTray::FallbackWindow() const {
     return fallback_.get();
 }

@@ -46,6 +46,8 @@ class TRecordingTray : public QObject {
     bool UsesFallbackWindow() const { return fallback_ != nullptr; }
     // The point (screen pixels) is on the stand-in window while it shows.
     bool Covers(QPoint point) const;
+    // `window` (a native window id) is the stand-in window.
+    bool IsStandIn(quintptr window) const;
     // The stand-in window, or nullptr while the system tray is used.
     QWidget* FallbackWindow() const;
     static QIcon PictureIcon(TTrayPicture picture);

@@ -46,9 +46,10 @@ class TX11RecordingParts::TWatchAdapter final : public TRecordingWatch {
             &watch_, &TWatch::OnMouseMove, &session,
             [&session](Qt::KeyboardModifiers, int x, int y) { session.MouseMove(x, y); });
         QObject::connect(&watch_, &TWatch::OnKeyNative, &session, &TRecordingSession::KeyNative);
-        QObject::connect(
-            &watch_, &TWatch::OnActivateShellWindow, &session,
-            [&session](quintptr, int message, const QString&) { session.ShellEvent(message); });
+        QObject::connect(&watch_, &TWatch::OnActivateShellWindow, &session,
+                         [&session](quintptr window, int message, const QString&) {
+                             session.ShellEvent(window, message);
+                         });
     }
     bool Running() const override { return watch_.Running(); }
     void WatchStart(int kind) override { watch_.WatchStart(kind); }
@@ -112,10 +113,12 @@ std::unique_ptr<TRecordingCapture> TX11RecordingParts::MakeCapture() {
     return std::make_unique<TCaptureAdapter>(engine_, files_, *grabber_);
 }
 
-int TX11RecordingParts::TopLevelWindowCount() {
+int TX11RecordingParts::TopLevelWindowCount(quintptr shownWindow) {
     if (!desktop_)
         return -1;
-    return static_cast<int>(TopLevelWindows(desktop_->Get(), desktop_->Root()).size());
+    return static_cast<int>(
+        TopLevelWindows(desktop_->Get(), desktop_->Root(), static_cast<xcb_window_t>(shownWindow))
+            .size());
 }
 
 }  // namespace vidlomar

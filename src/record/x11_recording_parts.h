@@ -25,7 +25,7 @@ class TX11RecordingParts final : public TRecordingParts {
     std::unique_ptr<TRecordingWatch> MakeWatch(TRecordingSession& session) override;
     std::unique_ptr<TCaptureWindow> MakeCaptureWindow(TRecordingSession& session) override;
     std::unique_ptr<TRecordingCapture> MakeCapture() override;
-    int TopLevelWindowCount() override;
+    int TopLevelWindowCount(quintptr shownWindow) override;
 
   private:
     TCaptureEngine& engine_;

@@ -104,7 +104,7 @@ class TFakeParts final : public TRecordingParts {
     std::unique_ptr<TRecordingCapture> MakeCapture() override {
         return std::make_unique<TFakeCapture>(captures, failAtFrame);
     }
-    int TopLevelWindowCount() override { return windows; }
+    int TopLevelWindowCount(quintptr) override { return windows; }
 
     QString unavailable;
     TLog watchLog, windowLog, captures;
@@ -229,7 +229,7 @@ TEST_F(RecordingSessionTest, WithoutAutomaticCaptureOnlyTheFullFrameKeysCapture)
     Start();
     EXPECT_EQ(std::count(parts_.watchLog.begin(), parts_.watchLog.end(), "watch 0"), 0);
     session_.MouseDown(10, 20);
-    session_.ShellEvent(279);
+    session_.ShellEvent(0, 279);
     EXPECT_EQ(parts_.captures, (TLog{"mouse 10,20"}));
     session_.KeyNative(9, -1);
     EXPECT_EQ(parts_.captures, (TLog{"mouse 10,20", "full 1"}));
@@ -286,15 +286,31 @@ TEST_F(RecordingSessionTest, WindowEventsCaptureByTheirRules) {
             parts_.windows = c.windowsBefore;
             now = c.startMs;
             session_.BeginCapturing(1);  // the marks stay at the start
-            session_.ShellEvent(24);     // counts only the windows (too early to capture)
+            session_.ShellEvent(0, 24);  // counts only the windows (too early to capture)
             parts_.captures.clear();
         }
         parts_.windows = c.windowsNow;
         now = c.eventMs;
-        session_.ShellEvent(c.message);
+        session_.ShellEvent(0, c.message);
         EXPECT_EQ(parts_.captures, c.captures ? TLog{"full 0"} : TLog{}) << c.name;
         session_.EndRecording(true);
     }
+}
+
+TEST_F(RecordingSessionTest, TheTrayStandInsOwnWindowEventsCaptureNothing) {
+    uint32_t now = 1000;
+    session_.SetClock([&now] { return now; });
+    Start();
+    ASSERT_NE(tray_.FallbackWindow(), nullptr);
+    const quintptr standIn = tray_.FallbackWindow()->winId();
+    now = 7000;
+    for (const int message : {71, 24, 279})
+        session_.ShellEvent(standIn, message);
+    EXPECT_TRUE(parts_.captures.empty());
+    // Another window's move, as late: a frame.
+    session_.ShellEvent(standIn + 1, 71);
+    EXPECT_EQ(parts_.captures, TLog{"full 0"});
+    session_.EndRecording(true);
 }
 
 TEST_F(RecordingSessionTest, NothingCapturesWhileTheInstructionPanelShowsThenStartSetsTheRect) {

@@ -89,6 +89,13 @@ class TestWindows {
         xcb_destroy_window(connection_.Get(), window);
         Sync();
     }
+    // Stands for a window manager that lists `windows` as its clients.
+    void SetClientList(const std::vector<xcb_window_t>& windows) {
+        xcb_change_property(connection_.Get(), XCB_PROP_MODE_REPLACE, connection_.Root(),
+                            Atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 32,
+                            static_cast<uint32_t>(windows.size()), windows.data());
+        Sync();
+    }
     void SetPid(xcb_window_t window, uint32_t pid) {
         xcb_change_property(connection_.Get(), XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_PID"),
                             XCB_ATOM_CARDINAL, 32, 1, &pid);

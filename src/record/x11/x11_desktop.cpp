@@ -52,7 +52,8 @@ std::optional<TScreenRect> WindowScreenRect(xcb_connection_t* connection, xcb_wi
     return TScreenRect{origin->dst_x, origin->dst_y, geometry->width, geometry->height};
 }
 
-std::vector<TTopWindow> TopLevelWindows(xcb_connection_t* connection, xcb_window_t root) {
+std::vector<TTopWindow> TopLevelWindows(xcb_connection_t* connection, xcb_window_t root,
+                                        xcb_window_t shown) {
     TX11WindowInfo info(connection, root);
     std::vector<xcb_window_t> clients =
         Words(connection, root, Atom(connection, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
@@ -64,6 +65,9 @@ std::vector<TTopWindow> TopLevelWindows(xcb_connection_t* connection, xcb_window
             const xcb_window_t* children = xcb_query_tree_children(tree.get());
             clients.assign(children, children + xcb_query_tree_children_length(tree.get()));
         }
+    } else if (shown != XCB_WINDOW_NONE &&
+               std::find(clients.begin(), clients.end(), shown) == clients.end()) {
+        clients.push_back(shown);
     }
     std::vector<TTopWindow> windows;
     for (const xcb_window_t window : clients) {

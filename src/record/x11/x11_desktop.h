@@ -27,7 +27,10 @@ struct TTopWindow {
 
 // The shown top-level windows that have a title: the window manager's client
 // list (_NET_CLIENT_LIST) in its order, else the mapped children of the root.
-std::vector<TTopWindow> TopLevelWindows(xcb_connection_t* connection, xcb_window_t root);
+// `shown`, a client window just mapped, comes last when the manager does not
+// list it yet: a manager may put a window on the screen before it lists it.
+std::vector<TTopWindow> TopLevelWindows(xcb_connection_t* connection, xcb_window_t root,
+                                        xcb_window_t shown = XCB_WINDOW_NONE);
 
 // How the window manager is asked to move or size a window with the mouse
 // (_NET_WM_MOVERESIZE directions).
