@@ -27,6 +27,7 @@
 
 #include "framefiles/frame_picture_file.h"
 #include "framefiles/keystroke_records.h"
+#include "ini/ini_file.h"
 #include "support/ruffle_play.h"
 #include "support/temp_folder.h"
 #include "support/xvfb_server.h"
@@ -44,6 +45,9 @@ constexpr int kCaptureWidth = 600;
 constexpr int kCaptureHeight = 400;
 constexpr int kCaptureLeft = kScreenWidth / 2 - kCaptureWidth / 2;
 constexpr int kCaptureTop = kScreenHeight / 2 - kCaptureHeight / 2;
+// How long each frame of the rebuilt movie shows: the player is checked on
+// each frame while it shows, however late a busy machine's browser starts.
+constexpr int kSecondsPerFrame = 4;
 
 // A process of the test's own, ended when it goes.
 class TChild {
@@ -355,7 +359,11 @@ TEST_F(RecordingEndToEnd, ARecordingOfTheDesktopBecomesAProjectAndAMovie) {
         std::chrono::seconds(20)));
     click("menu");
     nextFrameShowsTheScreen("the menu");
-    Xdo("key Escape");
+    // A second click on its title closes it: a frame of the window under it.
+    // (Escape would be a keystroke image of the first frame, which the movie
+    // shows over the open menu from the frame's start.)
+    click("menu");
+    nextFrameShowsTheScreen("the menu closed");
 
     // A click into the text field reaches the application through the
     // capture frame; typing gives keystroke records that rebuild the text.
@@ -424,7 +432,11 @@ TEST_F(RecordingEndToEnd, ARecordingOfTheDesktopBecomesAProjectAndAMovie) {
     EXPECT_TRUE(fs::exists(home_ + "/Projects/Rec.vqp"));
     EXPECT_GT(fs::file_size(movie), 1000u);
 
-    // "-X" builds the saved project again.
+    // "-X" builds the saved project again, its frames shown longer.
+    const std::string project = home_ + "/Projects/Rec.vqp";
+    TIniFile settings = LoadIniFile(project);
+    settings.WriteInteger("Project", "FPS", kSecondsPerFrame * 5);
+    SaveIniFile(project, settings);
     const std::string rebuiltMovie = folder_.File("RecAgain.swf");
     const std::string rebuiltResult = folder_.File("again.bin");
     TChild build({VIDLOMAR_PROGRAM, "-X", "Rec.vqp", rebuiltMovie, rebuiltResult}, display_);
@@ -437,7 +449,10 @@ TEST_F(RecordingEndToEnd, ARecordingOfTheDesktopBecomesAProjectAndAMovie) {
     const QPoint menu = partAt("menu") - QPoint(kCaptureLeft, kCaptureTop);
     const std::vector<QPoint> points = MenuPoints(Frame(1), Frame(2), menu);
     ASSERT_FALSE(points.empty()) << "no place where the menu differs from the screen after it";
-    EXPECT_EQ(PlayInRuffle(rebuiltMovie, {{Frame(1), 1800}, {Frame(2), 8000}}, points), 0);
+    constexpr int kFrameMs = kSecondsPerFrame * 1000;
+    EXPECT_EQ(
+        PlayInRuffle(rebuiltMovie, {{Frame(1), kFrameMs - 200}, {Frame(2), 2 * kFrameMs}}, points),
+        0);
 }
 
 }  // namespace
