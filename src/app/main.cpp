@@ -9,6 +9,7 @@
 #include "options/media_backend.h"
 #include "paths/home_folder.h"
 #include "paths/shipped_resources.h"
+#include "preview/web_engine_setup.h"
 #include "runtime/runtime_folder.h"
 #include "vidlomar_application.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     // Qt would warn on every start of a session without a runtime folder.
     vidlomar::UsePrivateRuntimeFolderWhenUnset();
     vidlomar::PreferFfmpegMediaBackend();
+    vidlomar::PrepareWebEngine();
     vidlomar::TVidlomarApplication app(argc, argv);
     app.setApplicationName("Vidlomar");
     app.setOrganizationName("Qomva");

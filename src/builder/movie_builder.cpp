@@ -22,6 +22,7 @@
 #include "fs/file_status.h"
 #include "movie_interaction.h"
 #include "paths/plain_name.h"
+#include "preview_marks.h"
 #include "program_sounds.h"
 #include "projectlist/project_backup.h"
 #include "strings/string_table.h"
@@ -226,6 +227,8 @@ bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, TFrameRan
     ++project.ProjectBuildNumber;
     const uint32_t back = static_cast<uint32_t>(project.BackColor);
     swf.SetBackgroundColor(RedOf(back), GreenOf(back), BlueOf(back));
+    if (env.previewMarks)
+        AddPreviewMarks(swf);
 
     if (env.preferences.RecordClicks)
         context.output.clickSound = LoadProgramSound(context.output, env.host, "mouse.mp3");
@@ -247,6 +250,7 @@ bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, TFrameRan
     swf.LowLib().MarkSize();
     env.bandwidth.clear();
     state.frameStartMap.assign(static_cast<size_t>(frameCount) + 1, 0);
+    state.firstBuiltFrame = context.plan.firstFrame;
     state.lastBuiltFrame = context.plan.lastFrame;
     env.progress.SetStepCount(2 * (context.plan.lastFrame - context.plan.firstFrame));
     env.frameFiles.RestartKeystrokeImages();
@@ -282,7 +286,7 @@ bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, TFrameRan
     }
 
     TMovieFigures figures;
-    figures.totalBytes = swf.EstimatedFileSize();
+    figures.totalBytes = swf.FiguresFileSize();
     figures.audioBytes = swf.SoundBytes();
     figures.swfFrames = swf.FrameCount();
     FillMovieStats(state.MovieStats, figures);

@@ -95,6 +95,7 @@ struct TMovieBuildState {
     // sized for the frame count, with the last built frame's number kept in
     // lastBuiltFrame.
     std::vector<int> frameStartMap;
+    int firstBuiltFrame = 0;
     int lastBuiltFrame = 0;
     TMovieInfo MovieStats;
     bool scoringUsed = false;
@@ -138,6 +139,9 @@ struct TBuildEnvironment {
     // Places the click boxes and text entry boxes; null takes the
     // builder's own (movie_interaction.h). Not owned.
     TInteractionSteps* interactionSteps = nullptr;
+    // The movie is for the embedded preview: it carries the preview's marks
+    // (preview_marks.h), left out of its figures.
+    bool previewMarks = false;
 };
 
 // Builds the frames of `range` into `outputPath`. True when the file was

@@ -36,6 +36,7 @@
 #include "main_window/multi_export_controller.h"
 #include "main_window/object_commands_controller.h"
 #include "main_window/options_controller.h"
+#include "main_window/preview_controller.h"
 #include "main_window/project_list_controller.h"
 #include "main_window/recent_projects_menu.h"
 #include "main_window/recording_controller.h"
@@ -496,6 +497,18 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
                                          frameCommands.copyFrameToClipboard,
                                          frameCommands.replaceFrameWithClipboard});
 
+    preview_ =
+        new TPreviewController({.window = this,
+                                .ui = &ui_,
+                                .builds = builds_,
+                                .exports = exports_,
+                                .frameList = frameList_,
+                                .canvas = canvas_,
+                                .productName = productName_,
+                                .showMessage = {},
+                                .setEditorKeys = [this](bool on) { keyHook_->SetEnabled(on); }},
+                               this);
+
     projectList_->SetDetailView(options_.DetailView);
     projectList_->FillProjectList();
     // No control follows the table: everything reads and writes it by name.
@@ -751,6 +764,12 @@ void TMainWindow::EnableProjectCommands(bool projectOpen) {
          {ui_.projectDetailsItem, ui_.movieStartEndItem, ui_.playbackControlsItem, ui_.previewItem,
           ui_.htmlCodeItem, ui_.copyHtmlItem}) {
         command->setEnabled(projectOpen);
+    }
+    if (preview_) {
+        for (QAction* command : {preview_->PreviewMovieItem(), preview_->ToNextFrameItem(),
+                                 preview_->FromThisFrameItem(), preview_->NextFiveFramesItem()}) {
+            command->setEnabled(projectOpen);
+        }
     }
     ui_.saveAsItem->setEnabled(projectOpen && !restricted_);
     ui_.exportItem->setEnabled(projectOpen && !restricted_);

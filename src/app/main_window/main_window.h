@@ -33,6 +33,7 @@ class TMultiExportController;
 class TFrameTimingController;
 class TMovieBuildController;
 class TOptionsController;
+class TPreviewController;
 class TFrameListController;
 class THintHook;
 class TKeyMessageHook;
@@ -71,6 +72,7 @@ class TMainWindow : public QMainWindow {
     TRecordingController& Recording() { return *recording_; }
     TCanvasController& Canvas() { return *canvas_; }
     TFrameListController& FrameList() { return *frameList_; }
+    TPreviewController& Preview() { return *preview_; }
     TCaptureEngine* Engine() { return engine_.get(); }
     TFrames& FramesTable() { return frames_; }
     TObjectCommandsController& Objects() { return *objects_; }
@@ -142,6 +144,7 @@ class TMainWindow : public QMainWindow {
     TFrameTimingController* timing_ = nullptr;
     TFrameAudioController* frameAudio_ = nullptr;
     TToolbarLayoutController* toolbars_ = nullptr;
+    TPreviewController* preview_ = nullptr;
     bool closing_ = false;
     bool restricted_ = false;
 };

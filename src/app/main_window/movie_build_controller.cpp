@@ -93,7 +93,8 @@ TQtCaptionRenderer& TMovieBuildController::CaptionRenderer() {
 }
 
 bool TMovieBuildController::Build(const std::string& outputPath, TFrameRange range,
-                                  BuildTarget target, TFMovieProgress& progress) {
+                                  BuildTarget target, TFMovieProgress& progress,
+                                  bool previewMarks) {
     CheckOutputPath(outputPath);
     TWindowBuildHost host(window_);
     // Styles added to the images folder since the last build are found.
@@ -109,7 +110,8 @@ bool TMovieBuildController::Build(const std::string& outputPath, TFrameRange ran
                                   .host = host,
                                   .progress = progress,
                                   .controllerSteps = &controller,
-                                  .captionRenderer = &CaptionRenderer()};
+                                  .captionRenderer = &CaptionRenderer(),
+                                  .previewMarks = previewMarks};
     return BuildMovie(environment, outputPath, range, target);
 }
 

@@ -48,10 +48,11 @@ class TMovieBuildController : public QObject {
                           QObject* parent = nullptr);
     ~TMovieBuildController() override;
 
-    // `BuildMovie` with the window's collaborators. Throws TOutputPathError,
-    // building nothing, when `outputPath` is refused by CheckOutputPath.
+    // `BuildMovie` with the window's collaborators; `previewMarks` for the
+    // movie of the embedded preview. Throws TOutputPathError, building
+    // nothing, when `outputPath` is refused by CheckOutputPath.
     bool Build(const std::string& outputPath, TFrameRange range, BuildTarget target,
-               TFMovieProgress& progress);
+               TFMovieProgress& progress, bool previewMarks = false);
     // The unattended export of the command line: the movie into `outputPath`,
     // which becomes the project's last export, and its page beside it.
     void ExportUnattended(const std::string& outputPath);

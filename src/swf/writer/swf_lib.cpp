@@ -36,6 +36,11 @@ void TSWFLib::SetBackgroundColor(uint8_t red, uint8_t green, uint8_t blue) {
 }
 
 void TSWFLib::ShowFrame() {
+    if (frameMark_) {
+        const int64_t before = lowLib_.EstimatedFileSize();
+        frameMark_(lowLib_.FrameCount());
+        lowLib_.LeaveOutOfFigures(lowLib_.EstimatedFileSize() - before);
+    }
     lowLib_.BeginTag(swf_tag::kShowFrame);
     lowLib_.EndTag();
     lowLib_.CountFrame();

@@ -13,6 +13,7 @@
 // movie's 8-bit code page. Not thread-safe.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,12 +39,18 @@ class TSWFLib {
     void SetBackgroundColor(uint8_t red, uint8_t green, uint8_t blue);
     // ShowFrame, then counts the frame.
     void ShowFrame();
+    // Called by every ShowFrame before its tag, with the index of the frame
+    // it ends (from 0); what it writes is left out of the figures. Empty:
+    // none.
+    void SetFrameMark(std::function<void(int frameIndex)> mark) { frameMark_ = std::move(mark); }
     void WriteEnd();
     // See TSWFLowLib::SaveToFile: throws TFileError when the file cannot be
     // written, leaving no file behind.
     void SaveToFile(const std::string& fileName);
     int NextCharacterId() { return lowLib_.NextCharacterId(); }
     int64_t EstimatedFileSize() const { return lowLib_.EstimatedFileSize(); }
+    // The file size less the bytes left out of the figures.
+    int64_t FiguresFileSize() const { return EstimatedFileSize() - lowLib_.LeftOutBytes(); }
     int64_t SoundBytes() const { return lowLib_.SoundBytes(); }
     int64_t EstimatedFileSizeWithoutSound() const { return EstimatedFileSize() - SoundBytes(); }
     const TSwfBodyBuffer& Body() const { return lowLib_.Body(); }
@@ -118,6 +125,7 @@ class TSWFLib {
                         int colorTableSize);
 
     TSWFLowLib lowLib_;
+    std::function<void(int)> frameMark_;
 };
 
 }  // namespace vidlomar

@@ -269,10 +269,12 @@ void TSWFLowLib::MarkSize() {
     sizeMarkBody_ = static_cast<int64_t>(body_.size());
     sizeMarkFrames_ = frameCount_;
     sizeMarkSound_ = soundBytes_;
+    sizeMarkLeftOut_ = leftOutBytes_;
 }
 
 int64_t TSWFLowLib::SizeSinceMark() {
-    const int64_t growth = static_cast<int64_t>(body_.size()) - sizeMarkBody_;
+    const int64_t growth =
+        static_cast<int64_t>(body_.size()) - sizeMarkBody_ - (leftOutBytes_ - sizeMarkLeftOut_);
     framesSinceMark_ = frameCount_ - sizeMarkFrames_;
     soundBytesSinceMark_ = soundBytes_ - sizeMarkSound_;
     MarkSize();

@@ -97,8 +97,9 @@ class TSWFLowLib {
     void MarkFrames() { frameMark_ = frameCount_; }
     bool FramesSinceMarkAtLeast(int frames) const { return frameCount_ - frameMark_ >= frames; }
     // MarkSize remembers the body size, frame count and sound bytes;
-    // SizeSinceMark returns the body's growth since then, sets
-    // framesSinceMark() and soundBytesSinceMark(), and marks again.
+    // SizeSinceMark returns the body's growth since then, less the bytes
+    // left out of the figures, sets framesSinceMark() and
+    // soundBytesSinceMark(), and marks again.
     void MarkSize();
     int64_t SizeSinceMark();
     int FramesSinceMark() const { return framesSinceMark_; }
@@ -110,6 +111,10 @@ class TSWFLowLib {
     int FrameCount() const { return frameCount_; }
     // Content bytes of every DefineSound tag so far.
     int64_t SoundBytes() const { return soundBytes_; }
+    // Body bytes that only a preview movie carries (its frame marks), so
+    // that its sizes and rates are those of the movie it previews.
+    void LeaveOutOfFigures(int64_t bytes) { leftOutBytes_ += bytes; }
+    int64_t LeftOutBytes() const { return leftOutBytes_; }
     // Bytes written through WriteU8 since creation; never reset.
     int64_t BytesWritten() const { return bytesWritten_; }
     Twips FrameWidth() const { return frameWidth_; }
@@ -149,6 +154,8 @@ class TSWFLowLib {
     int64_t sizeMarkBody_ = 0;
     int sizeMarkFrames_ = 0;
     int64_t sizeMarkSound_ = 0;
+    int64_t sizeMarkLeftOut_ = 0;
+    int64_t leftOutBytes_ = 0;
     int framesSinceMark_ = 0;
     int64_t soundBytesSinceMark_ = 0;
 };
