@@ -16,6 +16,7 @@
 #include "frames/frames.h"
 #include "fs/file_bytes.h"
 #include "main_window/movie_build_controller.h"
+#include "paths/home_folder.h"
 #include "paths/shipped_resources.h"
 #include "preferences/options.h"
 #include "strings/ui_text.h"
@@ -326,6 +327,42 @@ TEST_F(ExportControllerTest, HostileNamesAndFoldersExportOrAreToldWithNothingHal
     }
     TstdMessage::SetUnattended(false);
     EXPECT_EQ(ReadFileBytes(taken), "x");
+}
+
+// An exporter registered for a kind is run with the controller as its
+// context: it reaches the project, builds the movie and writes its page.
+TEST_F(ExportControllerTest, ARegisteredExporterRunsWithTheProjectTheMovieAndItsPage) {
+    class PageOfItsOwn final : public TExporter {
+      public:
+        explicit PageOfItsOwn(std::string folder) : folder_(std::move(folder)) {}
+        TExportResult Run(TExportContext& context) override {
+            title = context.Engine().Settings().Project().Name;
+            baseName = context.ProjectBaseName();
+            frameCount = context.Frames().RecordCount();
+            if (!context.BuildMovie(folder_ + "Own.swf", BuildTarget::WebExport) ||
+                !context.WritePage(PageTemplate::Standard, "Own.swf", folder_ + "Own.htm"))
+                return {};
+            context.ShowMessage("done");
+            return {.made = true, .pagePath = folder_ + "Own.htm"};
+        }
+        std::string title;
+        std::string baseName;
+        int frameCount = 0;
+
+      private:
+        std::string folder_;
+    };
+    ASSERT_TRUE(EnsureFolder(folder.File("own/")));
+    auto own = std::make_unique<PageOfItsOwn>(folder.File("own/"));
+    PageOfItsOwn& exporter = *own;
+    exports.Exporters().Register(TExportKind::Word, std::move(own));
+    EXPECT_EQ(exports.ExportMovie(TExportKind::Word), folder.File("own/Own.htm"));
+    EXPECT_EQ(exporter.title, engine.Settings().Project().Name);
+    EXPECT_EQ(exporter.baseName, std::filesystem::path(projectFile).stem().string());
+    EXPECT_GT(exporter.frameCount, 0);
+    EXPECT_EQ(messages, std::vector<QString>{"done"});
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder.File("own/Own.swf")));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder.File("own/ruffle/ruffle.js")));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/capture_engine.h"
 #include "main_window/movie_build_controller.h"
 #include "main_window/movie_progress_window.h"
+#include "movie_files_export.h"
 #include "page_export.h"
 #include "paths/file_name.h"
 #include "paths/home_folder.h"
@@ -22,16 +23,6 @@ namespace {
 
 const char* const kWorkingMovie = "vidlomar.swf";
 const char* const kWorkingPage = "vidlomar.htm";
-const char* const kProjectorStub = "flashPlayer.exe";
-// The largest movie a Pocket PC shows whole, in pixels.
-constexpr int kPocketPcWidthPx = 230;
-constexpr int kPocketPcHeightPx = 250;
-
-// The projector beside `moviePath`, named like its page.
-std::string ProjectorPathOf(const std::string& moviePath) {
-    const std::string page = PagePathOf(moviePath);
-    return page.substr(0, page.size() - 4) + ".exe";
-}
 
 }  // namespace
 
@@ -43,7 +34,9 @@ TExportController::TExportController(QWidget* window, TMovieBuildController& bui
       builds_(builds),
       engine_(engine),
       options_(options),
-      hooks_(std::move(hooks)) {}
+      hooks_(std::move(hooks)) {
+    RegisterExporters(exporters_);
+}
 
 void TExportController::MovieExportExecute() {
     if (!hooks_.chooseExport)
@@ -53,92 +46,28 @@ void TExportController::MovieExportExecute() {
 }
 
 std::string TExportController::ExportMovie(TExportKind kind) {
-    if (kind != TExportKind::FlashMovie && kind != TExportKind::Exe) {
+    TExporter* exporter = exporters_.Find(kind);
+    if (!exporter) {
         ShowMessage(
             BuildText("ExportComesLater", TExportChoicePage::EntryName(kind).toStdString()));
         return {};
     }
-    if (hooks_.askFileOptions && !hooks_.askFileOptions(kind == TExportKind::Exe))
-        return {};
-    const TProjectSettings& project = engine_.Settings().Project();
-    const std::string page = ExportToFiles(
-        {.FileName = project.ExportFileName.empty() ? project.Name : project.ExportFileName,
-         .Directory = options_.ExportDirectory,
-         .FullScreen = options_.ExportFullScreen,
-         .PocketPC = options_.ExportPocketPC,
-         .HTML = options_.ExportHTML,
-         .AndView = options_.ExportAndView},
-        kind == TExportKind::Exe);
+    const TExportResult result = exporter->Run(*this);
     // Movies that a click box or action goes to are files of their own: the
-    // user exports them too.
-    if (!builds_.State().linkedMovies.empty())
+    // user exports them too. The Word document holds no movie.
+    if (result.made && kind != TExportKind::Word && !builds_.State().linkedMovies.empty())
         ShowMessage(BuildText("ExportLinkedMovies", builds_.State().linkedMovies));
-    return page;
+    return result.pagePath;
 }
 
 std::string TExportController::ExportToFiles(const TExportFileOptions& choice, bool projector,
                                              TFMovieProgress* progress) {
-    // No folder chosen yet: the projects folder.
-    const std::string folder = ExportFolderOf(
-        choice.Directory.empty() ? engine_.Folders().ProjectsFolder() : choice.Directory);
-    // A folder that is a file, or one that cannot be made, stops the export
-    // before anything is written.
-    const std::string folderPath = folder.substr(0, folder.size() - 1);
-    std::error_code error;
-    if (folderPath.empty() ||
-        (std::filesystem::exists(folderPath, error) &&
-         !std::filesystem::is_directory(folderPath, error)) ||
-        !EnsureFolder(folder)) {
-        ShowMessage(BuildText("BuildCannotSave", folder));
-        return {};
-    }
-    const std::string moviePath = folder + choice.FileName + ".swf";
-    // A full-screen page's movie closes the window that opened it too.
-    builds_.SetFullScreenExport(!projector && !choice.PocketPC && choice.HTML && choice.FullScreen);
-    if (!BuildWithProgress(
-            moviePath, projector ? BuildTarget::ProjectorExport : BuildTarget::WebExport, progress))
-        return {};
-    const TMovieBuildState& built = builds_.State();
-    if (!projector && choice.PocketPC &&
-        (built.movieWidth > kPocketPcWidthPx || built.movieHeight > kPocketPcHeightPx))
-        ShowMessage(Str("PocketPcTooLarge"));
-    TProjectSettings& project = engine_.Settings().Project();
-    std::string pagePath;
-    if (projector) {
-        const std::string exePath = ProjectorPathOf(moviePath);
-        if (MakeProjector(moviePath, exePath, !choice.FullScreen) && choice.AndView)
-            OpenFile(exePath);
-    } else if (choice.PocketPC || choice.HTML) {
-        const PageTemplate kind = choice.PocketPC     ? PageTemplate::PocketPC
-                                  : choice.FullScreen ? PageTemplate::FullScreen
-                                                      : PageTemplate::Standard;
-        std::string pageError;
-        if (!builds_.WriteMoviePage(kind, FileNameOf(moviePath), PagePathOf(moviePath),
-                                    &pageError)) {
-            ShowMessage(pageError);
-            return {};
-        }
-        pagePath = PagePathOf(moviePath);
-        if (choice.AndView)
-            OpenFile(pagePath);
-    }
-    project.LastExport = moviePath;
-    project.ExportFileName = choice.FileName;
-    options_.ExportDirectory = folder;
-    if (hooks_.savePreferences)
-        hooks_.savePreferences();
-    return pagePath;
+    return ExportMovieFiles(*this, choice, projector, progress).pagePath;
 }
 
 bool TExportController::MakeProjector(const std::string& swfPath, const std::string& exePath,
                                       bool windowed) {
-    try {
-        MakeProjectorFile(HomeFolder() + kProjectorStub, swfPath, exePath, windowed);
-        return true;
-    } catch (const TPageExportError& failure) {
-        ShowMessage(failure.what());
-        return false;
-    }
+    return vidlomar::MakeProjector(*this, swfPath, exePath, windowed);
 }
 
 void TExportController::PreviewinBrowser1Click() {
@@ -194,12 +123,63 @@ std::optional<std::string> TExportController::WorkingPageText() {
     return text;
 }
 
+TFrames& TExportController::Frames() {
+    return builds_.Frames();
+}
+
+TFrameFiles& TExportController::FrameFiles() {
+    return builds_.FrameFiles();
+}
+
+bool TExportController::BuildMovie(const std::string& moviePath, BuildTarget target,
+                                   TFMovieProgress* progress, bool fullScreenPage) {
+    builds_.SetFullScreenExport(fullScreenPage);
+    return BuildWithProgress(moviePath, target, progress);
+}
+
+const TMovieBuildState& TExportController::Built() const {
+    return builds_.State();
+}
+
+bool TExportController::WritePage(PageTemplate kind, const std::string& movieFileName,
+                                  const std::string& pagePath) {
+    std::string pageError;
+    if (builds_.WriteMoviePage(kind, movieFileName, pagePath, &pageError))
+        return true;
+    ShowMessage(pageError);
+    return false;
+}
+
+std::unique_ptr<TFMovieProgress> TExportController::MakeProgress() {
+    if (hooks_.makeProgress)
+        return hooks_.makeProgress();
+    return std::make_unique<TMovieProgressWindow>(window_);
+}
+
+std::optional<TExportFileOptions> TExportController::AskFileOptions(bool projector) {
+    if (hooks_.askFileOptions && !hooks_.askFileOptions(projector))
+        return std::nullopt;
+    const TProjectSettings& project = engine_.Settings().Project();
+    return TExportFileOptions{
+        .FileName = project.ExportFileName.empty() ? project.Name : project.ExportFileName,
+        .Directory = options_.ExportDirectory,
+        .FullScreen = options_.ExportFullScreen,
+        .PocketPC = options_.ExportPocketPC,
+        .HTML = options_.ExportHTML,
+        .AndView = options_.ExportAndView};
+}
+
+void TExportController::RememberExportFolder(const std::string& folder) {
+    options_.ExportDirectory = folder;
+    if (hooks_.savePreferences)
+        hooks_.savePreferences();
+}
+
 bool TExportController::BuildWithProgress(const std::string& moviePath, BuildTarget target,
                                           TFMovieProgress* progress) {
     std::unique_ptr<TFMovieProgress> own;
     if (!progress) {
-        own = hooks_.makeProgress ? hooks_.makeProgress()
-                                  : std::make_unique<TMovieProgressWindow>(window_);
+        own = MakeProgress();
         progress = own.get();
     }
     try {

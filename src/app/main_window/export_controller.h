@@ -1,8 +1,9 @@
 #pragma once
-// The export commands of the main window: the export choice and its kinds,
-// the export of the movie and its page into a folder, the projector, the
-// preview of the working movie in the desktop's browser, and the page's HTML
-// code shown or copied to the clipboard.
+// The export commands of the main window: the export choice, whose kinds run
+// through the exporters' registry (distribution/exporter_registry.h) with
+// this controller as their context; the preview of the working movie in the
+// desktop's browser, and the page's HTML code shown or copied to the
+// clipboard.
 
 #include <QObject>
 #include <QString>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "exporter_registry.h"
 #include "movie_builder.h"
 #include "options/export_choice_page.h"
 #include "options/file_options_page.h"
@@ -25,7 +27,7 @@ class TCaptureEngine;
 class TMovieBuildController;
 struct TOptions;
 
-class TExportController : public QObject {
+class TExportController : public QObject, private TExportContext {
     Q_OBJECT
   public:
     struct Hooks {
@@ -56,6 +58,8 @@ class TExportController : public QObject {
     void MovieExportExecute();
     // Runs the export of `kind`; the page path written, or empty.
     std::string ExportMovie(TExportKind kind);
+    // The kinds and their exporters; tests may register stand-ins.
+    TExporterRegistry& Exporters() { return exporters_; }
     // Builds the movie into the chosen folder and, when asked, its page beside
     // it, which "view after export" opens; `projector` makes the projector of
     // the movie instead of a page. The build shows `progress`, or a progress
@@ -76,8 +80,22 @@ class TExportController : public QObject {
     void CollectMessages(std::vector<std::string>* sink) { collected_ = sink; }
 
   private:
-    void ShowMessage(const std::string& text);
-    void OpenFile(const std::string& path);
+    // The exporters' context.
+    TCaptureEngine& Engine() override { return engine_; }
+    TFrames& Frames() override;
+    TFrameFiles& FrameFiles() override;
+    bool BuildMovie(const std::string& moviePath, BuildTarget target, TFMovieProgress* progress,
+                    bool fullScreenPage) override;
+    const TMovieBuildState& Built() const override;
+    bool WritePage(PageTemplate kind, const std::string& movieFileName,
+                   const std::string& pagePath) override;
+    std::unique_ptr<TFMovieProgress> MakeProgress() override;
+    void ShowMessage(const std::string& text) override;
+    void OpenFile(const std::string& path) override;
+    QWidget* Window() override { return window_; }
+    std::optional<TExportFileOptions> AskFileOptions(bool projector) override;
+    void RememberExportFolder(const std::string& folder) override;
+
     // Builds `moviePath` for `target` with `progress` or a window of its own;
     // false, with the error told, when it was not built.
     bool BuildWithProgress(const std::string& moviePath, BuildTarget target,
@@ -91,6 +109,7 @@ class TExportController : public QObject {
     TCaptureEngine& engine_;
     TOptions& options_;
     Hooks hooks_;
+    TExporterRegistry exporters_;
     std::vector<std::string>* collected_ = nullptr;
 };
 

@@ -75,6 +75,9 @@ class TMovieBuildController : public QObject {
     void SetFullScreenExport(bool fullScreen) { state_.fullScreenExport = fullScreen; }
     const std::vector<TBandwidthRow>& Bandwidth() const { return bandwidth_; }
     TBuildMenuOptions& MenuOptions() { return menu_; }
+    // The frames table and pictures the builds read.
+    TFrames& Frames() { return frames_; }
+    TFrameFiles& FrameFiles() { return frameFiles_; }
     // The captions' renderer of every build, drawing with the styles of the
     // home folder's "images/".
     TQtCaptionRenderer& CaptionRenderer();

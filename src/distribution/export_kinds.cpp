@@ -1,0 +1,13 @@
+// The one place where the export kinds meet their exporters.
+
+#include "exporter_registry.h"
+#include "movie_files_export.h"
+
+namespace vidlomar {
+
+void RegisterExporters(TExporterRegistry& registry) {
+    registry.Register(TExportKind::FlashMovie, std::make_unique<TMovieFilesExporter>(false));
+    registry.Register(TExportKind::Exe, std::make_unique<TMovieFilesExporter>(true));
+}
+
+}  // namespace vidlomar
