@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <algorithm>
 
 #include "app/canvas_fixture.h"
 #include "app/demo_project.h"
@@ -96,6 +97,9 @@ TEST_F(CanvasControllerTest, DragsMoveAndSizeBoxesIntoTheirRowsOneEditEach) {
     // A click that moves nothing records nothing.
     Drag({230, 140}, {230, 140});
     EXPECT_EQ(canvas.editsRecorded, drags);
+    // Drags never merge.
+    for (const QString& key : canvas.mergeKeys)
+        EXPECT_TRUE(key.isEmpty());
 }
 
 TEST_F(CanvasControllerTest, KeysMoveSizeWalkAndAskForTheFocusedBox) {
@@ -124,9 +128,22 @@ TEST_F(CanvasControllerTest, KeysMoveSizeWalkAndAskForTheFocusedBox) {
         EXPECT_EQ(Canvas().Box(highlight)->Rect(), c.expected) << c.key;
     }
     EXPECT_EQ(canvas.editsRecorded, 6);
+    // One run of keys on one box: the edits may merge into one step.
+    ASSERT_EQ(canvas.mergeKeys.size(), 6u);
+    EXPECT_FALSE(canvas.mergeKeys[0].isEmpty());
+    EXPECT_EQ(std::count(canvas.mergeKeys.begin(), canvas.mergeKeys.end(), canvas.mergeKeys[0]), 6);
 
     QTest::keyClick(&Canvas(), Qt::Key_Tab);
     EXPECT_EQ(canvas.controller->FocusedObjectName(), NameOf(1));
+    // Another box is another run; back on the first, a new one.
+    QTest::keyClick(&Canvas(), Qt::Key_Down);
+    canvas.controller->FocusObject(highlight);
+    QTest::keyClick(&Canvas(), Qt::Key_Up);
+    ASSERT_EQ(canvas.mergeKeys.size(), 8u);
+    EXPECT_NE(canvas.mergeKeys[6], canvas.mergeKeys[0]);
+    EXPECT_NE(canvas.mergeKeys[7], canvas.mergeKeys[0]);
+    EXPECT_NE(canvas.mergeKeys[7], canvas.mergeKeys[6]);
+    QTest::keyClick(&Canvas(), Qt::Key_Tab);
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(&Canvas(), Qt::Key_Tab);
     EXPECT_EQ(canvas.controller->FocusedObjectName(), highlight);  // wrapped

@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "caption/caption.h"
 #include "caption/qt_caption_renderer.h"
@@ -107,8 +108,9 @@ class CanvasFixture {
                                       .frameCount = [] { return 3; },
                                       .markModified = [this] { ++modifiedMarks; },
                                       .beginEdit =
-                                          [this](const QString&, int) {
+                                          [this](const QString&, int, const QString& mergeKey) {
                                               ++editsBegun;
+                                              mergeKeys.push_back(mergeKey);
                                               return std::function<void(bool)>(
                                                   [this](bool record) { editsRecorded += record; });
                                           }},
@@ -141,6 +143,8 @@ class CanvasFixture {
     int modifiedMarks = 0;
     int editsBegun = 0;
     int editsRecorded = 0;
+    // The merge key of each edit begun: arrow keys on one box share theirs.
+    std::vector<QString> mergeKeys;
 };
 
 }  // namespace vidlomar::testing

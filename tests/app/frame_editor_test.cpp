@@ -263,6 +263,70 @@ TEST_F(FrameEditorTest, ACaptionAndAHighlightBoxAddedGoOneStepEach) {
     EXPECT_EQ(View().Boxes().size(), boxes + 2);
 }
 
+TEST_F(FrameEditorTest, EachDragIsOneStepAndARunOfArrowKeysOnOneBoxIsOne) {
+    OpenFrame(3);
+    View().SetZoom(1.0);
+    Key(Qt::Key_2, Qt::ControlModifier | Qt::AltModifier);  // a highlight box, focused
+    const QString box = window->Canvas().FocusedObjectName();
+    ASSERT_FALSE(box.isEmpty());
+    const auto rowRect = [&] {
+        const std::optional<TPlacedObject> row = FindObject(Table(), box.toStdString());
+        return row ? QRect(row->left, row->top, row->width, row->height) : QRect();
+    };
+    const auto drag = [&](QPoint from, QPoint by) {
+        QWidget* viewport = View().viewport();
+        const QPoint at = View().mapFromScene(QPointF(from));
+        const QPoint to = View().mapFromScene(QPointF(from + by));
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseMove(viewport, (at + to) / 2);
+        QTest::mouseMove(viewport, to);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    };
+    std::vector<QRect> states = {rowRect()};
+    const int steps = window->History().StepCount();
+    drag(states[0].center(), {30, 20});  // moved
+    states.push_back(rowRect());
+    drag(states[1].bottomRight() + QPoint(1, 1), {10, 6});  // sized by its corner
+    states.push_back(rowRect());
+    // Arrow keys are the canvas's own, not the window's shortcuts.
+    const auto nudge = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(&View(), key, modifiers);
+    };
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down})
+        nudge(key);
+    nudge(Qt::Key_Right, Qt::ShiftModifier);
+    states.push_back(rowRect());
+    ASSERT_EQ(states[1], states[0].translated(30, 20));
+    ASSERT_EQ(states[2].size(), states[1].size() + QSize(10, 6));
+    ASSERT_EQ(states[3], QRect(states[2].topLeft() + QPoint(3, 1), states[2].size() + QSize(1, 0)));
+    EXPECT_EQ(window->History().StepCount(), steps + 3);
+    EXPECT_EQ(window->Ui().undoItem->text(), Text("MenuUndoWhat").arg(Text("EditMoveObject")));
+
+    // Each undo gives the row and the box on the canvas back.
+    for (size_t i = states.size() - 1; i-- > 0;) {
+        Undo();
+        EXPECT_EQ(rowRect(), states[i]) << "undo to state " << i;
+        ASSERT_NE(View().Box(box), nullptr);
+        EXPECT_EQ(View().Box(box)->Rect(), states[i]) << "undo to state " << i;
+    }
+    for (size_t i = 1; i < states.size(); ++i) {
+        Redo();
+        EXPECT_EQ(rowRect(), states[i]) << "redo to state " << i;
+        EXPECT_EQ(View().Box(box)->Rect(), states[i]) << "redo to state " << i;
+    }
+
+    // After an undo, nudges start a step of their own; nudged there and back
+    // leaves no step at all.
+    Undo();
+    View().FocusBox(box);
+    nudge(Qt::Key_Left);
+    EXPECT_EQ(window->History().StepCount(), steps + 3);
+    EXPECT_EQ(rowRect(), states[2].translated(-1, 0));
+    nudge(Qt::Key_Right);
+    EXPECT_EQ(window->History().StepCount(), steps + 2);
+    EXPECT_EQ(rowRect(), states[2]);
+}
+
 TEST_F(FrameEditorTest, AClickBoxDeletedWithItsCaptionsComesBackWithTheirLinks) {
     OpenFrame(5);
     const auto before = Objects(5);

@@ -65,6 +65,7 @@ TCanvasController::TCanvasController(TParts parts, TCaptureEngine& engine, TFram
     connect(canvas_, &TFrameCanvas::ObjectActivated, this, &TCanvasController::ObjectActivated);
     connect(canvas_, &TFrameCanvas::StepRequested, this, &TCanvasController::StepRequested);
     connect(canvas_, &TFrameCanvas::DeleteRequested, this, &TCanvasController::DeleteRequested);
+    connect(canvas_, &TFrameCanvas::FocusChanged, this, [this] { keyRunBox_.clear(); });
     CreateZoomCommands(parts_.viewMenu);
 }
 
@@ -139,6 +140,7 @@ void TCanvasController::LoadFrameIntoEditor(int frameNumber) {
         endEdit_ = nullptr;
     }
     editing_.clear();
+    keyRunBox_.clear();
     if (!engine_.Operations().LocateFrame(frameNumber)) {
         frameNumber_ = 0;
         frameId_ = 0;
@@ -223,12 +225,18 @@ QImage TCanvasController::RenderedFrame(bool withPointer) {
     return canvas_->RenderFrame(withPointer);
 }
 
-void TCanvasController::EditStarted(const QString& name) {
+void TCanvasController::EditStarted(const QString& name, bool byKey) {
     if (endEdit_)
         endEdit_(editChanged_);
     editing_ = name;
     editChanged_ = false;
-    endEdit_ = parts_.beginEdit ? parts_.beginEdit(Text("EditMoveObject"), frameId_)
+    // Arrow keys held or pressed again on one box make one step, as in any
+    // desktop editor; a drag, another box or another frame ends the run.
+    if (!byKey || name != keyRunBox_)
+        ++keyRun_;
+    keyRunBox_ = byKey ? name : QString();
+    const QString mergeKey = byKey ? QString("nudge %1 %2").arg(keyRun_).arg(name) : QString();
+    endEdit_ = parts_.beginEdit ? parts_.beginEdit(Text("EditMoveObject"), frameId_, mergeKey)
                                 : std::function<void(bool)>();
 }
 

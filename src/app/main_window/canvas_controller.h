@@ -42,8 +42,11 @@ class TCanvasController : public QObject {
         std::function<void()> markModified;
         // Opens one user edit of frame `frameId`'s rows (a drag from press to
         // release, or a key) for the edit history; the returned function ends
-        // it, recording it when its argument is true. Unset: nothing recorded.
-        std::function<std::function<void(bool record)>(const QString& label, int frameId)>
+        // it, recording it when its argument is true. Edits of one non-empty
+        // `mergeKey` that follow each other are one step (a run of arrow keys
+        // on one box). Unset: nothing recorded.
+        std::function<std::function<void(bool record)>(const QString& label, int frameId,
+                                                       const QString& mergeKey)>
             beginEdit;
     };
 
@@ -85,7 +88,7 @@ class TCanvasController : public QObject {
     void LoadFrameIntoEditor(int frameNumber);
     void CreateZoomCommands(QMenu* viewMenu);
     void BoxMoved(const QString& name, QRect rect);
-    void EditStarted(const QString& name);
+    void EditStarted(const QString& name, bool byKey);
     void EditFinished(const QString& name);
     void RefreshCaption();
 
@@ -101,6 +104,10 @@ class TCanvasController : public QObject {
     QString editing_;
     bool editChanged_ = false;
     std::function<void(bool)> endEdit_;
+    // The box of the arrow-key run under way (empty: none) and the run's
+    // number, so that a run broken off and begun again is a step of its own.
+    QString keyRunBox_;
+    int keyRun_ = 0;
 };
 
 }  // namespace vidlomar

@@ -18,12 +18,26 @@ namespace vidlomar {
 // first redo, which QUndoStack runs on push, does nothing.
 class TFrameEditCommand final : public QUndoCommand {
   public:
+    // QUndoStack merges commands of the same id; the key decides.
+    static constexpr int kMergeableId = 1;
+
     TFrameEditCommand(TEditHistory& history, const QString& label, TFrameEdit edit,
-                      TEditHistory::TStepFiles files)
+                      TEditHistory::TStepFiles files, QString mergeKey)
         : QUndoCommand(label),
           history_(history),
           edit_(std::move(edit)),
-          files_(std::move(files)) {}
+          files_(std::move(files)),
+          mergeKey_(std::move(mergeKey)) {}
+
+    int id() const override { return mergeKey_.isEmpty() || HasFiles() ? -1 : kMergeableId; }
+    bool mergeWith(const QUndoCommand* other) override {
+        const auto* next = static_cast<const TFrameEditCommand*>(other);
+        if (next->mergeKey_ != mergeKey_ || next->HasFiles() || !edit_.Absorb(next->edit_))
+            return false;
+        // Moved there and back: the step goes.
+        setObsolete(edit_.Empty());
+        return true;
+    }
 
     void undo() override { history_.Restore(edit_, files_, true); }
     void redo() override {
@@ -36,9 +50,12 @@ class TFrameEditCommand final : public QUndoCommand {
     size_t ByteSize() const { return sizeof(*this) + edit_.ByteSize(); }
 
   private:
+    bool HasFiles() const { return !files_.before.empty() || !files_.after.empty(); }
+
     TEditHistory& history_;
     TFrameEdit edit_;
     TEditHistory::TStepFiles files_;
+    QString mergeKey_;
     bool pushed_ = false;
 };
 
@@ -57,6 +74,7 @@ TEditScope::TEditScope(TEditScope&& other) noexcept
     : history_(other.history_),
       outer_(other.outer_),
       label_(std::move(other.label_)),
+      mergeKey_(std::move(other.mergeKey_)),
       recorder_(std::move(other.recorder_)),
       keptBefore_(std::move(other.keptBefore_)),
       generation_(other.generation_),
@@ -93,6 +111,11 @@ void TEditScope::KeepFramePicture(int32_t frameId) {
         keptBefore_.push_back(history_->store_.Keep(history_->DataFolder(), frameId));
 }
 
+void TEditScope::SetMergeKey(QString key) {
+    if (!outer_)
+        mergeKey_ = std::move(key);
+}
+
 void TEditScope::Commit() {
     if (outer_ || !recorder_ || done_)
         return;
@@ -103,7 +126,7 @@ void TEditScope::Commit() {
         return;  // the table is another project's now
     TFrameEdit edit = recorder_->Finish();
     recorder_.reset();
-    history_->Record(label_, std::move(edit), std::move(keptBefore_));
+    history_->Record(label_, std::move(edit), std::move(keptBefore_), mergeKey_);
 }
 
 // --- TEditHistory -----------------------------------------------------------------
@@ -155,7 +178,8 @@ std::string TEditHistory::DataFolder() {
 }
 
 void TEditHistory::Record(const QString& label, TFrameEdit edit,
-                          std::vector<std::shared_ptr<const TKeptFrameFiles>> keptBefore) {
+                          std::vector<std::shared_ptr<const TKeptFrameFiles>> keptBefore,
+                          const QString& mergeKey) {
     if (edit.Empty() && keptBefore.empty())
         return;
     TStepFiles files;
@@ -178,11 +202,15 @@ void TEditHistory::Record(const QString& label, TFrameEdit edit,
         files.after.push_back(store_.Keep(folder, id));
         candidates_.insert(id);
     }
-    stack_.push(new TFrameEditCommand(*this, label, std::move(edit), std::move(files)));
+    // An undo or redo since ends any run: the next nudge starts a new step.
+    const QString key =
+        mergeKey.isEmpty() ? QString() : mergeKey + '#' + QString::number(restoreCount_);
+    stack_.push(new TFrameEditCommand(*this, label, std::move(edit), std::move(files), key));
 }
 
 void TEditHistory::Restore(const TFrameEdit& edit, const TStepFiles& files, bool undo) {
     restoring_ = true;
+    ++restoreCount_;
     try {
         if (undo)
             edit.Undo(frames_);

@@ -56,6 +56,10 @@ class TEditScope {
     // Before rewriting frame `frameId`'s picture (replacing it from the
     // clipboard, merging an image into it): keeps its files for undo.
     void KeepFramePicture(int32_t frameId);
+    // Steps committed one after another with the same non-empty key become
+    // one step (a run of arrow-key nudges of one object), as long as the
+    // earlier one is still the last step and nothing was undone between.
+    void SetMergeKey(QString key);
     // Records the edit as one step (nothing when it changed nothing).
     void Commit();
 
@@ -68,6 +72,7 @@ class TEditScope {
     TEditHistory* history_;
     TEditScope* outer_ = nullptr;
     QString label_;
+    QString mergeKey_;
     std::optional<TFrameEditRecorder> recorder_;
     std::vector<std::shared_ptr<const TKeptFrameFiles>> keptBefore_;
     // The history's generation when the scope began: a project closed or
@@ -132,7 +137,8 @@ class TEditHistory final : public QObject {
     };
 
     void Record(const QString& label, TFrameEdit edit,
-                std::vector<std::shared_ptr<const TKeptFrameFiles>> keptBefore);
+                std::vector<std::shared_ptr<const TKeptFrameFiles>> keptBefore,
+                const QString& mergeKey = {});
     void Restore(const TFrameEdit& edit, const TStepFiles& files, bool undo);
     std::string DataFolder();
     // Removes the files of candidate frames that nothing names; `tableToo`:
@@ -152,6 +158,7 @@ class TEditHistory final : public QObject {
     TEditScope* openScope_ = nullptr;
     bool restoring_ = false;
     uint64_t generation_ = 0;
+    uint64_t restoreCount_ = 0;
     std::string dataFolder_;
     // Frames the steps deleted or added, whose files may be left over.
     std::set<int32_t> candidates_;

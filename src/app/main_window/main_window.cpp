@@ -331,8 +331,10 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
          .frameCount = [this] { return frameList_ ? frameList_->FrameCount() : 0; },
          // Through the list: a changed frame's thumbnail is stale.
          .markModified = [this] { frameList_->MarkModified(); },
-         .beginEdit = [this](const QString& label,
-                             int frameId) { return BeginEdit(label, {frameId}, 0); }},
+         .beginEdit =
+             [this](const QString& label, int frameId, const QString& mergeKey) {
+                 return BeginEdit(label, {frameId}, 0, mergeKey);
+             }},
         *engine_, frames_, *frameFiles_, builds_->CaptionRenderer(), this);
     frameAudio_ = new TFrameAudioController(
         {.window = this,
@@ -614,10 +616,11 @@ void TMainWindow::ShowProjectPage() {
 
 std::function<void(bool)> TMainWindow::BeginEdit(const QString& label,
                                                  std::vector<int32_t> touchedFrameIds,
-                                                 int32_t keptPictureId) {
+                                                 int32_t keptPictureId, const QString& mergeKey) {
     auto scope = std::make_shared<TEditScope>(history_->Begin(label, std::move(touchedFrameIds)));
     if (keptPictureId > 0)
         scope->KeepFramePicture(keptPictureId);
+    scope->SetMergeKey(mergeKey);
     return [scope](bool record) {
         if (record)
             scope->Commit();

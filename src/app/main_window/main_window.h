@@ -106,9 +106,10 @@ class TMainWindow : public QMainWindow {
     // The properties page of object `name` on the options dialog.
     TPropertiesResult ObjectProperties(const QString& name, bool newObject);
     // One user edit for the history; the function returned ends it,
-    // recording it when its argument is true.
+    // recording it when its argument is true. Edits of one non-empty
+    // `mergeKey` in a row are one step.
     std::function<void(bool)> BeginEdit(const QString& label, std::vector<int32_t> touchedFrameIds,
-                                        int32_t keptPictureId);
+                                        int32_t keptPictureId, const QString& mergeKey = {});
 
     TCommandLine& commandLine_;
     TOptions options_;

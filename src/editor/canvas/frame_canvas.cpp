@@ -145,7 +145,7 @@ void TFrameCanvas::ConnectBox(TRectBox* box) {
         setFocus(Qt::MouseFocusReason);
     });
     connect(box, &TRectBox::DragStarted, this,
-            [this](TRectBox* dragged) { emit EditStarted(dragged->Name()); });
+            [this](TRectBox* dragged) { emit EditStarted(dragged->Name(), false); });
     connect(box, &TRectBox::DragFinished, this,
             [this](TRectBox* dragged) { emit EditFinished(dragged->Name()); });
     connect(box, &TRectBox::GeometryChanged, this,
@@ -206,7 +206,7 @@ void TFrameCanvas::StepFocusedBox(int dx, int dy, bool sizing) {
         return;
     const QRect next = KeyStepBox(focused_->Rect(), frameSize_, dx, dy, sizing);
     const QString name = focused_->Name();
-    emit EditStarted(name);
+    emit EditStarted(name, true);
     if (next != focused_->Rect()) {
         focused_->SetRect(next);
         emit BoxMoved(name, next);

@@ -81,8 +81,9 @@ class TFrameCanvas final : public QGraphicsView {
   signals:
     // The box `name` moved or was sized by the mouse or a key, to `rect`.
     void BoxMoved(const QString& name, QRect rect);
-    // One user edit of a box begins and ends (a drag, or one key press).
-    void EditStarted(const QString& name);
+    // One user edit of a box begins and ends (a drag, or one key press:
+    // `byKey`).
+    void EditStarted(const QString& name, bool byKey);
     void EditFinished(const QString& name);
     // Double click or Enter on a box.
     void ObjectActivated(const QString& name);

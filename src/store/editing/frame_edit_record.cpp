@@ -168,6 +168,32 @@ bool TFrameEdit::Empty() const {
            (numberingAfter_ == numberingBefore_ || *numberingAfter_ == *numberingBefore_);
 }
 
+bool TFrameEdit::Absorb(const TFrameEdit& next) {
+    const auto renumbers = [](const TFrameEdit& edit) {
+        return edit.numberingAfter_ != edit.numberingBefore_ &&
+               *edit.numberingAfter_ != *edit.numberingBefore_;
+    };
+    if (renumbers(*this) || renumbers(next) || changedFrames_ != next.changedFrames_ ||
+        rowsAfter_.size() != next.rowsBefore_.size())
+        return false;
+    // `next` must start where this one ended.
+    for (size_t i = 0; i < rowsAfter_.size(); ++i) {
+        if (!rowsAfter_[i].SameCells(next.rowsBefore_[i]))
+            return false;
+    }
+    rowsAfter_ = next.rowsAfter_;
+    const bool undone =
+        rowsAfter_.size() == rowsBefore_.size() &&
+        std::equal(rowsAfter_.begin(), rowsAfter_.end(), rowsBefore_.begin(),
+                   [](const TPackedCells& a, const TPackedCells& b) { return a.SameCells(b); });
+    if (undone) {
+        changedFrames_.clear();
+        rowsBefore_.clear();
+        rowsAfter_.clear();
+    }
+    return true;
+}
+
 std::vector<int32_t> TFrameEdit::RemovedFrames() const {
     return FramesMissingFrom(*numberingBefore_, *numberingAfter_);
 }

@@ -45,6 +45,11 @@ class TFrameEdit {
     size_t ByteSize() const;
     // Nothing changed.
     bool Empty() const;
+    // This edit followed at once by `next` becomes one edit, when both
+    // changed the same frames' rows and no numbering (a run of nudges of one
+    // object); otherwise false and this stays as it was. When the two cancel
+    // out, the result is Empty.
+    bool Absorb(const TFrameEdit& next);
 
     // The frames whose rows are recorded, by FrameID, ascending.
     const std::vector<int32_t>& ChangedFrames() const { return changedFrames_; }

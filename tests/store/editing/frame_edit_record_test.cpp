@@ -190,6 +190,46 @@ TEST_F(FrameEditRecordTest, UndoingEveryEditGivesTheTableBackCellByCellAndRedoin
     }
 }
 
+// Nudges of frame 1's highlight box by (dx, dy), each recorded alone.
+TEST_F(FrameEditRecordTest, NudgesOfOneObjectAbsorbEachOtherAndOtherEditsDoNot) {
+    const auto nudge = [&](int dx, int frameNumber = 1) {
+        TFrameEditRecorder recorder(frames);
+        LocateRow(frameNumber, frameNumber == 1 ? 3 : 2);
+        frames.Edit();
+        frames.Field(TFrameField::Left)
+            .SetInteger(frames.Field(TFrameField::Left).AsInteger() + dx);
+        frames.Post();
+        return recorder.Finish();
+    };
+    const TTableCells start = Cells(frames);
+    TFrameEdit run = nudge(1);
+    ASSERT_TRUE(run.Absorb(nudge(1)));
+    ASSERT_TRUE(run.Absorb(nudge(1)));
+    const TTableCells moved = Cells(frames);
+    run.Undo(frames);
+    ExpectSameCells(Cells(frames), start);
+    run.Redo(frames);
+    ExpectSameCells(Cells(frames), moved);
+
+    // Another frame's edit, a frame deleted, or an edit that does not start
+    // where the run ended stay steps of their own.
+    EXPECT_FALSE(run.Absorb(nudge(1, 3)));
+    TFrameEditRecorder deleting(frames);
+    ASSERT_TRUE(Operations().LocateFrame(4));
+    Operations().DeleteFrame();
+    EXPECT_FALSE(run.Absorb(deleting.Finish()));
+    LocateRow(1, 3);
+    frames.Edit();
+    frames.Field(TFrameField::Left).SetInteger(70);  // unrecorded
+    frames.Post();
+    EXPECT_FALSE(run.Absorb(nudge(1)));
+
+    // Back to where it started: nothing is left to undo.
+    TFrameEdit there = nudge(2);
+    ASSERT_TRUE(there.Absorb(nudge(-2)));
+    EXPECT_TRUE(there.Empty());
+}
+
 TEST_F(FrameEditRecordTest, RecordKnowsWhichFramesWentAndCameAndEmptyEditsAreEmpty) {
     {
         TFrameEditRecorder recorder(frames, {1});
