@@ -76,8 +76,8 @@ TExportResult ExportMovieFiles(TExportContext& context, const TExportFileOptions
     return result;
 }
 
-bool MakeProjector(TExportContext& context, const std::string& swfPath,
-                   const std::string& exePath, bool windowed) {
+bool MakeProjector(TExportContext& context, const std::string& swfPath, const std::string& exePath,
+                   bool windowed) {
     try {
         MakeProjectorFile(HomeFolder() + kProjectorStub, swfPath, exePath, windowed);
         return true;

@@ -23,8 +23,8 @@ TExportResult ExportMovieFiles(TExportContext& context, const TExportFileOptions
 
 // The projector of `swfPath` at `exePath` from the home folder's stub; false,
 // told, when it was not made.
-bool MakeProjector(TExportContext& context, const std::string& swfPath,
-                   const std::string& exePath, bool windowed);
+bool MakeProjector(TExportContext& context, const std::string& swfPath, const std::string& exePath,
+                   bool windowed);
 
 // "Flash Movie" (`projector` false) and "EXE" (true): the file options, then
 // ExportMovieFiles.

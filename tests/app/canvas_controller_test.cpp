@@ -12,6 +12,7 @@
 #include "canvas/frame_canvas.h"
 #include "canvas/rect_box.h"
 #include "command_line/command_line.h"
+#include "engine/frame_operations.h"
 #include "main_window/main_window.h"
 
 namespace vidlomar {
@@ -159,6 +160,53 @@ TEST_F(CanvasControllerTest, KeysMoveSizeWalkAndAskForTheFocusedBox) {
     EXPECT_EQ(step[1][0].toInt(), -1);
     ASSERT_EQ(deleted.count(), 1);
     EXPECT_EQ(deleted[0][0].toString(), highlight);
+}
+
+TEST_F(CanvasControllerTest, DraggedPointersGoIntoTheirFramesRowsInsideTheFrame) {
+    ShowAt100();
+    const auto position = [this](int frameNumber) {
+        TFrameOperations& operations = canvas.engine.Operations();
+        return QPoint(operations.FrameValueAsInteger(frameNumber, TFrameSelector::MouseX),
+                      operations.FrameValueAsInteger(frameNumber, TFrameSelector::MouseY));
+    };
+    // Held inside the arrow, a few pixels from its tip.
+    const QPoint grip(3, 8);
+    const struct {
+        const char* label;
+        bool end;
+        QPoint to;  // where the grip is let go
+        int frameNumber;
+        QPoint expected;
+    } cases[] = {
+        {"the end pointer is this frame's", true, {250, 200}, 2, {247, 192}},
+        {"the start pointer is the previous frame's", false, {40, 60}, 1, {37, 52}},
+        {"near the corner it stays inside", true, {1, 2}, 2, {0, 0}},
+        {"on the last pixel", true, {319, 239}, 2, {316, 231}},
+    };
+    int edits = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QPoint from = (c.end ? Canvas().Pointers().end : Canvas().Pointers().start) + grip;
+        EXPECT_EQ(Canvas().PointerAt(ViewPoint(from)),
+                  c.end ? TCanvasPointer::End : TCanvasPointer::Start);
+        Drag(from, c.to);
+        EXPECT_EQ(position(c.frameNumber), c.expected);
+        EXPECT_EQ(c.end ? Canvas().Pointers().end : Canvas().Pointers().start, c.expected);
+        EXPECT_EQ(canvas.editsRecorded, ++edits);
+    }
+    EXPECT_GT(canvas.modifiedMarks, 0);
+    EXPECT_EQ(position(3), QPoint(220, 110));  // untouched
+
+    // Let go off the picture: nothing changes and it shows where it was.
+    const QPoint end = Canvas().Pointers().end;
+    Drag(end + grip, {330, 100});
+    EXPECT_EQ(position(2), end);
+    EXPECT_EQ(Canvas().Pointers().end, end);
+    EXPECT_EQ(Canvas().PointerAt(ViewPoint(end + grip)), TCanvasPointer::End);
+    EXPECT_EQ(canvas.editsRecorded, edits);
+    // The boxes keep their rows.
+    for (const TRectBox* box : Canvas().Boxes())
+        EXPECT_EQ(box->Rect(), canvas.RowRect(box->Name()));
 }
 
 TEST_F(CanvasControllerTest, ZoomChangesTheViewNeverTheRows) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -16,6 +18,7 @@
 #include "canvas/frame_canvas.h"
 #include "canvas/rect_box.h"
 #include "editing/frame_object_rows.h"
+#include "engine/frame_operations.h"
 #include "framefiles/frame_picture_file.h"
 #include "fs/file_bytes.h"
 #include "gfx/gfx_lib.h"
@@ -325,6 +328,60 @@ TEST_F(FrameEditorTest, EachDragIsOneStepAndARunOfArrowKeysOnOneBoxIsOne) {
     nudge(Qt::Key_Right);
     EXPECT_EQ(window->History().StepCount(), steps + 2);
     EXPECT_EQ(rowRect(), states[2]);
+}
+
+TEST_F(FrameEditorTest, ADraggedPointerIsOneStepAndItsPopUpSetsTheShape) {
+    OpenFrame(3);
+    View().SetZoom(1.0);
+    const auto position = [&](int frameNumber) {
+        TFrameOperations& operations = engine()->Operations();
+        return QPoint(operations.FrameValueAsInteger(frameNumber, TFrameSelector::MouseX),
+                      operations.FrameValueAsInteger(frameNumber, TFrameSelector::MouseY));
+    };
+    const QPoint before = position(3);
+    ASSERT_TRUE(View().Pointers().visible);
+    ASSERT_EQ(View().Pointers().end, before);
+    const QPoint grip(3, 8);
+    QWidget* viewport = View().viewport();
+    const QPoint from = View().mapFromScene(QPointF(before + grip));
+    const QPoint to = View().mapFromScene(QPointF(QPoint(400, 300) + grip));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    QTest::mouseMove(viewport, (from + to) / 2);
+    QTest::mouseMove(viewport, to);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    EXPECT_EQ(position(3), QPoint(400, 300));
+    EXPECT_EQ(View().Pointers().end, QPoint(400, 300));
+    EXPECT_EQ(window->Ui().undoItem->text(), Text("MenuUndoWhat").arg(Text("EditMovePointer")));
+    Undo();
+    EXPECT_EQ(position(3), before);
+    EXPECT_EQ(View().Pointers().end, before);
+    Redo();
+    EXPECT_EQ(position(3), QPoint(400, 300));
+
+    // A right click on the end pointer shows the pointer shape menu.
+    auto* shapes = window->findChild<QMenu*>("cursorPopup");
+    ASSERT_NE(shapes, nullptr);
+    const QPoint onPointer = View().mapFromScene(QPointF(QPoint(400, 300) + grip));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, onPointer, viewport->mapToGlobal(onPointer));
+    QApplication::sendEvent(viewport, &click);
+    QTRY_VERIFY(shapes->isVisible());
+    EXPECT_TRUE(shapes->actions()[0]->isChecked());
+    shapes->actions()[6]->trigger();  // the move pointer
+    shapes->close();
+    ASSERT_TRUE(engine()->Operations().LocateFrame(3));
+    EXPECT_EQ(Table().Field(TFrameField::Cursor).AsInteger(), 6);
+    // Its key opens it too, ticked with the frame's shape.
+    QTRY_VERIFY(!shapes->isVisible());
+    Key(Qt::Key_U, Qt::ControlModifier | Qt::AltModifier);
+    QTRY_VERIFY(shapes->isVisible());
+    EXPECT_TRUE(shapes->actions()[6]->isChecked());
+    shapes->close();
+    // A right click beside it is the canvas's own menu.
+    const QPoint beside = View().mapFromScene(QPointF(QPoint(400, 300) + QPoint(30, -20)));
+    QContextMenuEvent other(QContextMenuEvent::Mouse, beside, viewport->mapToGlobal(beside));
+    QApplication::sendEvent(viewport, &other);
+    QTRY_VERIFY(!shapes->isVisible());
+    EXPECT_FALSE(shapes->isVisible());
 }
 
 TEST_F(FrameEditorTest, AClickBoxDeletedWithItsCaptionsComesBackWithTheirLinks) {

@@ -13,6 +13,8 @@
 #include "canvas/rect_box.h"
 #include "caption/qt_caption_renderer.h"
 #include "dialogs/std_message.h"
+#include "editing/frame_timing.h"
+#include "editing/pointer_drop.h"
 #include "engine/capture_engine.h"
 #include "errors.h"
 #include "framefiles/frame_files.h"
@@ -66,6 +68,10 @@ TCanvasController::TCanvasController(TParts parts, TCaptureEngine& engine, TFram
     connect(canvas_, &TFrameCanvas::StepRequested, this, &TCanvasController::StepRequested);
     connect(canvas_, &TFrameCanvas::DeleteRequested, this, &TCanvasController::DeleteRequested);
     connect(canvas_, &TFrameCanvas::FocusChanged, this, [this] { keyRunBox_.clear(); });
+    connect(canvas_, &TFrameCanvas::PointerDropped, this,
+            [this](TCanvasPointer pointer, QPoint shownAt, QPoint pressedAt, QPoint releasedAt) {
+                PointerDropped(static_cast<int>(pointer), shownAt, pressedAt, releasedAt);
+            });
     CreateZoomCommands(parts_.viewMenu);
 }
 
@@ -114,6 +120,16 @@ void TCanvasController::CreateZoomCommands(QMenu* viewMenu) {
             canvas_->addAction(action);
         actions << action;
     }
+    pointerMenuAction_ = new QAction(Text("MenuPointerShapePopup"), canvas_);
+    pointerMenuAction_->setObjectName("cursorPopupItem");
+    pointerMenuAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_U));
+    pointerMenuAction_->setShortcutContext(Qt::WindowShortcut);
+    connect(pointerMenuAction_, &QAction::triggered, this, &TCanvasController::ShowPointerMenu);
+    if (parts_.window)
+        parts_.window->addAction(pointerMenuAction_);
+    else
+        canvas_->addAction(pointerMenuAction_);
+    actions << pointerMenuAction_;
     // Only while the frame editor shows.
     const auto follow = [this, actions] {
         const bool shown = parts_.pages && parts_.pages->currentWidget() == parts_.editorPage;
@@ -248,6 +264,50 @@ void TCanvasController::EditFinished(const QString& name) {
         endEdit_ = nullptr;
     }
     editing_.clear();
+}
+
+void TCanvasController::ShowPointerMenu() {
+    if (!pointerMenu_ || frameNumber_ == 0)
+        return;
+    const QPoint at = canvas_->EndPointerViewPoint().value_or(canvas_->viewport()->rect().center());
+    pointerMenu_->popup(canvas_->viewport()->mapToGlobal(at));
+}
+
+bool TCanvasController::PointerMenuRequested(QPoint viewPoint) {
+    const QPoint at = canvas_->viewport()->mapFrom(canvas_, viewPoint);
+    if (!pointerMenu_ || canvas_->PointerAt(at) != TCanvasPointer::End)
+        return false;
+    pointerMenu_->popup(canvas_->mapToGlobal(viewPoint));
+    return true;
+}
+
+void TCanvasController::PointerDropped(int pointer, QPoint shownAt, QPoint pressedAt,
+                                       QPoint releasedAt) {
+    const auto point = [](QPoint at) { return TPointerPoint{at.x(), at.y()}; };
+    const QSize size = canvas_->FrameSize();
+    const std::optional<TPointerDrop> drop = vidlomar::PointerDrop(
+        static_cast<TCanvasPointer>(pointer) == TCanvasPointer::Start ? TPointerEnd::Start
+                                                                      : TPointerEnd::End,
+        frameNumber_, point(shownAt), point(pressedAt), point(releasedAt), size.width(),
+        size.height());
+    if (!drop)
+        return;  // off the picture: it goes back
+    const std::optional<TFrameRowSettings> row =
+        ReadFrameRowSettings(engine_.Operations(), drop->frameNumber);
+    if (!row)
+        return;
+    const std::function<void(bool)> end =
+        parts_.beginEdit ? parts_.beginEdit(Text("EditMovePointer"), row->FrameID, {})
+                         : std::function<void(bool)>();
+    const bool changed = StorePointerDrop(engine_.Operations(), *drop);
+    if (end)
+        end(changed);
+    if (!changed)
+        return;
+    engine_.UserFlags().SetCompleteRebuild(true);
+    if (parts_.markModified)
+        parts_.markModified();
+    ReloadFrame();
 }
 
 void TCanvasController::BoxMoved(const QString& name, QRect rect) {

@@ -71,6 +71,16 @@ class TCanvasController : public QObject {
     // Nothing open any more (the project closed).
     void CloseFrame();
 
+    // The pointer shape menu, the pop-up of the end pointer picture.
+    void SetPointerMenu(QMenu* menu) { pointerMenu_ = menu; }
+    // Its command (Ctrl+Alt+U): the pop-up at the end pointer, or at the
+    // canvas's middle when the frame shows none.
+    QAction* PointerMenuAction() const { return pointerMenuAction_; }
+    void ShowPointerMenu();
+    // A right click at `viewPoint` of the canvas: true when it fell on the
+    // end pointer, whose pop-up then shows.
+    bool PointerMenuRequested(QPoint viewPoint);
+
   public slots:
     // Shows page 1 and loads frame `frameNumber` (LoadFrameIntoEditor).
     void OpenFrame(int frameNumber);
@@ -88,6 +98,7 @@ class TCanvasController : public QObject {
     void LoadFrameIntoEditor(int frameNumber);
     void CreateZoomCommands(QMenu* viewMenu);
     void BoxMoved(const QString& name, QRect rect);
+    void PointerDropped(int pointer, QPoint shownAt, QPoint pressedAt, QPoint releasedAt);
     void EditStarted(const QString& name, bool byKey);
     void EditFinished(const QString& name);
     void RefreshCaption();
@@ -108,6 +119,8 @@ class TCanvasController : public QObject {
     // number, so that a run broken off and begun again is a step of its own.
     QString keyRunBox_;
     int keyRun_ = 0;
+    QMenu* pointerMenu_ = nullptr;
+    QAction* pointerMenuAction_ = nullptr;
 };
 
 }  // namespace vidlomar

@@ -181,6 +181,9 @@ void TFrameTimingController::BuildActions() {
     a.menu->addAction(a.removeKeystrokes);
     // The ticks follow the frame whenever the menu opens.
     connect(a.menu, &QMenu::aboutToShow, this, &TFrameTimingController::UpdateFrameCommands);
+    // It is also the end pointer's pop-up on the canvas.
+    connect(a.pointerShapeMenu, &QMenu::aboutToShow, this,
+            &TFrameTimingController::UpdateFrameCommands);
     if (parts_.window) {
         QMenuBar* bar = parts_.window->menuBar();
         bar->insertMenu(parts_.before ? parts_.before->menuAction() : nullptr, a.menu);

@@ -485,6 +485,10 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
         *engine_, frames_, *frameFiles_, options_, this);
     connect(canvas_, &TCanvasController::FrameLoaded, timing_,
             &TFrameTimingController::UpdateFrameCommands);
+    // The pointer shape menu is also the end pointer's pop-up, with a key.
+    canvas_->SetPointerMenu(timing_->Actions().pointerShapeMenu);
+    timing_->Actions().menu->insertAction(timing_->Actions().clickMenu->menuAction(),
+                                          canvas_->PointerMenuAction());
     connect(ui_.frames->selectionModel(), &QItemSelectionModel::selectionChanged, timing_,
             &TFrameTimingController::UpdateFrameCommands);
     connect(frameList_, &TFrameListController::FramesChanged, timing_,

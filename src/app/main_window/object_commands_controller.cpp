@@ -231,6 +231,9 @@ bool TObjectCommandsController::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TObjectCommandsController::CanvasMenuRequested(QPoint viewPoint) {
+    // The end pointer carries the pointer shape menu.
+    if (canvas_.PointerMenuRequested(viewPoint))
+        return;
     TFrameCanvas& view = canvas_.Canvas();
     TRectBox* box = view.BoxAt(view.viewport()->mapFrom(&view, viewPoint));
     canvas_.FocusObject(box ? box->Name() : QString());

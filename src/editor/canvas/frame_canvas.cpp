@@ -11,19 +11,21 @@
 #include <cmath>
 
 #include "canvas/box_geometry.h"
+#include "canvas/pointer_item.h"
 #include "canvas/pointer_picture.h"
 #include "canvas/rect_box.h"
 
 namespace vidlomar {
 namespace {
 
-// Stacking: the frame, the path, the objects' pictures, the pointers, then
-// the boxes with the focused one on top.
+// Stacking: the frame, the path, the objects' pictures, the boxes with the
+// focused one on top, then the pointers, so that a pointer over a box can
+// still be picked up (only its drawn pixels catch the mouse).
 constexpr double kPathZ = 1;
 constexpr double kPictureZ = 10;
-constexpr double kPointerZ = 100000;
 constexpr double kBoxZ = 200000;
 constexpr double kFocusedBoxZ = 400000;
+constexpr double kPointerZ = 500000;
 constexpr double kZoomStep = 1.25;
 // The path starts a little inside the start pointer.
 constexpr int kPathStartOffsetPx = 4;
@@ -50,12 +52,20 @@ TFrameCanvas::TFrameCanvas(QWidget* parent)
     pathItem_ = scene_->addLine({}, pathPen);
     pathItem_->setZValue(kPathZ);
     const QPixmap pointer = QPixmap::fromImage(PointerPicture(0));
-    startPointer_ = scene_->addPixmap(pointer);
-    endPointer_ = scene_->addPixmap(pointer);
-    for (QGraphicsPixmapItem* item : {startPointer_, endPointer_}) {
+    const auto dropped = [this](TCanvasPointer which) {
+        return [this, which](QPoint shownAt, QPoint pressedAt, QPoint releasedAt) {
+            emit PointerDropped(which, shownAt, pressedAt, releasedAt);
+            // Where the owner put it, or back.
+            PlacePointers();
+        };
+    };
+    startPointer_ = new TPointerItem(dropped(TCanvasPointer::Start), [this] { FollowPointers(); });
+    endPointer_ = new TPointerItem(dropped(TCanvasPointer::End), [this] { FollowPointers(); });
+    for (TPointerItem* item : {startPointer_, endPointer_}) {
+        item->setPixmap(pointer);
         item->setZValue(kPointerZ);
-        item->setAcceptedMouseButtons(Qt::NoButton);
         item->setVisible(false);
+        scene_->addItem(item);
     }
     pathItem_->setVisible(false);
 }
@@ -91,6 +101,28 @@ void TFrameCanvas::PlacePointers() {
     pathItem_->setLine(
         QLineF(pointers_.start + QPoint(kPathStartOffsetPx, kPathStartOffsetPx), pointers_.end));
     pathItem_->setVisible(pointers_.visible && pointers_.pathVisible);
+}
+
+void TFrameCanvas::FollowPointers() {
+    pathItem_->setLine(
+        QLineF(startPointer_->pos() + QPointF(kPathStartOffsetPx, kPathStartOffsetPx),
+               endPointer_->pos()));
+}
+
+TCanvasPointer TFrameCanvas::PointerAt(QPoint viewPoint) const {
+    for (QGraphicsItem* item : items(viewPoint)) {
+        if (item == endPointer_ && item->isVisible())
+            return TCanvasPointer::End;
+        if (item == startPointer_ && item->isVisible())
+            return TCanvasPointer::Start;
+    }
+    return TCanvasPointer::None;
+}
+
+std::optional<QPoint> TFrameCanvas::EndPointerViewPoint() const {
+    if (!endPointer_->isVisible())
+        return std::nullopt;
+    return mapFromScene(endPointer_->pos());
 }
 
 void TFrameCanvas::SetObjects(const std::vector<TCanvasObject>& objects) {
@@ -257,7 +289,8 @@ bool TFrameCanvas::focusNextPrevChild(bool) {
 }
 
 void TFrameCanvas::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && !BoxAt(event->position().toPoint()))
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && PointerAt(at) == TCanvasPointer::None && !BoxAt(at))
         FocusBox({});
     setFocus(Qt::MouseFocusReason);
     QGraphicsView::mousePressEvent(event);

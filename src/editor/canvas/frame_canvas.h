@@ -24,6 +24,10 @@ namespace vidlomar {
 
 class TRectBox;
 class TObjectPictureItem;
+class TPointerItem;
+
+// The pointer pictures: the start of the frame's movement, and its end.
+enum class TCanvasPointer { None, Start, End };
 
 // The pointer at the start of the frame's path and at its end, frame pixels.
 struct TCanvasPointers {
@@ -60,6 +64,10 @@ class TFrameCanvas final : public QGraphicsView {
     // In stacking order, bottom first.
     const std::vector<TRectBox*>& Boxes() const { return boxes_; }
     TRectBox* BoxAt(QPoint viewPoint) const;
+    // The pointer picture shown under `viewPoint` (its drawn pixels).
+    TCanvasPointer PointerAt(QPoint viewPoint) const;
+    // Where the end pointer shows, in view coordinates; none when hidden.
+    std::optional<QPoint> EndPointerViewPoint() const;
     QString FocusedName() const;
     // Focuses the box named `name` (empty: none) and shows it.
     void FocusBox(const QString& name);
@@ -92,6 +100,11 @@ class TFrameCanvas final : public QGraphicsView {
     // Delete with a focused box.
     void DeleteRequested(const QString& name);
     void FocusChanged(const QString& name);
+    // A pointer picture dragged with the mouse was let go; frame pixels of
+    // where it showed, where it was pressed and where it was let go. It
+    // shows where SetPointers puts it next (back where it was until then).
+    void PointerDropped(TCanvasPointer pointer, QPoint shownAt, QPoint pressedAt,
+                        QPoint releasedAt);
     void ZoomChanged(double zoom);
 
   protected:
@@ -107,13 +120,14 @@ class TFrameCanvas final : public QGraphicsView {
     void FocusNextBox();
     void StepFocusedBox(int dx, int dy, bool sizing);
     void PlacePointers();
+    void FollowPointers();
     void ConnectBox(TRectBox* box);
 
     QGraphicsScene* scene_;
     QGraphicsPixmapItem* frameItem_;
     QGraphicsLineItem* pathItem_;
-    QGraphicsPixmapItem* startPointer_;
-    QGraphicsPixmapItem* endPointer_;
+    TPointerItem* startPointer_;
+    TPointerItem* endPointer_;
     QSize frameSize_;
     TCanvasPointers pointers_;
     std::vector<TRectBox*> boxes_;

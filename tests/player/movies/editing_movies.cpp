@@ -1,6 +1,7 @@
 // What the editor's pages change shows in the movie: a frame's display time
-// chosen on the frame timing page (the next frame comes later) and a
-// highlight box's fill colour chosen on its page. Each project is edited
+// chosen on the frame timing page (the next frame comes later), a
+// highlight box's fill colour chosen on its page, and the end pointer of a
+// frame dragged on the canvas with the mouse (the pointer ends there). Each project is edited
 // through the pages' widgets as the user edits it, saved, and built from
 // its file as the export builds it.
 
@@ -9,13 +10,18 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 
+#include "canvas/frame_canvas.h"
+#include "caption/qt_caption_renderer.h"
 #include "frames/frame_codes.h"
 #include "frames/transitions.h"
+#include "main_window/canvas_controller.h"
 #include "main_window/frame_timing_controller.h"
 #include "main_window/options_controller.h"
 #include "options/object_page_fields.h"
@@ -109,6 +115,51 @@ sample::TSampleProject BoxOnScreen() {
     return project;
 }
 
+// Two dark screens; the pointer comes from (40, 40) to (60, 50) on the
+// second, which lasts four seconds, without a click.
+sample::TSampleProject PointerPath() {
+    sample::TSampleProject project;
+    project.name = "PointerDrag";
+    project.movieFadeIn = false;
+    project.movieFadeOut = false;
+    for (const int at : {40, 60}) {
+        TBitmap screen = Screen(40, 90, 150);
+        FillRect(screen, 0, 0, kWidth, kHeight, 40, 90, 150);
+        project.frames.push_back(
+            {.picture = std::move(screen), .mouseX = at, .mouseY = at - at / 6, .sounds = 1});
+    }
+    project.frames[1].timing = 200;
+    return project;
+}
+
+// Frame 2's end pointer dragged on the canvas, held inside the arrow, to
+// (190, 120); false when the canvas did not take it there.
+bool DragEndPointer(TOpenProject& open) {
+    TQtCaptionRenderer captions(open.engine.Folders().ImagesFolder());
+    QMainWindow window;
+    auto* pages = new QStackedWidget(&window);
+    auto* editorPage = new QWidget(pages);
+    pages->addWidget(editorPage);
+    window.setCentralWidget(pages);
+    window.resize(600, 400);
+    TCanvasController canvas({.window = &window, .pages = pages, .editorPage = editorPage},
+                             open.engine, open.frames, open.frameFiles, captions);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    canvas.OpenFrame(2);
+    TFrameCanvas& view = canvas.Canvas();
+    view.SetZoom(1.0);
+    const QPoint grip(3, 8);
+    const QPoint from = view.mapFromScene(QPointF(view.Pointers().end + grip));
+    const QPoint to = view.mapFromScene(QPointF(QPoint(190, 120) + grip));
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(view.viewport(), (from + to) / 2);
+    QTest::mouseMove(view.viewport(), to);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, to);
+    return view.Pointers().end == QPoint(190, 120);
+}
+
 }  // namespace
 }  // namespace vidlomar::player
 
@@ -173,6 +224,15 @@ int main(int argc, char** argv) {
             return 1;
         open.Save();
         BuildProjectFile(folder, open.home, open.projectFile, -1, "box_colour.swf");
+    }
+
+    // The end pointer of frame 2 dragged to (190, 120).
+    {
+        TOpenProject open(folder, PointerPath());
+        if (!DragEndPointer(open))
+            return 1;
+        open.Save();
+        BuildProjectFile(folder, open.home, open.projectFile, -1, "pointer_drag.swf");
     }
     return 0;
 }
