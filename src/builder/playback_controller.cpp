@@ -178,6 +178,10 @@ bool TPlaybackController::BuildController(TBuildContext& context, int frame, boo
     }
     if (movieWidth < span.totalWidthPx) {
         context.controller.infoScreenWanted = false;
+        // Nobody can choose another control in a command-line run: the movie
+        // is built whole without one rather than cut after its first frame.
+        if (context.env.host.CommandLineRun())
+            return true;
         context.env.host.ShowMessage(Str("BuildControllerTooLarge"));
         return false;
     }

@@ -426,7 +426,8 @@ void TRecordingSession::ApplicationActivated() {
     if (!Recording() || captureWindow_->Adjusting() || tray_.Picture() == TTrayPicture::Finishing) {
         return;
     }
-    if (QCursor::pos().y() < ScreenRect().bottom() - kBottomEdgePx)
+    const QRect screen = ScreenRect();
+    if (QCursor::pos().y() < screen.y() + screen.height() - kBottomEdgePx)
         return;
     if (host_.AskYesNo(Text("RecordingEndQuestion")))
         EndRecording(false);

@@ -57,6 +57,8 @@ class TRecordingSession : public QObject {
     void StartClicked(QRect captureRect);
     void CancelClicked();
     void CaptureMoved(QPoint origin);
+    // --- The program's own: it became the active application ----------------
+    void ApplicationActivated();
 
   signals:
     // The recording ended (cancelled or finished); the main window shows again.
@@ -65,7 +67,6 @@ class TRecordingSession : public QObject {
   private:
     void CaptureNow(int kind);
     bool TriggersAllowed() const;
-    void ApplicationActivated();
     void SetPicture(int picture);
     uint32_t Now() const { return clock_(); }
 

@@ -192,5 +192,33 @@ TEST(ProgramRun, UnattendedExportOfTooManyFramesEndsWithAbort) {
               std::string::npos);
 }
 
+// A playback control wider than the movie would stop the build after its
+// first frame; with nobody there to choose another, the movie is built whole
+// without one.
+TEST(ProgramRun, UnattendedExportOfAMovieNarrowerThanItsControlLeavesTheControlOut) {
+    testing::TempFolder folder;
+    sample::TSampleProject project;
+    project.name = "Narrow";
+    project.movieFadeIn = project.movieFadeOut = false;
+    for (int i = 0; i < 3; ++i)
+        project.frames.push_back({.picture = TBitmap(120, 90, 24), .mouseActive = false});
+    sample::WriteSampleProject(folder.File("home"), project);
+    const std::string result = folder.File("result.bin");
+    EXPECT_EQ(
+        RunProgram(folder, "-X Narrow.vqp '" + folder.File("Narrow.swf") + "' '" + result + "'"),
+        0);
+    EXPECT_EQ(ReadFileBytes(result), std::string(4, '\0'));
+    EXPECT_EQ(ReadFileBytes(folder.File("stderr.txt")).find(Str("BuildControllerTooLarge")),
+              std::string::npos);
+    // The header's frame count, after the frame size's bit-packed rectangle:
+    // three frames of 2 s at 20 frames a second.
+    const std::string movie = ReadFileBytes(folder.File("Narrow.swf"));
+    ASSERT_GT(movie.size(), 30u);
+    const size_t rectBytes = (5 + 4 * (static_cast<uint8_t>(movie[8]) >> 3) + 7) / 8;
+    const size_t count = 8 + rectBytes + 2;
+    EXPECT_GE(static_cast<uint8_t>(movie[count]) | static_cast<uint8_t>(movie[count + 1]) << 8,
+              3 * 40);
+}
+
 }  // namespace
 }  // namespace vidlomar

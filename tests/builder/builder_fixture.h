@@ -88,6 +88,8 @@ class FakeHost : public TBuildHost {
     }
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     void ShowFrameLimitWarning() override { ++frameLimitWarnings; }
+    bool CommandLineRun() const override { return commandLineRun; }
+    bool commandLineRun = false;
     void ShowMovieInfo(const std::string& h, const std::string& t) override {
         heading = h;
         info = t;

@@ -95,6 +95,29 @@ TEST_F(PlaybackControllerTest, AControllerWiderThanTheMovieCancelsTheBuildWithAM
     EXPECT_TRUE(fs::exists(output));  // a cancelled build still saves its file
 }
 
+TEST_F(PlaybackControllerTest, ACommandLineRunBuildsTheWholeMovieWithoutTheControl) {
+    host.commandLineRun = true;
+    AddPlainFrames(2, 200, 120);
+    EXPECT_TRUE(Build());
+    EXPECT_TRUE(host.messages.empty());
+    const Movie movie = Read();
+    for (const int depth : {32000, 32001, 31910, 33000})
+        EXPECT_TRUE(movie.Placements(depth).empty()) << depth;
+    // Every frame, as many as without a control at all.
+    Project().Playbackcontrolpos = 0;
+    ASSERT_TRUE(Build());
+    EXPECT_EQ(movie.Count(tag::kShowFrame), Read().Count(tag::kShowFrame));
+}
+
+// A recording narrower than 375 pixels gets the blue control: it fits down to
+// the handheld size of 230 pixels.
+TEST_F(PlaybackControllerTest, TheBlueControlFitsTheSmallestRecording) {
+    Project().Playbackstyle = "blue";
+    AddPlainFrames(2, 230, 172);
+    EXPECT_TRUE(Build());
+    EXPECT_TRUE(host.messages.empty());
+}
+
 // Bad pictures: the movie is built without a controller and the user is
 // told once.
 TEST_F(PlaybackControllerTest, MissingOrDamagedStylesGiveAMovieWithoutController) {

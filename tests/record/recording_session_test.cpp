@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalSpy>
@@ -146,7 +147,10 @@ class TFakeHost final : public TRecordingHost {
     void ShowProgress(const QString&, const QString&) override {}
     void CloseProgress() override {}
     void ShowMessage(const QString& text) override { messages.push_back(text); }
-    bool AskYesNo(const QString&) override { return true; }
+    bool AskYesNo(const QString&) override {
+        ++questions;
+        return answer;
+    }
     void RecordingFinished(bool frames) override {
         log.push_back(frames ? "finished with frames" : "finished without frames");
     }
@@ -157,6 +161,8 @@ class TFakeHost final : public TRecordingHost {
     bool hasFrames = false;
     TLog log;
     QStringList messages;
+    int questions = 0;
+    bool answer = true;
 };
 
 class RecordingSessionTest : public ::testing::Test {
@@ -427,6 +433,30 @@ TEST_F(RecordingSessionTest, ATrayClickEndsTheRecordingAndKeepsItsFrames) {
     // Events after the end capture nothing.
     session_.KeyNative(9, -1);
     EXPECT_EQ(parts_.captures.size(), 2u);
+}
+
+// Activating the program with the pointer on the screen's bottom 20 rows (the
+// task bar) asks whether to end; one row higher it does not.
+TEST_F(RecordingSessionTest, ActivatingTheProgramFromTheBottomRowsAsksToEnd) {
+    Start();
+    host_.answer = false;
+    const QRect screen = Screen();
+    struct TRowCase {
+        int rowsAboveBottom;
+        bool asks;
+    };
+    for (const TRowCase c : {TRowCase{21, false}, TRowCase{20, true}, TRowCase{1, true}}) {
+        const int y = screen.y() + screen.height() - c.rowsAboveBottom;
+        QCursor::setPos(screen.center().x(), y);
+        ASSERT_TRUE(QTest::qWaitFor([y] { return QCursor::pos().y() == y; }, 5000));
+        const int before = host_.questions;
+        session_.ApplicationActivated();
+        EXPECT_EQ(host_.questions - before, c.asks ? 1 : 0) << c.rowsAboveBottom << " rows up";
+        EXPECT_TRUE(session_.Recording());
+    }
+    host_.answer = true;
+    session_.ApplicationActivated();
+    EXPECT_FALSE(session_.Recording());
 }
 
 TEST_F(RecordingSessionTest, EndingWithoutFramesSaysHowAndReturnsToTheProjectList) {

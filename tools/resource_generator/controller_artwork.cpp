@@ -35,7 +35,13 @@ std::vector<TStyleLook> Looks() {
          .edge = {98, 104, 112},
          .icon = {40, 46, 54},
          .groove = {70, 76, 86}},
+        // Chosen for recordings narrower than 375 pixels: the whole control,
+        // progress bar included, fits the 230-pixel handheld size.
         {.name = "blue",
+         .tileWidth = 22,
+         .height = 26,
+         .barWidth = 64,
+         .thumbWidth = 10,
          .top = {96, 160, 236},
          .bottom = {22, 70, 158},
          .edge = {12, 40, 96},

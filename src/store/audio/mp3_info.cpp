@@ -44,10 +44,13 @@ bool FollowedByFrame(std::span<const uint8_t> head, uint64_t at, const TMp3Frame
            following->SampleRateHz == header.SampleRateHz;
 }
 
+// Encoders write the same tag as "Info" in a constant bit rate file; without
+// it such a file's length would be cut down to whole seconds by the size rule.
 std::optional<uint32_t> XingFrameCount(std::span<const uint8_t> head, uint64_t frameStart,
                                        const TMp3FrameHeader& header) {
     const uint64_t tag = frameStart + static_cast<uint64_t>(XingTagOffset(header));
-    if (tag + 12 > head.size() || std::memcmp(head.data() + tag, "Xing", 4) != 0)
+    if (tag + 12 > head.size() || (std::memcmp(head.data() + tag, "Xing", 4) != 0 &&
+                                   std::memcmp(head.data() + tag, "Info", 4) != 0))
         return std::nullopt;
     const uint32_t flags = BigEndian32(head, tag + 4);
     if ((flags & 1) == 0)

@@ -230,5 +230,21 @@ TEST(ReadMp3Info, AgreesWithThePeerOnVariableBitRateFiles) {
     }
 }
 
+// A constant bit rate file carries the tag as "Info": its length is rounded,
+// not cut down to the whole seconds of the size rule (2.9 s is 3 s, not 2).
+TEST(ReadMp3Info, AConstantBitRateFilesInfoTagGivesItsRoundedLength) {
+    SKIP_WITHOUT("ffmpeg");
+    testing::TempFolder folder;
+    const std::string path = folder.File("cbr.mp3");
+    const std::string command =
+        "ffmpeg -v error -y -f lavfi -i sine=f=440:d=2.9:sample_rate=22050 "
+        "-ac 1 -c:a libmp3lame -b:a 32k '" +
+        path + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const TMp3Info info = ReadMp3Info(path);
+    EXPECT_TRUE(info.XingFrames);
+    EXPECT_EQ(info.LengthMs, 3000);
+}
+
 }  // namespace
 }  // namespace vidlomar

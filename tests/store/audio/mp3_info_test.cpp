@@ -177,6 +177,7 @@ TEST_F(Mp3InfoFile, XingFrameCountGivesTheLength) {
         Header header;
         size_t frameBytes;
         size_t tagOffset;
+        const char* tagName;
         uint32_t flags;
         uint32_t frames;
         std::optional<uint32_t> xingFrames;
@@ -184,18 +185,21 @@ TEST_F(Mp3InfoFile, XingFrameCountGivesTheLength) {
     };
     // 200 more frames behind the tag frame: the size rule gives other lengths.
     const Case cases[] = {
-        {"MPEG-1 stereo", kMpeg1At128k44100Joint, 417, 36, 0xF, 1000, 1000, 26000},  // 26.12 s
-        {"MPEG-1 mono", kMpeg1At32k32000Mono, 144, 21, 0x1, 100, 100, 4000},         // 3.6 s
-        {"MPEG-2 stereo", kMpeg2At64k22050Joint, 208, 21, 0xF, 1000, 1000, 26000},   // 576 a frame
-        {"MPEG-2.5 mono", kMpeg25At16k8000Mono, 144, 13, 0x3, 1000, 1000, 72000},
-        {"no frame count", kMpeg2At16k24000Mono, 48, 13, 0xE, 1000, std::nullopt, 4000},
-        {"tag at the stereo offset of a mono frame", kMpeg2At16k24000Mono, 48, 21, 0xF, 1000,
-         std::nullopt, 4000},
+        {"MPEG-1 stereo", kMpeg1At128k44100Joint, 417, 36, "Xing", 0xF, 1000, 1000, 26000},
+        {"MPEG-1 mono", kMpeg1At32k32000Mono, 144, 21, "Xing", 0x1, 100, 100, 4000},  // 3.6 s
+        {"MPEG-2 stereo", kMpeg2At64k22050Joint, 208, 21, "Xing", 0xF, 1000, 1000, 26000},
+        {"MPEG-2.5 mono", kMpeg25At16k8000Mono, 144, 13, "Xing", 0x3, 1000, 1000, 72000},
+        {"constant bit rate", kMpeg1At32k32000Mono, 144, 21, "Info", 0xF, 100, 100, 4000},
+        {"another name", kMpeg1At32k32000Mono, 144, 21, "Xinf", 0xF, 100, std::nullopt, 7000},
+        {"no frame count", kMpeg2At16k24000Mono, 48, 13, "Xing", 0xE, 1000, std::nullopt, 4000},
+        {"tag at the stereo offset of a mono frame", kMpeg2At16k24000Mono, 48, 21, "Xing", 0xF,
+         1000, std::nullopt, 4000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string first = Frame(c.header, c.frameBytes);
-        first.replace(c.tagOffset, 12, "Xing" + BigEndian(c.flags) + BigEndian(c.frames));
+        first.replace(c.tagOffset, 12,
+                      std::string(c.tagName) + BigEndian(c.flags) + BigEndian(c.frames));
         const TMp3Info info = InfoOf(first + Stream(c.header, c.frameBytes, c.frameBytes * 200));
         ASSERT_TRUE(info.HasFrames());
         EXPECT_EQ(info.XingFrames, c.xingFrames);
