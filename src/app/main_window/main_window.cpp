@@ -33,6 +33,7 @@
 #include "main_window/frame_list_controller.h"
 #include "main_window/frame_timing_controller.h"
 #include "main_window/movie_build_controller.h"
+#include "main_window/movie_import_controller.h"
 #include "main_window/multi_export_controller.h"
 #include "main_window/object_commands_controller.h"
 #include "main_window/options_controller.h"
@@ -503,6 +504,37 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
                                          frameCommands.copyFrameToClipboard,
                                          frameCommands.replaceFrameWithClipboard});
 
+    movieImport_ = new TMovieImportController(
+        {.window = this,
+         .fileMenu = ui_.fileMenu,
+         .before = ui_.exportItem,
+         .engine = engine_.get(),
+         .defaultWidthPx = options_.xSize,
+         .defaultHeightPx = options_.ySize,
+         .showStartPage =
+             [this] {
+                 if (canvas_->OpenFrameNumber() > 0) {
+                     emit frameList_->SaveObjectGeometryRequested();
+                     canvas_->CloseFrame();
+                     frameList_->SetOpenFrame(0);
+                 }
+                 ui_.pages->setCurrentWidget(ui_.projectPage);
+             },
+         .showPanel = [this](const QString& heading,
+                             const QString& text) { ShowPanel(heading, text); },
+         .beginEdit = [this](const QString& label,
+                             std::vector<int32_t> touched) { return BeginEdit(label, touched, 0); },
+         .keepFrameFiles = [this](int32_t frameId) { history_->KeepFramePicture(frameId); },
+         .framesChanged =
+             [this](int firstNewFrame) {
+                 commands_->MarkModified();
+                 frameList_->RefreshFrames();
+                 if (firstNewFrame > 0)
+                     frameList_->SelectFrame(firstNewFrame);
+             },
+         .setEditorKeys = [this](bool on) { keyHook_->SetEnabled(on); }},
+        this);
+
     preview_ =
         new TPreviewController({.window = this,
                                 .ui = &ui_,
@@ -767,6 +799,8 @@ void TMainWindow::EnableProjectCommands(bool projectOpen) {
     }
     timing_->ProjectShown(projectOpen);
     frameAudio_->SetProjectOpen(projectOpen);
+    if (movieImport_)
+        movieImport_->SetProjectOpen(projectOpen && !restricted_);
     for (QAction* command :
          {ui_.projectDetailsItem, ui_.movieStartEndItem, ui_.playbackControlsItem, ui_.previewItem,
           ui_.htmlCodeItem, ui_.copyHtmlItem}) {

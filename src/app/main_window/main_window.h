@@ -32,6 +32,7 @@ class TFrameAudioController;
 class TMultiExportController;
 class TFrameTimingController;
 class TMovieBuildController;
+class TMovieImportController;
 class TOptionsController;
 class TPreviewController;
 class TFrameListController;
@@ -72,6 +73,8 @@ class TMainWindow : public QMainWindow {
     TRecordingController& Recording() { return *recording_; }
     TCanvasController& Canvas() { return *canvas_; }
     TFrameListController& FrameList() { return *frameList_; }
+    // File › Import: another movie's frames or objects, a presentation's pages.
+    TMovieImportController& MovieImport() { return *movieImport_; }
     TPreviewController& Preview() { return *preview_; }
     TCaptureEngine* Engine() { return engine_.get(); }
     TFrames& FramesTable() { return frames_; }
@@ -138,6 +141,7 @@ class TMainWindow : public QMainWindow {
     TMultiExportController* multiExport_ = nullptr;
     TRecordingController* recording_ = nullptr;
     TFrameListController* frameList_ = nullptr;
+    TMovieImportController* movieImport_ = nullptr;
     TOptionsController* optionsCommands_ = nullptr;
     TCanvasController* canvas_ = nullptr;
     TObjectCommandsController* objects_ = nullptr;

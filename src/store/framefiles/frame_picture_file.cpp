@@ -149,6 +149,22 @@ TBitmap DecodeAnyLayout(std::span<const uint8_t> bytes, const std::string& path)
 
 }  // namespace
 
+std::optional<TBitmapSize> FramePictureSizeOf(std::span<const uint8_t> bytes) {
+    std::array<uint8_t, kBmpHeaders> header{};
+    if (InflatePrefix(bytes, header) != header.size() || header[0] != 'B' || header[1] != 'M' ||
+        ReadLE32(&header[14]) < 40) {
+        return std::nullopt;
+    }
+    const int32_t width = ReadLE32Signed(&header[18]);
+    const int32_t height = ReadLE32Signed(&header[22]);
+    const int bits = ReadLE16(&header[28]);
+    if ((bits != 24 && bits != 32) || width <= 0 || height == 0 || width > 65535 ||
+        height > 65535 || height < -65535) {
+        return std::nullopt;
+    }
+    return TBitmapSize{width, height < 0 ? -height : height};
+}
+
 std::vector<uint8_t> EncodeFramePicture(const TBitmap& bitmap) {
     thread_local std::vector<uint8_t> image;
     thread_local std::vector<uint8_t> compressed;

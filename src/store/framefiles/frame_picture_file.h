@@ -4,11 +4,13 @@
 // bottom-up rows padded to 4 bytes. The pixel format is kept as given.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "gfx/zlib_codec.h"
+#include "helpers.h"
 #include "image/bitmap.h"
 
 namespace vidlomar {
@@ -49,6 +51,10 @@ TBitmap DecodeFramePicture(std::span<const uint8_t> bytes, const std::string& pa
 // in any state.
 void DecodeFramePicture(std::span<const uint8_t> bytes, const std::string& path, TBitmap& picture);
 
+// Width and height from the bitmap headers at the start of a ".vqz" file's
+// bytes, without decompressing the pixels; empty when they are no 24- or
+// 32-bit bitmap headers.
+std::optional<TBitmapSize> FramePictureSizeOf(std::span<const uint8_t> bytes);
 void WriteFramePictureFile(const std::string& path, const TBitmap& bitmap);
 // Throws TFileError, also for a missing file.
 TBitmap ReadFramePictureFile(const std::string& path);

@@ -311,8 +311,9 @@ class TImport {
         engine.Settings().SetMovieDefaults(options_.movieDefaults);
         TFrameFiles files(engine);
 
-        const std::string name =
-            FreeProjectName(engine.Folders().ProjectsFolder(), ImportedProjectName(source_));
+        const std::string name = FreeProjectName(
+            engine.Folders().ProjectsFolder(),
+            options_.projectName.empty() ? ImportedProjectName(source_) : options_.projectName);
         const std::string projectFile = engine.Folders().ProjectsFolder() + name + ".vqp";
         engine.StartNewProject(name);
         engine.ApplyNewRecordingDefaults(widthPx_);

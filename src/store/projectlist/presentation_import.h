@@ -52,6 +52,8 @@ struct TImportOptions {
     std::chrono::seconds converterTimeout{300};
     // The preferences' defaults the new project starts with.
     TMovieDefaults movieDefaults;
+    // The new project's name (" (2)", ... when taken); empty: the document's.
+    std::string projectName;
 };
 
 struct TImportedProject {

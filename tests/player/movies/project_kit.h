@@ -12,6 +12,7 @@
 #include "build_console.h"
 #include "caption_renderer.h"
 #include "engine/capture_engine.h"
+#include "frame_range.h"
 #include "framefiles/frame_files.h"
 #include "frames/frames.h"
 #include "movie_builder.h"
@@ -80,7 +81,8 @@ class TTwoToneCaptions final : public TCaptionRenderer {
 // negative.
 inline void BuildProjectFile(const std::filesystem::path& folder, const std::string& home,
                              const std::string& projectFile, int clickColor, const char* movie,
-                             TCaptionRenderer* captions = nullptr) {
+                             TCaptionRenderer* captions = nullptr,
+                             TFrameRange range = TFrameRange::WholeMovie()) {
     setenv("VIDLOMAR_HOME", home.c_str(), 1);
     TFrames frames;
     frames.Open();
@@ -106,7 +108,7 @@ inline void BuildProjectFile(const std::filesystem::path& folder, const std::str
                                   .progress = progress,
                                   .captionRenderer = captions};
     const std::string out = (folder / movie).string();
-    if (!BuildMovie(environment, out, TFrameRange::WholeMovie(), BuildTarget::WebExport))
+    if (!BuildMovie(environment, out, range, BuildTarget::WebExport))
         throw std::runtime_error(std::string("the build failed: ") + movie);
 }
 
