@@ -443,6 +443,25 @@ TEST_P(InvisibleFormDesktop, TheGripSizesTheWindowNoSmallerThanSixtyFourSquare) 
     EXPECT_TRUE(hookCalls.empty());
 }
 
+// Another program's window opened over the frame is covered again by it once
+// the frame's window has lost the focus, so the frame lines stay visible.
+TEST_P(InvisibleFormDesktop, AWindowOpenedOverTheFrameGoesBelowItAgain) {
+    TInvisibleForm form;
+    ShowAt(form, {100, 100, 400, 300});
+    testing::TClickCounter over({150, 150, 200, 150}, "Over");
+    ASSERT_TRUE(over.WaitExposed());
+    xcb_connection_t* x11 = QtX11Connection();
+    const auto formWindow = static_cast<xcb_window_t>(form.winId());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return testing::StackingIndex(x11, formWindow) >
+                   testing::StackingIndex(x11, over.Window());
+        },
+        kWaitMs))
+        << testing::StackingIndex(x11, formWindow) << " "
+        << testing::StackingIndex(x11, over.Window());
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktops, InvisibleFormDesktop, ::testing::Values(false, true),
                          [](const auto& info) {
                              return std::string(info.param ? "WithWindowManager" : "Bare");

@@ -95,4 +95,32 @@ class TClickCounter {
     bool exposed_ = false;
 };
 
+// Where `window`'s top-level ancestor (a manager's frame, or the window
+// itself) lies in the root's stacking order, bottom 0; -1 when it is gone.
+inline int StackingIndex(xcb_connection_t* x11, xcb_window_t window) {
+    xcb_window_t root = XCB_WINDOW_NONE;
+    for (;;) {
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(x11, xcb_query_tree(x11, window), nullptr);
+        if (!tree)
+            return -1;
+        root = tree->root;
+        const xcb_window_t parent = tree->parent;
+        std::free(tree);
+        if (parent == root || parent == XCB_WINDOW_NONE)
+            break;
+        window = parent;
+    }
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(x11, xcb_query_tree(x11, root), nullptr);
+    if (!tree)
+        return -1;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    int index = -1;
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i)
+        if (children[i] == window)
+            index = i;
+    std::free(tree);
+    return index;
+}
+
 }  // namespace vidlomar::testing
