@@ -11,6 +11,7 @@
 #include "options/action_editor.h"
 #include "options/feedback_box.h"
 #include "options/page_index.h"
+#include "options/response_rows.h"
 #include "strings/ui_text.h"
 
 namespace vidlomar {
@@ -27,13 +28,9 @@ TClickBoxPage::TClickBoxPage(QWidget* parent) : TDialogPage(parent) {
     setObjectName("clickBoxPage");
     auto* layout = new QVBoxLayout(this);
 
-    auto* onClickRow = new QHBoxLayout;
-    onClick_ = new TActionEditor("", this);
-    auto* onClickLabel = new QLabel(Text("OnClickLabel"), this);
-    onClickLabel->setBuddy(onClick_->ActionList());
-    onClickRow->addWidget(onClickLabel, 0, Qt::AlignTop);
-    onClickRow->addWidget(onClick_, 1);
-    layout->addLayout(onClickRow);
+    const TActionRow onClick = MakeActionRow(this, Text("OnClickLabel"), "");
+    onClick_ = onClick.editor;
+    layout->addWidget(onClick.row);
 
     stopAudio_ = new QCheckBox(Text("StopAudioBox"), this);
     stopAudio_->setObjectName("stopAudio");
@@ -45,27 +42,11 @@ TClickBoxPage::TClickBoxPage(QWidget* parent) : TDialogPage(parent) {
     layout->addWidget(pauseUntilClick_);
     layout->addWidget(trackResponse_);
 
-    attemptsRow_ = new QWidget(this);
-    auto* attemptsLayout = new QHBoxLayout(attemptsRow_);
-    attemptsLayout->setContentsMargins(20, 0, 0, 0);
-    attempts_ = MakeAttemptsList(attemptsRow_);
-    attempts_->setObjectName("attempts");
-    auto* attemptsLabel = new QLabel(Text("AttemptsLabel"), attemptsRow_);
-    attemptsLabel->setBuddy(attempts_);
-    attemptsLayout->addWidget(attemptsLabel);
-    attemptsLayout->addWidget(attempts_);
-    attemptsLayout->addStretch(1);
-    layout->addWidget(attemptsRow_);
-
-    afterLastRow_ = new QWidget(this);
-    auto* afterLastLayout = new QHBoxLayout(afterLastRow_);
-    afterLastLayout->setContentsMargins(20, 0, 0, 0);
-    afterLast_ = new TActionEditor("2", afterLastRow_);
-    auto* afterLastLabel = new QLabel(Text("AfterLastAttemptLabel"), afterLastRow_);
-    afterLastLabel->setBuddy(afterLast_->ActionList());
-    afterLastLayout->addWidget(afterLastLabel, 0, Qt::AlignTop);
-    afterLastLayout->addWidget(afterLast_, 1);
-    layout->addWidget(afterLastRow_);
+    response_ = std::make_unique<TResponseRows>(this, trackResponse_, "attempts", 20);
+    attempts_ = response_->Attempts();
+    afterLast_ = response_->AfterLast();
+    layout->addWidget(response_->AttemptsRow());
+    layout->addWidget(response_->AfterLastRow());
 
     feedback_ = new TFeedbackBox(this);
     layout->addWidget(feedback_);
@@ -99,14 +80,15 @@ bool TClickBoxPage::Load(const QString& name, const TObjectPageContext& context)
     return true;
 }
 
+TClickBoxPage::~TClickBoxPage() = default;
+
 void TClickBoxPage::UpdateTracking() {
-    attemptsRow_->setVisible(trackResponse_->isChecked());
-    afterLastRow_->setVisible(trackResponse_->isChecked() && attempts_->currentIndex() > 0);
+    response_->Update();
     emit AcceptableChanged();
 }
 
 bool TClickBoxPage::Acceptable() const {
-    return onClick_->Complete() && (afterLastRow_->isHidden() || afterLast_->Complete());
+    return onClick_->Complete() && response_->AfterLastAcceptable();
 }
 
 QString TClickBoxPage::Heading() const {

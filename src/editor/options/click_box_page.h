@@ -4,6 +4,8 @@
 // the attempts and the action after the last one; the success and failure
 // captions box. OK is enabled only while every shown target is complete.
 
+#include <memory>
+
 #include "options/dialog_page.h"
 #include "options/object_page_fields.h"
 
@@ -14,11 +16,13 @@ namespace vidlomar {
 
 class TActionEditor;
 class TFeedbackBox;
+class TResponseRows;
 
 class TClickBoxPage : public TDialogPage {
     Q_OBJECT
   public:
     explicit TClickBoxPage(QWidget* parent = nullptr);
+    ~TClickBoxPage() override;
 
     bool Load(const QString& name, const TObjectPageContext& context);
     // After OK: the row took the values; the frame's objects changed (captions).
@@ -41,8 +45,7 @@ class TClickBoxPage : public TDialogPage {
     QCheckBox* pauseUntilClick_ = nullptr;
     QCheckBox* trackResponse_ = nullptr;
     QComboBox* attempts_ = nullptr;
-    QWidget* attemptsRow_ = nullptr;
-    QWidget* afterLastRow_ = nullptr;
+    std::unique_ptr<TResponseRows> response_;
     TFeedbackBox* feedback_ = nullptr;
 
     TObjectPageContext context_;

@@ -16,6 +16,7 @@
 #include "options/click_box_page.h"
 #include "options/feedback_box.h"
 #include "options/page_index.h"
+#include "options/response_rows.h"
 #include "strings/ui_text.h"
 
 namespace vidlomar {
@@ -88,35 +89,14 @@ TTextEntryBoxPage::TTextEntryBoxPage(QWidget* parent) : TDialogPage(parent) {
     boxes->addWidget(trackResponse_, 1, 1);
     layout->addLayout(boxes);
 
-    attemptsRow_ = new QWidget(this);
-    auto* attemptsLayout = new QHBoxLayout(attemptsRow_);
-    attemptsLayout->setContentsMargins(20, 0, 0, 0);
-    attempts_ = MakeAttemptsList(attemptsRow_);
-    attempts_->setObjectName("entryAttempts");
-    auto* attemptsLabel = new QLabel(Text("AttemptsLabel"), attemptsRow_);
-    attemptsLabel->setBuddy(attempts_);
-    attemptsLayout->addWidget(attemptsLabel);
-    attemptsLayout->addWidget(attempts_);
-    attemptsLayout->addStretch(1);
-    layout->addWidget(attemptsRow_);
-
-    auto* successRow = new QHBoxLayout;
-    onSuccess_ = new TActionEditor("", this);
-    auto* successLabel = new QLabel(Text("OnSuccessLabel"), this);
-    successLabel->setBuddy(onSuccess_->ActionList());
-    successRow->addWidget(successLabel, 0, Qt::AlignTop);
-    successRow->addWidget(onSuccess_, 1);
-    layout->addLayout(successRow);
-
-    afterLastRow_ = new QWidget(this);
-    auto* afterLastLayout = new QHBoxLayout(afterLastRow_);
-    afterLastLayout->setContentsMargins(0, 0, 0, 0);
-    afterLast_ = new TActionEditor("2", afterLastRow_);
-    auto* afterLastLabel = new QLabel(Text("AfterLastAttemptLabel"), afterLastRow_);
-    afterLastLabel->setBuddy(afterLast_->ActionList());
-    afterLastLayout->addWidget(afterLastLabel, 0, Qt::AlignTop);
-    afterLastLayout->addWidget(afterLast_, 1);
-    layout->addWidget(afterLastRow_);
+    response_ = std::make_unique<TResponseRows>(this, trackResponse_, "entryAttempts", 0);
+    attempts_ = response_->Attempts();
+    afterLast_ = response_->AfterLast();
+    layout->addWidget(response_->AttemptsRow());
+    const TActionRow onSuccess = MakeActionRow(this, Text("OnSuccessLabel"), "");
+    onSuccess_ = onSuccess.editor;
+    layout->addWidget(onSuccess.row);
+    layout->addWidget(response_->AfterLastRow());
 
     feedback_ = new TFeedbackBox(this);
     layout->addWidget(feedback_);
@@ -158,9 +138,10 @@ bool TTextEntryBoxPage::Load(const QString& name, const TObjectPageContext& cont
     return true;
 }
 
+TTextEntryBoxPage::~TTextEntryBoxPage() = default;
+
 void TTextEntryBoxPage::UpdateTracking() {
-    attemptsRow_->setVisible(trackResponse_->isChecked());
-    afterLastRow_->setVisible(trackResponse_->isChecked() && attempts_->currentIndex() > 0);
+    response_->Update();
     emit AcceptableChanged();
 }
 
@@ -178,7 +159,7 @@ void TTextEntryBoxPage::ChooseColour() {
 }
 
 bool TTextEntryBoxPage::Acceptable() const {
-    return onSuccess_->Complete() && (afterLastRow_->isHidden() || afterLast_->Complete());
+    return onSuccess_->Complete() && response_->AfterLastAcceptable();
 }
 
 QString TTextEntryBoxPage::Heading() const {

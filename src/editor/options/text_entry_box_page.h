@@ -4,6 +4,8 @@
 // size 6 to 20 and colour), the action on success and the one after the last
 // attempt, and the success and failure captions box (ticked for a new box).
 
+#include <memory>
+
 #include "options/dialog_page.h"
 #include "options/object_page_fields.h"
 
@@ -17,11 +19,13 @@ namespace vidlomar {
 
 class TActionEditor;
 class TFeedbackBox;
+class TResponseRows;
 
 class TTextEntryBoxPage : public TDialogPage {
     Q_OBJECT
   public:
     explicit TTextEntryBoxPage(QWidget* parent = nullptr);
+    ~TTextEntryBoxPage() override;
 
     bool Load(const QString& name, const TObjectPageContext& context);
     bool Stored() const { return stored_; }
@@ -49,13 +53,12 @@ class TTextEntryBoxPage : public TDialogPage {
     QCheckBox* caseSensitive_ = nullptr;
     QCheckBox* trackResponse_ = nullptr;
     QComboBox* attempts_ = nullptr;
-    QWidget* attemptsRow_ = nullptr;
+    std::unique_ptr<TResponseRows> response_;
     QPushButton* fontBtn_ = nullptr;
     QActionGroup* families_ = nullptr;
     QActionGroup* sizes_ = nullptr;
     TActionEditor* onSuccess_ = nullptr;
     TActionEditor* afterLast_ = nullptr;
-    QWidget* afterLastRow_ = nullptr;
     TFeedbackBox* feedback_ = nullptr;
 
     TObjectPageContext context_;
