@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
     TMainWindow window(line);
     window.resize(std::min(width, 960), std::min(height, 640));
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
 
     bool shotProgress = false;
     testing::RunMultiExport(
@@ -73,7 +74,8 @@ int main(int argc, char** argv) {
             });
         },
         [&](TFProjectOptions* dialog) {
-            QTest::qWaitForWindowExposed(dialog);
+            if (!QTest::qWaitForWindowExposed(dialog))
+                std::fprintf(stderr, "[shots] a window was not shown in time\n");
             shoot(dialog->CurrentPage() == kFileOptionsPage ? "multi-folder" : "multi-index");
         });
     // The HTML code of a project's page, and a projector's file options.
@@ -81,7 +83,8 @@ int main(int argc, char** argv) {
     QObject::connect(&window.OptionsPages(), &TOptionsController::DialogOpening,
                      [&](TFProjectOptions* dialog) {
                          QTimer::singleShot(0, dialog, [&, dialog] {
-                             QTest::qWaitForWindowExposed(dialog);
+                             if (!QTest::qWaitForWindowExposed(dialog))
+                                 std::fprintf(stderr, "[shots] a window was not shown in time\n");
                              shoot(shotName);
                              dialog->Button2()->click();
                          });

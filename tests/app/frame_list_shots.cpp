@@ -22,28 +22,17 @@
 #include "main_window/main_window.h"
 #include "main_window/options_controller.h"
 #include "options/project_options.h"
-#include "support/shots_display.h"
-#include "support/temp_folder.h"
+#include "support/shots_sample.h"
 
 using namespace vidlomar;
 
 namespace {
 
-QString folder;
-QString size;
-
-void Shoot(const QString& name) {
-    QTest::qWait(300);
-    const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
-    const QString file = QString("%1/%2-%3.png").arg(folder, size, name);
-    screen.save(file);
-    std::printf("%s\n", file.toStdString().c_str());
-}
-
 // Shoots the modal dialog `command` opens, then presses its button `button`.
-void ShootDialog(const QString& name, const char* button, const std::function<void()>& command) {
-    QTimer::singleShot(400, [name, button] {
-        Shoot(name);
+void ShootDialog(const testing::ShotsFolder& shots, const QString& name, const char* button,
+                 const std::function<void()>& command) {
+    QTimer::singleShot(400, [&shots, name, button] {
+        shots.Shoot(name);
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal)
             return;
@@ -63,53 +52,48 @@ int main(int argc, char** argv) {
         return display.ExitCode();
     const int width = display.WidthPx();
     const int height = display.HeightPx();
-    testing::TempFolder home;
-    ::setenv("VIDLOMAR_HOME", home.File("home").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", home.File("config").c_str(), 1);
-    const std::string make =
-        std::string(VIDLOMAR_MAKE_SAMPLE) + " --home " + home.File("home") + " > /dev/null 2>&1";
-    if (std::system(make.c_str()) != 0)
+    const testing::ShotsHome home(VIDLOMAR_MAKE_SAMPLE);
+    if (!home.AddSample())
         return 1;
     QApplication app(argc, argv);
     app.setLayoutDirection(Qt::RightToLeft);
-    folder = argv[3];
-    size = QString("%1x%2").arg(width).arg(height);
-    QDir().mkpath(folder);
+    const testing::ShotsFolder shots(display, argv[3]);
 
     TCommandLine line({});
     TMainWindow window(line);
     window.resize(width, height);
     window.showMaximized();
-    QTest::qWaitForWindowExposed(&window);
-    window.OpenProject(QString::fromStdString(home.File("home/Projects/Sample.vqp")));
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    window.OpenProject(home.ProjectFile());
     TFrameListController& frames = window.FrameList();
     frames.SelectFrame(3);
     frames.framesClick();
-    Shoot("01-start-page");
+    shots.Shoot("01-start-page");
     frames.Actions().frameMenu->popup(window.mapToGlobal(QPoint(width / 2, 30)));
-    Shoot("02-frame-menu");
+    shots.Shoot("02-frame-menu");
     frames.Actions().frameMenu->close();
     frames.Info1Click();
-    Shoot("03-advanced-grid");
+    shots.Shoot("03-advanced-grid");
     frames.Info1Click();
 
-    ShootDialog("04-delete-question", "button1", [&] { frames.FrameDeleteExecute(); });
-    ShootDialog("05-full-colour-question", "button1",
+    ShootDialog(shots, "04-delete-question", "button1", [&] { frames.FrameDeleteExecute(); });
+    ShootDialog(shots, "05-full-colour-question", "button1",
                 [&] { frames.Actions().fullColor1->trigger(); });
-    ShootDialog("06-high-quality-question", "button0",
+    ShootDialog(shots, "06-high-quality-question", "button0",
                 [&] { frames.Actions().hiQuality1->trigger(); });
     QObject::connect(&window.OptionsPages(), &TOptionsController::DialogOpening,
-                     [](TFProjectOptions* dialog) {
-                         QTimer::singleShot(400, dialog, [dialog] {
-                             Shoot("07-crop-or-resize");
+                     [&shots](TFProjectOptions* dialog) {
+                         QTimer::singleShot(400, dialog, [&shots, dialog] {
+                             shots.Shoot("07-crop-or-resize");
                              dialog->Button1()->click();
                          });
                      });
     QImage big(1024, 768, QImage::Format_RGB32);
     big.fill(Qt::darkCyan);
-    const QString picture = QString::fromStdString(home.File("big.png"));
+    const QString picture = QString::fromStdString(home.Home() + "/big.png");
     big.save(picture);
     frames.InsertFrames(TInsertedPicture::Picture, {picture}, 800, 600, 0);
-    Shoot("08-inserted-frame");
+    shots.Shoot("08-inserted-frame");
     return 0;
 }

@@ -28,45 +28,27 @@
 #include "main_window/movie_progress_window.h"
 #include "options/project_options.h"
 #include "sample_project_writer.h"
-#include "support/shots_display.h"
-#include "support/temp_folder.h"
+#include "support/shots_sample.h"
 
 using namespace vidlomar;
 
 namespace {
 
-QString folder;
-QString size;
-
-void Shoot(const QString& name) {
-    QTest::qWait(300);
-    const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
-    const QString file = QString("%1/%2-%3.png").arg(folder, size, name);
-    screen.save(file);
-    std::printf("%s\n", file.toStdString().c_str());
-}
-
 // Shoots the next message box as `name` and closes it.
-void ShootNextMessage(const QString& name) {
+void ShootNextMessage(const testing::ShotsFolder& shots, const QString& name) {
     auto* poll = new QTimer;
     poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, name] {
+    QObject::connect(poll, &QTimer::timeout, poll, [&shots, poll, name] {
         auto* box = qobject_cast<TstdMessage*>(QApplication::activeModalWidget());
         if (!box)
             return;
         poll->stop();
-        Shoot(name);
+        shots.Shoot(name);
         if (auto* ok = box->findChild<QPushButton*>("button0"))
             ok->click();
         poll->deleteLater();
     });
     poll->start();
-}
-
-bool MakeSample(const std::string& home, const std::string& name) {
-    const std::string make = std::string(VIDLOMAR_MAKE_SAMPLE) + " --home " + home + " --name " +
-                             name + " > /dev/null 2>&1";
-    return std::system(make.c_str()) == 0;
 }
 
 }  // namespace
@@ -75,31 +57,28 @@ int main(int argc, char** argv) {
     const testing::ShotsDisplay display(argc, argv, 3, "movie_import_shots WIDTH HEIGHT FOLDER");
     if (display.ExitCode() != 0)
         return display.ExitCode();
-    testing::TempFolder temp;
-    const std::string home = temp.File("home");
-    ::setenv("VIDLOMAR_HOME", home.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", temp.File("config").c_str(), 1);
-    if (!MakeSample(home, "Sample"))
+    const testing::ShotsHome shotsHome(VIDLOMAR_MAKE_SAMPLE);
+    const std::string home = shotsHome.Home();
+    if (!shotsHome.AddSample())
         return 1;
     QApplication app(argc, argv);
     app.setLayoutDirection(Qt::RightToLeft);
-    folder = argv[3];
-    size = QString("%1x%2").arg(display.WidthPx()).arg(display.HeightPx());
-    QDir().mkpath(folder);
+    const testing::ShotsFolder shots(display, argv[3]);
 
     TCommandLine line({});
     TMainWindow window(line);
     window.resize(display.WidthPx(), display.HeightPx());
     window.showMaximized();
-    QTest::qWaitForWindowExposed(&window);
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
     window.OpenProject(QString::fromStdString(home + "/Projects/Sample.vqp"));
     TMovieImportController& import = window.MovieImport();
 
     // Alone in the list: nothing to choose from.
-    ShootNextMessage("01-no-other-movie");
+    ShootNextMessage(shots, "01-no-other-movie");
     import.AppendMovieAction()->trigger();
 
-    if (!MakeSample(home, "Copy") || !MakeSample(home, "Captions"))
+    if (!shotsHome.AddSample("Copy") || !shotsHome.AddSample("Captions"))
         return 1;
     QMenu* file = window.Ui().fileMenu;
     file->popup(window.mapToGlobal(QPoint(window.width() - 60, 25)));
@@ -107,15 +86,16 @@ int main(int argc, char** argv) {
     import.ImportMenu()->popup(file->geometry().topLeft() +
                                QPoint(-import.ImportMenu()->sizeHint().width(),
                                       file->actionGeometry(import.ImportMenu()->menuAction()).y()));
-    Shoot("02-file-import-menu");
+    shots.Shoot("02-file-import-menu");
     import.ImportMenu()->close();
     file->close();
 
     int chooser = 0;
     QObject::connect(
-        &import, &TMovieImportController::ChooserOpening, [&chooser](TFProjectOptions* dialog) {
-            QTimer::singleShot(0, dialog, [dialog, &chooser] {
-                Shoot(chooser == 0 ? "03-chooser-append" : "04-chooser-import-objects");
+        &import, &TMovieImportController::ChooserOpening,
+        [&shots, &chooser](TFProjectOptions* dialog) {
+            QTimer::singleShot(0, dialog, [&shots, dialog, &chooser] {
+                shots.Shoot(chooser == 0 ? "03-chooser-append" : "04-chooser-import-objects");
                 ++chooser;
                 dialog->reject();
             });
@@ -131,9 +111,9 @@ int main(int argc, char** argv) {
             {.picture = TBitmap(8, 6, 24), .objects = {{.type = 4, .description = "x"}}});
     const std::string manyFile = sample::WriteSampleProject(home, many);
     QObject::connect(&import, &TMovieImportController::ProgressShown,
-                     [](TMovieProgressWindow* progress) {
-                         QTimer::singleShot(150, progress, [progress] {
-                             Shoot("05-progress");
+                     [&shots](TMovieProgressWindow* progress) {
+                         QTimer::singleShot(150, progress, [&shots, progress] {
+                             shots.Shoot("05-progress");
                              progress->CancelButton()->click();
                          });
                      });
@@ -143,16 +123,16 @@ int main(int argc, char** argv) {
     small.name = "Small";
     small.frames.push_back({.picture = TBitmap(240, 160, 24)});
     const std::string smallFile = sample::WriteSampleProject(home, small);
-    ShootNextMessage("06-size-differs");
+    ShootNextMessage(shots, "06-size-differs");
     import.AppendOrImport(TMovieImportKind::AppendFrames, QString::fromStdString(smallFile));
 
-    ShootNextMessage("07-open-movie-itself");
+    ShootNextMessage(shots, "07-open-movie-itself");
     import.AppendOrImport(TMovieImportKind::AppendFrames,
                           QString::fromStdString(home + "/Projects/Sample.vqp"));
 
     std::filesystem::remove(home + "/Projects/Copy.dta");
     { std::ofstream(home + "/Projects/Copy.dta", std::ios::binary) << "\"FrameNumber\",\r\n\"x\""; }
-    ShootNextMessage("08-damaged-movie");
+    ShootNextMessage(shots, "08-damaged-movie");
     import.AppendOrImport(TMovieImportKind::AppendFrames,
                           QString::fromStdString(home + "/Projects/Copy.vqp"));
     return 0;

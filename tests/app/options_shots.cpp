@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
         TFProjectOptions dialog;
         fill(dialog);
         dialog.show();
-        QTest::qWaitForWindowExposed(&dialog);
+        if (!QTest::qWaitForWindowExposed(&dialog))
+            std::fprintf(stderr, "[shots] a window was not shown in time\n");
         QTest::qWait(200);
         const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
         const QString file = QString("%1/%2x%3-%4-%5.png")
@@ -279,7 +280,8 @@ int main(int argc, char** argv) {
     for (const auto& [name, topic] :
          {std::pair{"help-contents", ""}, std::pair{"help-tips", TInvisibleFormTipsTopic}}) {
         THelpWindow* help = THelpWindow::ShowTopic(topic);
-        QTest::qWaitForWindowExposed(help);
+        if (!QTest::qWaitForWindowExposed(help))
+            std::fprintf(stderr, "[shots] a window was not shown in time\n");
         QTest::qWait(200);
         const QString file =
             QString("%1/%2x%3-%4.png").arg(folder).arg(width).arg(height).arg(name);

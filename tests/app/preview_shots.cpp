@@ -16,50 +16,32 @@
 #include "main_window/preview_controller.h"
 #include "paths/shipped_resources.h"
 #include "preview/web_engine_setup.h"
-#include "support/shots_display.h"
-#include "support/temp_folder.h"
+#include "support/shots_sample.h"
 
 using namespace vidlomar;
 
-namespace {
-
-QString folder;
-QString size;
-
-void Shoot(const QString& name) {
-    const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
-    const QString file = QString("%1/%2-%3.png").arg(folder, size, name);
-    screen.save(file);
-    std::printf("%s\n", file.toStdString().c_str());
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int main(int argc, char** argv) {
     const testing::ShotsDisplay display(argc, argv, 3, "preview_shots WIDTH HEIGHT FOLDER");
     if (display.ExitCode() != 0)
         return display.ExitCode();
-    testing::TempFolder home;
-    ::setenv("VIDLOMAR_HOME", home.File("home").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", home.File("config").c_str(), 1);
-    const std::string make =
-        std::string(VIDLOMAR_MAKE_SAMPLE) + " --home " + home.File("home") + " > /dev/null 2>&1";
-    if (std::system(make.c_str()) != 0)
+    const testing::ShotsHome home(VIDLOMAR_MAKE_SAMPLE);
+    if (!home.AddSample())
         return 1;
-    InstallShippedResources(VIDLOMAR_SHIPPED_BUILD_DIR "/", home.File("home") + "/");
+    InstallShippedResources(VIDLOMAR_SHIPPED_BUILD_DIR "/", home.Home() + "/");
     PrepareWebEngine();
     QApplication app(argc, argv);
     app.setLayoutDirection(Qt::RightToLeft);
-    folder = argv[3];
-    size = QString("%1x%2").arg(display.WidthPx()).arg(display.HeightPx());
-    QDir().mkpath(folder);
+    const testing::ShotsFolder shots(display, argv[3]);
 
     TCommandLine line({});
     TMainWindow window(line);
     window.resize(display.WidthPx(), display.HeightPx());
     window.showMaximized();
-    QTest::qWaitForWindowExposed(&window);
-    window.OpenProject(QString::fromStdString(home.File("home/Projects/Sample.vqp")));
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    window.OpenProject(home.ProjectFile());
     TPreviewController& preview = window.Preview();
     preview.SetMessageSink(
         [](const QString& text) { std::fprintf(stderr, "%s\n", text.toStdString().c_str()); });
@@ -68,10 +50,10 @@ int main(int argc, char** argv) {
         return 1;
     preview.pauseButtonClick();
     QTest::qWait(1000);  // the last frame drawn
-    Shoot("01-preview-paused");
+    shots.Shoot("01-preview-paused");
     preview.playButtonClick();
     if (!QTest::qWaitFor([&] { return preview.ShownFrame() >= 5; }, 60000))
         return 1;
-    Shoot("02-preview-playing");
+    shots.Shoot("02-preview-playing");
     return 0;
 }

@@ -20,8 +20,7 @@ struct TActionRow {
     QWidget* row = nullptr;
     TActionEditor* editor = nullptr;
 };
-TActionRow MakeActionRow(QWidget* parent, const QString& label, const char* kind,
-                         int indentPx = 0);
+TActionRow MakeActionRow(QWidget* parent, const QString& label, const char* kind, int indentPx = 0);
 
 class TResponseRows {
   public:
