@@ -535,8 +535,10 @@ TEST(MainWindowObjects, ANewCaptionTakesWhatItsPageSaysAndGoesWhenItsPageIsCance
     ASSERT_EQ(pages, QList<int>{kCaptionTextPage});
     ASSERT_EQ(view.Boxes().size(), 1u);
     const TRectBox* box = view.Boxes()[0];
+    // The canvas makes its boxes anew when the next caption comes and goes.
+    const QString firstName = box->Name();
     const std::optional<TPlacedObject> row =
-        FindObject(window.FramesTable(), box->Name().toStdString());
+        FindObject(window.FramesTable(), firstName.toStdString());
     ASSERT_TRUE(row);
     window.FramesTable().GotoBookmark(row->row);
     EXPECT_EQ(CaptionFromRow(window.FramesTable(), 0, TCaptionUse::Editor).RichText.PlainText(),
@@ -572,7 +574,7 @@ TEST(MainWindowObjects, ANewCaptionTakesWhatItsPageSaysAndGoesWhenItsPageIsCance
     ASSERT_FALSE(cancelled.isEmpty());
     EXPECT_FALSE(FindObject(window.FramesTable(), cancelled.toStdString()));
     ASSERT_EQ(view.Boxes().size(), 1u);
-    EXPECT_EQ(view.Boxes()[0]->Name(), box->Name());
+    EXPECT_EQ(view.Boxes()[0]->Name(), firstName);
 }
 
 }  // namespace
