@@ -1,5 +1,6 @@
 // The one place where the export kinds meet their exporters.
 
+#include "captions/caption_texts_export.h"
 #include "exporter_registry.h"
 #include "movie_files_export.h"
 
@@ -8,6 +9,7 @@ namespace vidlomar {
 void RegisterExporters(TExporterRegistry& registry) {
     registry.Register(TExportKind::FlashMovie, std::make_unique<TMovieFilesExporter>(false));
     registry.Register(TExportKind::Exe, std::make_unique<TMovieFilesExporter>(true));
+    registry.Register(TExportKind::Captions, std::make_unique<TCaptionTextsExporter>(false));
 }
 
 }  // namespace vidlomar

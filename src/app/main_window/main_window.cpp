@@ -14,6 +14,7 @@
 #include <functional>
 #include <utility>
 
+#include "caption/qt_caption_renderer.h"
 #include "commands/project_commands.h"
 #include "commands/project_ui.h"
 #include "dialogs/std_message.h"
@@ -26,6 +27,7 @@
 #include "help/help_window.h"
 #include "hooks/ui_hooks.h"
 #include "main_window/canvas_controller.h"
+#include "main_window/caption_texts_controller.h"
 #include "main_window/command_host.h"
 #include "main_window/edit_history.h"
 #include "main_window/export_controller.h"
@@ -368,6 +370,31 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
          .setEditorKeys = [this](bool on) { keyHook_->SetEnabled(on); }},
         this);
 
+    captionTexts_ = new TCaptionTextsController(
+        {.window = this,
+         .importMenu = movieImport_->ImportMenu(),
+         .fileMenu = ui_.fileMenu,
+         .after = ui_.exportItem,
+         .movieMenu = ui_.movieMenu,
+         .renderer = &builds_->CaptionRenderer(),
+         .showPanel = [this](const QString& heading,
+                             const QString& text) { ShowPanel(heading, text); },
+         .panelHeading = [this] { return ui_.panelTitle->text(); },
+         .markModified =
+             [this] {
+                 frameList_->MarkModified();
+                 registry_.SetCompleteRebuild(true);
+             },
+         .reloadFrame =
+             [this] {
+                 if (canvas_->OpenFrameNumber() != 0)
+                     canvas_->ReloadFrame();
+             },
+         .beginEdit = [this](
+                          const QString& label,
+                          std::vector<int32_t> frameIds) { return BeginEdit(label, frameIds, 0); },
+         .touchFrame = [this](int32_t frameId) { history_->Touch(frameId); }},
+        *engine_, frames_, this);
     preview_ =
         new TPreviewController({.window = this,
                                 .ui = &ui_,
@@ -634,6 +661,8 @@ void TMainWindow::EnableProjectCommands(bool projectOpen) {
     frameAudio_->SetProjectOpen(projectOpen);
     if (movieImport_)
         movieImport_->SetProjectOpen(projectOpen && !restricted_);
+    if (captionTexts_)
+        captionTexts_->SetProjectOpen(projectOpen && !restricted_);
     for (QAction* command :
          {ui_.projectDetailsItem, ui_.movieStartEndItem, ui_.playbackControlsItem, ui_.previewItem,
           ui_.htmlCodeItem, ui_.copyHtmlItem}) {

@@ -23,6 +23,7 @@
 namespace vidlomar {
 
 class TCanvasController;
+class TCaptionTextsController;
 class TObjectCommandsController;
 class TCaptureEngine;
 class TEditHistory;
@@ -76,6 +77,7 @@ class TMainWindow : public QMainWindow {
     // File › Import: another movie's frames or objects, a presentation's pages.
     TMovieImportController& MovieImport() { return *movieImport_; }
     TPreviewController& Preview() { return *preview_; }
+    TCaptionTextsController& CaptionTexts() { return *captionTexts_; }
     TCaptureEngine* Engine() { return engine_.get(); }
     TFrames& FramesTable() { return frames_; }
     TObjectCommandsController& Objects() { return *objects_; }
@@ -150,6 +152,7 @@ class TMainWindow : public QMainWindow {
     TFrameAudioController* frameAudio_ = nullptr;
     TToolbarLayoutController* toolbars_ = nullptr;
     TPreviewController* preview_ = nullptr;
+    TCaptionTextsController* captionTexts_ = nullptr;
     bool closing_ = false;
     bool restricted_ = false;
 };
