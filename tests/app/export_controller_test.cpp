@@ -147,7 +147,7 @@ TEST_F(ExportControllerTest, TheProjectorWithoutItsStubSaysWhichFileIsMissing) {
 
 TEST_F(ExportControllerTest, KindsOfALaterVersionSayItAndDoNothing) {
     for (TExportKind kind : {TExportKind::Outlook, TExportKind::OutlookExpress,
-                             TExportKind::FtpUpload, TExportKind::Captions, TExportKind::Word}) {
+                             TExportKind::FtpUpload, TExportKind::Word}) {
         SCOPED_TRACE(TExportChoicePage::EntryName(kind).toStdString());
         messages.clear();
         EXPECT_EQ(exports.ExportMovie(kind), "");

@@ -16,7 +16,10 @@ namespace {
 TCaptionRow Row(int frame, std::string text, std::string name = {}) {
     if (name.empty())
         name = "Frame" + std::to_string(frame * 10) + ".2";
-    return {.Name = std::move(name), .FrameNumber = frame, .FrameID = frame * 10, .Left = 5,
+    return {.Name = std::move(name),
+            .FrameNumber = frame,
+            .FrameID = frame * 10,
+            .Left = 5,
             .PlainText = std::move(text)};
 }
 
@@ -76,8 +79,7 @@ TEST(CaptionTextImport, ExportThenImportChangesNothing) {
 TEST(CaptionTextImport, AnyTextFileHasOneCaptionALine) {
     const std::vector<TCaptionRow> captions = {Row(1, "one"), Row(2, "two"), Row(5, "three")};
     // UTF-8 with its mark, a line without "-" taken whole, LF line ends.
-    const TParsedCaptionFile parsed =
-        ParseCaptionTextFile("\xEF\xBB\xBFx - واحد\n  اثنان  \n-\n");
+    const TParsedCaptionFile parsed = ParseCaptionTextFile("\xEF\xBB\xBFx - واحد\n  اثنان  \n-\n");
     EXPECT_FALSE(parsed.ExportLayout);
     const TCaptionImportPlan plan = PlanCaptionImport(parsed, captions);
     ASSERT_EQ(plan.Problem, TCaptionFileProblem::None);
@@ -102,8 +104,11 @@ TEST(CaptionTextImport, AFileThatDoesNotMatchTheMovieChangesNothing) {
         {"another movie's frames", "Frame 1 - uno\r\nFrame 4 - dos\r\n",
          TCaptionFileProblem::FrameDiffers, 2},
         {"a 1 MB line", "Frame 1 - uno\r\n" + longLine, TCaptionFileProblem::LineTooLong, 2},
-        {"UTF-16 with its mark", std::string("\xFF\xFE" "F\0r\0", 6), TCaptionFileProblem::NotText,
-         1},
+        {"UTF-16 with its mark",
+         std::string("\xFF\xFE"
+                     "F\0r\0",
+                     6),
+         TCaptionFileProblem::NotText, 1},
         {"UTF-16 without a mark", std::string("F\0r\0a\0m\0e\0", 10), TCaptionFileProblem::NotText,
          1},
         {"binary data", "Frame 1 - a\r\n\x89PNG\x1A\x0A\x01\x02", TCaptionFileProblem::NotText, 2},

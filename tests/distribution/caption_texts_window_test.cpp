@@ -22,8 +22,8 @@
 #include "captions/caption_rows.h"
 #include "captions/spelling_dialog.h"
 #include "editing/object_lookup.h"
-#include "fs/file_bytes.h"
 #include "frames/caption_row.h"
+#include "fs/file_bytes.h"
 #include "main_window/caption_texts_controller.h"
 #include "main_window/edit_history.h"
 #include "main_window/export_controller.h"
@@ -89,12 +89,25 @@ class CaptionTextsWindowTest : public testing::SampleWindowTest {
         return state;
     }
     // Imports `bytes` as a file; the text of the message the import shows.
-    QString Import(const std::string& bytes) {
+    QString Import(const std::string& bytes, QString* heading = nullptr) {
         const std::string path = folder.File("edited" + std::to_string(++imports_) + ".txt");
         std::ofstream(path, std::ios::binary) << bytes;
         AnswerFileDialog(window.get(), QString::fromStdString(path));
         QString told;
-        testing::AnswerNextMessage(window.get(), 0, &told);
+        // The box's heading and text, read as it shows, then its first button.
+        auto* poll = new QTimer(window.get());
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, &told, heading] {
+            auto* box = qobject_cast<TstdMessage*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            told = box->findChild<QLabel*>("text")->text();
+            if (heading)
+                *heading = box->findChild<QLabel*>("heading")->text();
+            box->findChild<QPushButton*>("button0")->click();
+            poll->deleteLater();
+        });
+        poll->start();
         Texts().ImportCaptionsItem()->trigger();
         return told;
     }
@@ -141,8 +154,9 @@ TEST_F(CaptionTextsWindowTest, TheCaptionsGoOutAsTextAndAsAnHtmlTable) {
     EXPECT_EQ(rows, expectedRows);
 
     // Chromium reads the same table, the Arabic text whole.
-    const std::string dom = Output("chromium --headless --no-sandbox --disable-gpu --dump-dom file://" +
-                                htmlPath + " 2>/dev/null");
+    const std::string dom =
+        Output("chromium --headless --no-sandbox --disable-gpu --dump-dom file://" + htmlPath +
+               " 2>/dev/null");
     size_t cells = 0;
     for (size_t at = 0; (at = dom.find("<td>", at)) != std::string::npos; ++at)
         ++cells;
@@ -215,31 +229,25 @@ TEST_F(CaptionTextsWindowTest, AFileThatDoesNotFitTheMovieChangesNothing) {
         {"fewer", lines.substr(0, lines.find("\r\n") + 2), "CaptionsImportCount"},
         {"more", lines + "Frame 8 - extra\r\n", "CaptionsImportCount"},
         {"UTF-16", utf16, "CaptionsImportNotText"},
-        {"binary", "Frame 1 - \x7F" "ELF\x02\x01\x01", "CaptionsImportNotText"},
+        {"binary",
+         "Frame 1 - \x7F"
+         "ELF\x02\x01\x01",
+         "CaptionsImportNotText"},
         {"a 1 MB line", "Frame 1 - " + std::string(1 << 20, 'x') + "\r\n" + lines,
          "CaptionsImportLineTooLong"},
         {"nothing new", Utf8ToCp1256([&] {
              std::string same;
              for (const TCaptionRow& row : onStage)
-                 same += "Frame " + std::to_string(row.FrameNumber) + " - " + row.PlainText + "\r\n";
+                 same +=
+                     "Frame " + std::to_string(row.FrameNumber) + " - " + row.PlainText + "\r\n";
              return same;
          }()),
          nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto* box = new QTimer(window.get());
         QString heading;
-        box->setInterval(10);
-        QObject::connect(box, &QTimer::timeout, box, [box, &heading] {
-            if (auto* message = qobject_cast<TstdMessage*>(QApplication::activeModalWidget())) {
-                if (auto* label = message->findChild<QLabel*>("heading"))
-                    heading = label->text();
-            }
-        });
-        box->start();
-        const QString told = Import(c.bytes);
-        box->deleteLater();
+        const QString told = Import(c.bytes, &heading);
         if (c.reason) {
             EXPECT_TRUE(told.startsWith(Text(c.reason).section("%1", 0, 0).left(12)))
                 << told.toStdString();
@@ -257,7 +265,7 @@ TEST_F(CaptionTextsWindowTest, SpellingSuggestsAndReplacesInEnglishAndArabic) {
     std::string edited;
     for (size_t i = 0; i < onStage.size(); ++i)
         edited += "Frame " + std::to_string(onStage[i].FrameNumber) + " - " +
-                  (i == 0 ? "Click teh button"
+                  (i == 0   ? "Click teh button"
                    : i == 1 ? "اختر العمبل من القائمة"
                             : onStage[i].PlainText) +
                   "\r\n";
@@ -267,25 +275,26 @@ TEST_F(CaptionTextsWindowTest, SpellingSuggestsAndReplacesInEnglishAndArabic) {
     std::map<QString, QStringList> suggested;
     QObject::connect(&Texts(), &TCaptionTextsController::SpellingDialogOpened,
                      [&suggested](TSpellingDialog* dialog) {
-                         QObject::connect(dialog, &TSpellingDialog::Asking, dialog,
-                                          [dialog, &suggested](const QString& word) {
-                                              auto* list = dialog->findChild<QListWidget*>("suggestions");
-                                              QStringList items;
-                                              for (int i = 0; i < list->count(); ++i)
-                                                  items << list->item(i)->text();
-                                              suggested[word] = items;
-                                              const QString wanted = word == "teh" ? "the"
-                                                                     : word == "العمبل" ? "العميل"
-                                                                                         : QString();
-                                              if (wanted.isEmpty()) {
-                                                  dialog->findChild<QPushButton*>("ignoreButton")->click();
-                                                  return;
-                                              }
-                                              const auto found = list->findItems(wanted, Qt::MatchExactly);
-                                              if (!found.isEmpty())
-                                                  list->setCurrentItem(found.front());
-                                              dialog->findChild<QPushButton*>("replaceButton")->click();
-                                          });
+                         QObject::connect(
+                             dialog, &TSpellingDialog::Asking, dialog,
+                             [dialog, &suggested](const QString& word) {
+                                 auto* list = dialog->findChild<QListWidget*>("suggestions");
+                                 QStringList items;
+                                 for (int i = 0; i < list->count(); ++i)
+                                     items << list->item(i)->text();
+                                 suggested[word] = items;
+                                 const QString wanted = word == "teh"      ? "the"
+                                                        : word == "العمبل" ? "العميل"
+                                                                           : QString();
+                                 if (wanted.isEmpty()) {
+                                     dialog->findChild<QPushButton*>("ignoreButton")->click();
+                                     return;
+                                 }
+                                 const auto found = list->findItems(wanted, Qt::MatchExactly);
+                                 if (!found.isEmpty())
+                                     list->setCurrentItem(found.front());
+                                 dialog->findChild<QPushButton*>("replaceButton")->click();
+                             });
                      });
     QString told;
     testing::AnswerNextMessage(window.get(), 0, &told);

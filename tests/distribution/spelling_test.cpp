@@ -89,8 +89,8 @@ TEST_F(SpellCheckerTest, EnglishAndArabicMisspellingsGetHunspellsSuggestions) {
     ASSERT_TRUE(checker.Start(ListPath()));
     EXPECT_TRUE(checker.MissingPackages().empty());
     TTextStyle bold{.FontName = "Tahoma", .Bold = true};
-    TRichText text = RichTextFromPlain("Click teh button. اختر العمبل ثم احفظ", bold,
-                                       TParagraphAlign::Right);
+    TRichText text =
+        RichTextFromPlain("Click teh button. اختر العمبل ثم احفظ", bold, TParagraphAlign::Right);
     ScriptedAsker asker({{TSpellAction::Replace, "the"}, {TSpellAction::Replace, "العميل"}});
     const TSpellCheckResult result = checker.CheckText(text, asker);
     ASSERT_EQ(asker.asked.size(), 2u);

@@ -9,16 +9,16 @@
 
 #include "build_texts.h"
 #include "captions/caption_rows.h"
-#include "captions/caption_texts_export.h"
 #include "captions/caption_text_import.h"
+#include "captions/caption_texts_export.h"
 #include "captions/spell_checker.h"
 #include "captions/spelling_dialog.h"
 #include "dialogs/std_message.h"
 #include "editing/caption_defaults.h"
 #include "engine/capture_engine.h"
 #include "errors.h"
-#include "fs/file_bytes.h"
 #include "frames/frames.h"
+#include "fs/file_bytes.h"
 #include "strings/ui_text.h"
 
 namespace vidlomar {
@@ -41,7 +41,8 @@ QString PartText(const char* key, const QString& value) {
 TCaptionTextsController::TCaptionTextsController(TParts parts, TCaptureEngine& engine,
                                                  TFrames& frames, QObject* parent)
     : QObject(parent), parts_(std::move(parts)), engine_(engine), frames_(frames) {
-    importItem_ = NewAction(this, "Captions1", "MenuImportCaptions", Qt::CTRL | Qt::ALT | Qt::Key_I);
+    importItem_ =
+        NewAction(this, "Captions1", "MenuImportCaptions", Qt::CTRL | Qt::SHIFT | Qt::Key_I);
     tableItem_ = NewAction(this, "ExportCaptionTable1", "MenuExportCaptionTable",
                            Qt::CTRL | Qt::ALT | Qt::Key_T);
     spellingItem_ = NewAction(this, "Spelling1", "MenuSpelling", Qt::Key_F7);
@@ -95,11 +96,10 @@ void TCaptionTextsController::ShowNothingChanged(const QString& reason) {
 void TCaptionTextsController::Captions1Click() {
     const QString folder = QString::fromStdString(engine_.Folders().ProjectsFolder());
     const QString filter = Text("CaptionsImportFilter");
-    const QString path =
-        parts_.chooseOpenFile
-            ? parts_.chooseOpenFile(Text("CaptionsImportTitle"), folder, filter)
-            : QFileDialog::getOpenFileName(parts_.window, Text("CaptionsImportTitle"), folder,
-                                           filter);
+    const QString path = parts_.chooseOpenFile
+                             ? parts_.chooseOpenFile(Text("CaptionsImportTitle"), folder, filter)
+                             : QFileDialog::getOpenFileName(
+                                   parts_.window, Text("CaptionsImportTitle"), folder, filter);
     if (path.isEmpty())
         return;
     TParsedCaptionFile parsed;
@@ -146,9 +146,8 @@ void TCaptionTextsController::Captions1Click() {
     for (const TCaptionTextChange& change : plan.Changes)
         if (std::find(frameIds.begin(), frameIds.end(), change.FrameID) == frameIds.end())
             frameIds.push_back(change.FrameID);
-    const auto endEdit = parts_.beginEdit
-                             ? parts_.beginEdit(Text("EditImportCaptions"), frameIds)
-                             : std::function<void(bool)>();
+    const auto endEdit = parts_.beginEdit ? parts_.beginEdit(Text("EditImportCaptions"), frameIds)
+                                          : std::function<void(bool)>();
     const TTextStyle fallback = ProjectCaptionTextStyle(engine_.Settings());
     int changed = 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -197,8 +196,8 @@ void TCaptionTextsController::Spelling1Click() {
     const std::vector<TCaptionRow> captions = CaptionRows(frames_, false);
     TSpellingDialog dialog(parts_.window);
     emit SpellingDialogOpened(&dialog);
-    const auto endEdit = parts_.beginEdit ? parts_.beginEdit(Text("EditSpelling"), {})
-                                          : std::function<void(bool)>();
+    const auto endEdit =
+        parts_.beginEdit ? parts_.beginEdit(Text("EditSpelling"), {}) : std::function<void(bool)>();
     int errors = 0;
     int changed = 0;
     for (size_t i = 0; i < captions.size() && !checker.Cancelled(); ++i) {
@@ -224,8 +223,8 @@ void TCaptionTextsController::Spelling1Click() {
         parts_.reloadFrame();
     if (parts_.showPanel)
         parts_.showPanel(heading, {});
-    Message(Text("ProductName"), {},
-            QString::fromStdString(BuildText("SpellingDone", errors)), {Text("ButtonOk")});
+    Message(Text("ProductName"), {}, QString::fromStdString(BuildText("SpellingDone", errors)),
+            {Text("ButtonOk")});
 }
 
 }  // namespace vidlomar

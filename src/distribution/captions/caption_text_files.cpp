@@ -12,8 +12,8 @@ constexpr const char* kLineEnd = "\r\n";
 TCaptionTextFile CaptionTextFile(const std::vector<TCaptionRow>& captions) {
     std::string text;
     for (const TCaptionRow& caption : captions)
-        text += "Frame " + std::to_string(caption.FrameNumber) + " - " + caption.PlainText +
-                kLineEnd;
+        text +=
+            "Frame " + std::to_string(caption.FrameNumber) + " - " + caption.PlainText + kLineEnd;
     TCaptionTextFile file;
     file.Bytes = Utf8ToCp1256(text, &file.LostCharacters);
     return file;
@@ -44,9 +44,10 @@ std::string EscapeHtml(const std::string& text) {
 }
 
 std::string CaptionHtmlFile(const std::vector<TCaptionRow>& captions, const std::string& title) {
-    std::string html = "<!DOCTYPE html>\r\n<html lang=\"ar\" dir=\"rtl\">\r\n"
-                       "<meta charset=\"utf-8\">\r\n<title>" +
-                       EscapeHtml(title) + "</title>\r\n<table>\r\n";
+    std::string html =
+        "<!DOCTYPE html>\r\n<html lang=\"ar\" dir=\"rtl\">\r\n"
+        "<meta charset=\"utf-8\">\r\n<title>" +
+        EscapeHtml(title) + "</title>\r\n<table>\r\n";
     int number = 0;
     for (const TCaptionRow& caption : captions) {
         // The text as one cell: its lines break inside it.
@@ -61,8 +62,8 @@ std::string CaptionHtmlFile(const std::vector<TCaptionRow>& captions, const std:
                 cell += escaped[i];
             }
         }
-        html += "<tr><td>" + std::to_string(++number) + "</td><td>" + cell + "</td></tr>" +
-                kLineEnd;
+        html +=
+            "<tr><td>" + std::to_string(++number) + "</td><td>" + cell + "</td></tr>" + kLineEnd;
     }
     html += "</table>\r\n";
     return html;

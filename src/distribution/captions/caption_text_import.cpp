@@ -168,9 +168,9 @@ TParsedCaptionFile ParseCaptionTextFile(std::string_view bytes) {
     parsed.ExportLayout = first < lines.size() && ExportedFrameNumber(lines[first]) > 0;
     if (!parsed.ExportLayout) {
         for (size_t i = 0; i < lines.size(); ++i)
-            parsed.Entries.push_back(
-                {.FrameNumber = 0, .Text = std::string(TrimBlanks(TextOfLine(lines[i]))),
-                 .Line = i + 1});
+            parsed.Entries.push_back({.FrameNumber = 0,
+                                      .Text = std::string(TrimBlanks(TextOfLine(lines[i]))),
+                                      .Line = i + 1});
         return parsed;
     }
     std::string current;

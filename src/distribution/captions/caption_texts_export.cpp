@@ -62,10 +62,10 @@ bool ExportCaptionTexts(QWidget* window, TCaptureEngine& engine, TFrames& frames
         path += htmlChosen ? ".htm" : ".txt";
     std::error_code error;
     if (fs::exists(path, error) &&
-        TstdMessage::Show(
-            window, Text("ProductName"), {},
-            QString::fromStdString(BuildText("CaptionsOverwrite", fs::path(path).filename().string())),
-            {Text("ButtonYes"), Text("ButtonNo")}) != 0)
+        TstdMessage::Show(window, Text("ProductName"), {},
+                          QString::fromStdString(
+                              BuildText("CaptionsOverwrite", fs::path(path).filename().string())),
+                          {Text("ButtonYes"), Text("ButtonNo")}) != 0)
         return false;
     if (ReadOnlyFile(path)) {
         ShowError(window, Text("CaptionsReadOnly"));

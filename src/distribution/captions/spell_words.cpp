@@ -35,8 +35,7 @@ struct TChar {
 };
 
 bool EndsSentence(char32_t c) {
-    return c == '.' || c == '!' || c == '?' || c == 0x61F || c == '\r' || c == '\n' ||
-           c == 0x6D4;
+    return c == '.' || c == '!' || c == '?' || c == 0x61F || c == '\r' || c == '\n' || c == 0x6D4;
 }
 
 }  // namespace

@@ -25,7 +25,6 @@ std::vector<TWordSpan> WordsOf(std::string_view utf8);
 // The sentence around the word at [offset, offset + length): from after the
 // last ".", "!", "?", "؟" or line break before it to the next one after it
 // (included), trimmed. `wordOffset` is set to the word's offset in it.
-std::string SentenceAround(std::string_view utf8, size_t offset, size_t length,
-                           size_t& wordOffset);
+std::string SentenceAround(std::string_view utf8, size_t offset, size_t length, size_t& wordOffset);
 
 }  // namespace vidlomar

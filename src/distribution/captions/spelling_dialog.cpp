@@ -98,18 +98,18 @@ void TSpellingDialog::SetProgress(int number, int count) {
 TSpellAnswer TSpellingDialog::Ask(const TMisspelling& misspelling) {
     word_ = QString::fromStdString(misspelling.Word);
     const QString sentence = QString::fromStdString(misspelling.Sentence);
-    const int at = QString::fromStdString(misspelling.Sentence.substr(0, misspelling.WordOffset))
-                       .size();
+    const int at =
+        QString::fromStdString(misspelling.Sentence.substr(0, misspelling.WordOffset)).size();
     const QString html = sentence.left(at).toHtmlEscaped() +
                          "<span style=\"color:#c00000; font-weight:bold\">" +
                          sentence.mid(at, word_.size()).toHtmlEscaped() + "</span>" +
                          sentence.mid(at + word_.size()).toHtmlEscaped();
     // The sentence reads in its own direction, whatever the dialog's.
     sentence_->setHtml("<p dir=\"" +
-                       QString(misspelling.Script == TWordScript::Arabic ? "rtl" : "ltr") +
-                       "\">" + html + "</p>");
+                       QString(misspelling.Script == TWordScript::Arabic ? "rtl" : "ltr") + "\">" +
+                       html + "</p>");
     language_->setText(Text(misspelling.Script == TWordScript::Arabic ? "SpellingLanguageArabic"
-                                                                        : "SpellingLanguageEnglish"));
+                                                                      : "SpellingLanguageEnglish"));
     suggestions_->clear();
     for (const std::string& suggestion : misspelling.Suggestions)
         suggestions_->addItem(QString::fromStdString(suggestion));

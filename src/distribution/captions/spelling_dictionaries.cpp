@@ -1,11 +1,11 @@
 #include "captions/spelling_dictionaries.h"
 
-#include <hunspell/hunspell.hxx>
 #include <iconv.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <hunspell/hunspell.hxx>
 #include <sstream>
 
 #include "errors.h"
