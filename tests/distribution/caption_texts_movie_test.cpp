@@ -70,9 +70,10 @@ TEST(CaptionTextsMovie, ImportedTextsShowInThePlayedMovie) {
     TstdMessage::SetUnattended(true);
     testing::TempFolder folder;
     const std::string home = folder.File("home") + "/";
-    ASSERT_EQ(std::system((std::string(VIDLOMAR_MAKE_SAMPLE) + " --home " + home + " > /dev/null 2>&1")
-                              .c_str()),
-              0);
+    ASSERT_EQ(
+        std::system(
+            (std::string(VIDLOMAR_MAKE_SAMPLE) + " --home " + home + " > /dev/null 2>&1").c_str()),
+        0);
     ::setenv("VIDLOMAR_HOME", home.c_str(), 1);
     const std::string projectFile = home + "Projects/Sample.vqp";
     TFrames frames;
@@ -135,7 +136,8 @@ TEST(CaptionTextsMovie, ImportedTextsShowInThePlayedMovie) {
         // new: the share the stage must match leaves less than that out.
         std::printf("caption %zu: %.1f %% of the changed box differs\n", i, share * 100);
         ASSERT_GT(share, 0.12);
-        ASSERT_TRUE(now.save(QString::fromStdString(out + "/caption" + std::to_string(i) + ".png")));
+        ASSERT_TRUE(
+            now.save(QString::fromStdString(out + "/caption" + std::to_string(i) + ".png")));
         shown.push_back({now,
                          QPoint(frames.Field(TFrameField::Left).AsInteger(),
                                 frames.Field(TFrameField::Top).AsInteger()),

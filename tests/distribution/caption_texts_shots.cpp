@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     std::string edited;
     for (size_t i = 0; i < captions.size(); ++i)
         edited += "Frame " + std::to_string(captions[i].FrameNumber) + " - " +
-                  (i == 0   ? "Click teh button to save the new invoice."
+                  (i == 0 ? "Click teh button to save the new invoice."
                    : i == 1 ? "اختر العمبل من القائمة ثم احفظ الفاتورة."
                             : captions[i].PlainText) +
                   "\r\n";
@@ -124,19 +124,18 @@ int main(int argc, char** argv) {
     texts.Captions1Click();
 
     int shot = 0;
-    QObject::connect(&texts, &TCaptionTextsController::SpellingDialogOpened,
-                     [&](TSpellingDialog* dialog) {
-                         QObject::connect(dialog, &TSpellingDialog::Asking, dialog,
-                                          [&, dialog](const QString& word) {
-                                              if (word == "teh" || word == "العمبل")
-                                                  shoot(QString("spelling-%1").arg(++shot));
-                                              dialog->findChild<QPushButton*>(
-                                                        word == "teh" || word == "العمبل"
-                                                            ? "replaceButton"
-                                                            : "ignoreButton")
-                                                  ->click();
-                                          });
-                     });
+    QObject::connect(
+        &texts, &TCaptionTextsController::SpellingDialogOpened, [&](TSpellingDialog* dialog) {
+            QObject::connect(
+                dialog, &TSpellingDialog::Asking, dialog, [&, dialog](const QString& word) {
+                    if (word == "teh" || word == "العمبل")
+                        shoot(QString("spelling-%1").arg(++shot));
+                    dialog
+                        ->findChild<QPushButton*>(
+                            word == "teh" || word == "العمبل" ? "replaceButton" : "ignoreButton")
+                        ->click();
+                });
+        });
     shootNextMessage("spelling-done");
     texts.Spelling1Click();
 
