@@ -55,7 +55,9 @@ TSpellCheckResult TSpellChecker::CheckText(TRichText& text, TSpellingAsker& aske
                 if (ignored_.contains(word) || dictionaries_->Correct(word, span.Script))
                     continue;
                 ++result.Errors;
-                TMisspelling misspelling{.Word = word, .Script = span.Script};
+                TMisspelling misspelling;
+                misspelling.Word = word;
+                misspelling.Script = span.Script;
                 misspelling.Sentence =
                     SentenceAround(plain, span.Offset, span.Length, misspelling.WordOffset);
                 misspelling.Suggestions = dictionaries_->Suggestions(word, span.Script);
