@@ -173,7 +173,7 @@ void TCaptionTextsController::Captions1Click() {
 void TCaptionTextsController::Spelling1Click() {
     const QString heading = parts_.panelHeading ? parts_.panelHeading() : QString();
     if (parts_.showPanel)
-        parts_.showPanel(Text("SpellingHeading"), {});
+        parts_.showPanel(Text("SpellingHeading").trimmed(), {});
     TSpellChecker checker;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool started = checker.Start();
