@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <map>
 
 #include "app/sample_window.h"
+#include "build_texts.h"
 #include "caption/caption.h"
 #include "caption/qt_caption_renderer.h"
 #include "captions/caption_rows.h"
@@ -163,6 +165,47 @@ TEST_F(CaptionTextsWindowTest, TheCaptionsGoOutAsTextAndAsAnHtmlTable) {
     EXPECT_EQ(cells, 2 * onStage.size());
     EXPECT_NE(dom.find("<td>مرحباً! يعرض هذا الفيلم القصير"), std::string::npos);
     EXPECT_NE(dom.find("٣٬٦٨٥٫٥٠"), std::string::npos);
+}
+
+TEST_F(CaptionTextsWindowTest, AnExistingFileIsOverwrittenOnlyWhenAllowedAndNeverWhenReadOnly) {
+    const std::string path = folder.File("table.htm");
+    std::ofstream(path) << "old";
+    const auto exportTo = [&](int button) {
+        AnswerFileDialog(window.get(), QString::fromStdString(path));
+        QString told;
+        testing::AnswerNextMessage(window.get(), button, &told);
+        Texts().CaptionTableItem()->trigger();
+        return told;
+    };
+    // No keeps the file; Yes writes it.
+    EXPECT_EQ(exportTo(1).toStdString(), BuildText("CaptionsOverwrite", "table.htm"));
+    EXPECT_EQ(ReadFileBytes(path), "old");
+    exportTo(0);
+    EXPECT_TRUE(ReadFileBytes(path).starts_with("<!DOCTYPE html>"));
+    // A read-only file is not replaced, though its folder would let a rename through.
+    std::ofstream(path, std::ios::trunc) << "kept";
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    AnswerFileDialog(window.get(), QString::fromStdString(path));
+    // Yes to the overwrite question, then OK to the error box; each box once.
+    QStringList told;
+    auto* poll = new QTimer(window.get());
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll,
+                     [&told, poll, last = QPointer<QWidget>()]() mutable {
+                         auto* box = qobject_cast<TstdMessage*>(QApplication::activeModalWidget());
+                         if (!box || box == last)
+                             return;
+                         last = box;
+                         told << box->findChild<QLabel*>("text")->text();
+                         box->findChild<QPushButton*>("button0")->click();
+                         if (told.size() == 2)
+                             poll->deleteLater();
+                     });
+    poll->start();
+    Texts().CaptionTableItem()->trigger();
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[1], Text("CaptionsReadOnly"));
+    EXPECT_EQ(ReadFileBytes(path), "kept");
 }
 
 TEST_F(CaptionTextsWindowTest, ImportedTextsShowRenderedAndSizedAndCanBeUndone) {
