@@ -13,6 +13,7 @@
 #include "helpers.h"
 #include "marker_actions.h"
 #include "pointer_step.h"
+#include "scoring.h"
 #include "screen_image.h"
 
 namespace vidlomar {
@@ -189,6 +190,8 @@ bool BuildFrame(TBuildContext& context, int frame) {
     if (last) {
         if (env.state.scoringUsed)
             context.objectTimeline.EndScoreScript(context);
+        if (env.lessonEndMark)
+            WriteLessonEnd(context);
         if (project.GoToURL && !project.EndURL.empty())
             WriteMarkerAction(swf, project.EndURL);
         if (!project.LoopMovie) {

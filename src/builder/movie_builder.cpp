@@ -147,6 +147,7 @@ bool BuildMovie(TBuildEnvironment& env, const std::string& outputPath, TFrameRan
 
     state.linkedMovies.clear();
     state.scoringUsed = false;
+    state.questionCount = 0;
     state.pageScripts.clear();
     state.pageScriptCount = 0;
     if (!env.frames.Active())

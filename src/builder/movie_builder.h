@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame_range.h"
@@ -99,6 +100,9 @@ struct TMovieBuildState {
     int lastBuiltFrame = 0;
     TMovieInfo MovieStats;
     bool scoringUsed = false;
+    // The boxes that score (click boxes and text entry boxes that track
+    // their response) placed by the build: the questions of the movie.
+    int questionCount = 0;
     std::string linkedMovies;
     std::vector<std::string> pageScripts;
     int pageScriptCount = 0;
@@ -142,7 +146,13 @@ struct TBuildEnvironment {
     // The movie is for the embedded preview: it carries the preview's marks
     // (preview_marks.h), left out of its figures.
     bool previewMarks = false;
+    // The movie tells its page that it reached its end, by the FSCommand
+    // kLessonEndCommand on its last frame (a package for a learning
+    // management system needs to know; other movies do not carry it).
+    bool lessonEndMark = false;
 };
+
+inline constexpr std::string_view kLessonEndCommand = "vidlomar_end";
 
 // Builds the frames of `range` into `outputPath`. True when the file was
 // written to the end; false when the frame list is empty or the build was

@@ -1,6 +1,7 @@
 #include "scoring.h"
 
 #include "engine/capture_engine.h"
+#include "movie_builder.h"
 #include "writer/swf_button.h"
 
 namespace vidlomar {
@@ -18,6 +19,8 @@ std::string ScoreReport() {
 }
 
 void ScoreInit(TBuildContext& context, const TObjectRow& row) {
+    if (row.audioPause)
+        ++context.env.state.questionCount;
     if (!row.audioPause || context.env.state.scoringUsed)
         return;
     TSWFButton actions(context.output.swf.LowLib());
@@ -35,6 +38,12 @@ void WriteEndScore(TBuildContext& context) {
     actions.AddScript(script);
     actions.WriteDoAction();
     context.output.swf.ShowFrame();
+}
+
+void WriteLessonEnd(TBuildContext& context) {
+    TSWFButton actions(context.output.swf.LowLib());
+    actions.AddScript("push(FSCommand:" + std::string(kLessonEndCommand) + "); push(); getURL2;");
+    actions.WriteDoAction();
 }
 
 }  // namespace vidlomar

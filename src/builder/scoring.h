@@ -23,5 +23,8 @@ void ScoreInit(TBuildContext& context, const TObjectRow& row);
 // The report at the end of the movie, with the FSCommand score when the
 // project displays the score; then a frame.
 void WriteEndScore(TBuildContext& context);
+// The FSCommand that tells the page the movie reached its end, in the
+// current frame.
+void WriteLessonEnd(TBuildContext& context);
 
 }  // namespace vidlomar

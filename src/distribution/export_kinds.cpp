@@ -3,6 +3,7 @@
 #include "captions/caption_texts_export.h"
 #include "exporter_registry.h"
 #include "movie_files_export.h"
+#include "scorm_export.h"
 
 namespace vidlomar {
 
@@ -10,6 +11,7 @@ void RegisterExporters(TExporterRegistry& registry) {
     registry.Register(TExportKind::FlashMovie, std::make_unique<TMovieFilesExporter>(false));
     registry.Register(TExportKind::Exe, std::make_unique<TMovieFilesExporter>(true));
     registry.Register(TExportKind::Captions, std::make_unique<TCaptionTextsExporter>(false));
+    registry.Register(TExportKind::Scorm, std::make_unique<TScormExporter>());
 }
 
 }  // namespace vidlomar

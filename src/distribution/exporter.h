@@ -43,9 +43,13 @@ class TExportContext {
     // Builds the whole movie into `moviePath` for `target`, showing `progress`
     // (a progress window of its own when null; Cancel stops the build).
     // `fullScreenPage`: the movie closes the window of its full-screen page.
-    // False, with the reason told, when it was not built or was cancelled.
+    // `lessonEndMark`: the movie tells its page that it reached its end
+    // (kLessonEndCommand), as a package for a learning management system
+    // needs. False, with the reason told, when it was not built or was
+    // cancelled.
     virtual bool BuildMovie(const std::string& moviePath, BuildTarget target,
-                            TFMovieProgress* progress = nullptr, bool fullScreenPage = false) = 0;
+                            TFMovieProgress* progress = nullptr, bool fullScreenPage = false,
+                            bool lessonEndMark = false) = 0;
     // What the last build left (movie size, linked movies, statistics).
     virtual const TMovieBuildState& Built() const = 0;
     // Writes the page of the last build for the movie `movieFileName` (no
@@ -69,6 +73,10 @@ class TExportContext {
     // The file options (page 14), stored into the preferences; nothing on
     // Cancel. `projector` hides the page boxes.
     virtual std::optional<TExportFileOptions> AskFileOptions(bool projector) = 0;
+    // The file options of a SCORM package: the file name and folder, and the
+    // project's SCORM options, which OK stores into the project; nothing on
+    // Cancel.
+    virtual std::optional<TExportFileOptions> AskScormOptions() = 0;
     // The folder of the last export becomes the preferences' export folder,
     // and the preferences are saved.
     virtual void RememberExportFolder(const std::string& folder) = 0;

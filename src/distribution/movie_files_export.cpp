@@ -25,12 +25,11 @@ std::string ProjectorPathOf(const std::string& moviePath) {
     return page.substr(0, page.size() - 4) + ".exe";
 }
 
-TExportResult ExportMovieFiles(TExportContext& context, const TExportFileOptions& choice,
-                               bool projector, TFMovieProgress* progress) {
-    TCaptureEngine& engine = context.Engine();
+std::optional<std::string> UsableExportFolder(TExportContext& context,
+                                              const std::string& directory) {
     // No folder chosen yet: the projects folder.
-    const std::string folder = ExportFolderOf(
-        choice.Directory.empty() ? engine.Folders().ProjectsFolder() : choice.Directory);
+    const std::string folder =
+        ExportFolderOf(directory.empty() ? context.Engine().Folders().ProjectsFolder() : directory);
     // A folder that is a file, or one that cannot be made, stops the export
     // before anything is written.
     const std::string folderPath = folder.substr(0, folder.size() - 1);
@@ -40,8 +39,18 @@ TExportResult ExportMovieFiles(TExportContext& context, const TExportFileOptions
          !std::filesystem::is_directory(folderPath, error)) ||
         !EnsureFolder(folder)) {
         context.ShowMessage(BuildText("BuildCannotSave", folder));
-        return {};
+        return std::nullopt;
     }
+    return folder;
+}
+
+TExportResult ExportMovieFiles(TExportContext& context, const TExportFileOptions& choice,
+                               bool projector, TFMovieProgress* progress) {
+    TCaptureEngine& engine = context.Engine();
+    const std::optional<std::string> usable = UsableExportFolder(context, choice.Directory);
+    if (!usable)
+        return {};
+    const std::string& folder = *usable;
     const std::string moviePath = folder + choice.FileName + ".swf";
     // A full-screen page's movie closes the window that opened it too.
     const bool fullScreenPage = !projector && !choice.PocketPC && choice.HTML && choice.FullScreen;

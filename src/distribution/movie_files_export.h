@@ -4,11 +4,18 @@
 // Movie" and "EXE" of the export choice; the multi-export runs the page
 // export of each project through ExportMovieFiles.
 
+#include <optional>
 #include <string>
 
 #include "exporter.h"
 
 namespace vidlomar {
+
+// The folder the user chose for an export (the projects folder when empty),
+// cut as ExportFolderOf does and made when missing; nothing, told, when it is
+// a file or cannot be made.
+std::optional<std::string> UsableExportFolder(TExportContext& context,
+                                              const std::string& directory);
 
 // The projector beside `moviePath`, named like its page.
 std::string ProjectorPathOf(const std::string& moviePath);

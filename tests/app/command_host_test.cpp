@@ -31,6 +31,7 @@ class FakeWindow final : public TCommandHostWindow {
     void RestoreArchive(const QString&) override {}
     void CheckOutputPath(const std::string&) override {}
     void ExportMovieUnattended(const std::string&) override {}
+    void ExportScormUnattended(const std::string&) override {}
     bool StartNewRecording(const std::string&, const std::string&) override { return false; }
     bool AskToSaveChanges() override { return true; }
     bool ProjectSavedDuringRun() override { return false; }

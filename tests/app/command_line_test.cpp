@@ -37,6 +37,11 @@ class FakeHost : public TCommandLineHost {
         if (exportWorks)
             files.insert(output);
     }
+    void ExportScormUnattended(const std::string& output) override {
+        Log("scorm " + output);
+        if (exportWorks)
+            files.insert(output);
+    }
     void CloseProject() override { Log("close project"); }
     void CloseProgram() override { Log("close program"); }
     bool StartNewRecording(const std::string& file, const std::string& name) override {
@@ -112,6 +117,52 @@ TEST_F(CommandLineTest, SuccessfulExportWritesZero) {
     line.Run(host);
     EXPECT_EQ(ResultBytes(), std::string(4, '\0'));
     EXPECT_EQ(line.ResultCode(), kResultOk);
+}
+
+TEST_F(CommandLineTest, ScormOptionMakesAPackageOfAZipPathOnly) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string log;
+        int32_t code;
+        bool error;
+    };
+    const Case cases[] = {
+        // The option may stand before or after the places, in any case.
+        {{"-X", "Demo.vqp", "course.zip", "RESULT", "-SCORM"},
+         "restrict; open Demo; delete course.zip; scorm course.zip; close project; close program",
+         kResultOk,
+         false},
+        {{"-x", "-scorm", "Demo.vqp", "Course.ZIP", "RESULT"},
+         "restrict; open Demo; delete Course.ZIP; scorm Course.ZIP; close project; close program",
+         kResultOk,
+         false},
+        // A package is a ZIP: any other output is refused before anything is done.
+        {{"-X", "Demo.vqp", "movie.swf", "RESULT", "-SCORM"},
+         "restrict; open Demo; error; close program",
+         kResultAborted,
+         true},
+        // Without the option a ZIP path is no movie, as before.
+        {{"-X", "Demo.vqp", "course.zip", "RESULT"},
+         "restrict; open Demo; close program",
+         kResultAborted,
+         false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        for (std::string& argument : arguments)
+            if (argument == "RESULT")
+                argument = result;
+        SCOPED_TRACE(c.log);
+        FakeHost fresh;
+        fresh.projects.insert("Demo");
+        fresh.exportWorks = true;
+        TCommandLine line(arguments);
+        EXPECT_EQ(line.Parameters().ResultArg, result);
+        line.Run(fresh);
+        EXPECT_EQ(fresh.log, c.log);
+        EXPECT_EQ(line.ResultCode(), c.code);
+        EXPECT_EQ(fresh.errors.size(), c.error ? 1u : 0u);
+    }
 }
 
 TEST_F(CommandLineTest, UnattendedRunWithoutAMovieStillEnds) {

@@ -1,6 +1,7 @@
 #include "main_window/export_controller.h"
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -74,6 +75,8 @@ class ExportControllerTest : public ::testing::Test {
     std::vector<QString> messages;
     int fileOptionsAsked = 0;
     int projectorOptionsAsked = 0;
+    int scormOptionsAsked = 0;
+    bool scormOptionsAnswer = true;
     TExportController exports{
         &window.widget,
         builds,
@@ -85,6 +88,11 @@ class ExportControllerTest : public ::testing::Test {
                  projectorOptionsAsked += projector;
                  ++fileOptionsAsked;
                  return true;
+             },
+         .askScormOptions =
+             [this] {
+                 ++scormOptionsAsked;
+                 return scormOptionsAnswer;
              },
          .savePreferences = {},
          .openUrl = [this](const QUrl& url) { opened.push_back(url); },
@@ -110,6 +118,59 @@ TEST_F(ExportControllerTest, ExportToFilesWritesTheMovieAndItsPageIntoTheFolderA
     EXPECT_EQ(engine.Settings().Project().LastExport, out + "/Tour.swf");
     EXPECT_EQ(engine.Settings().Project().ExportFileName, "Tour");
     EXPECT_EQ(options.ExportDirectory, out + "/");
+}
+
+TEST_F(ExportControllerTest, TheScormKindWritesOnePackageWithTheProjectsOptions) {
+    std::filesystem::copy_file(ShippedFolder() + "vidlomar_scorm.js",
+                               folder.File("home/vidlomar_scorm.js"));
+    TProjectSettings& project = engine.Settings().Project();
+    project.ExportFileName = "Course";
+    project.ScormPassMark = 65;
+    project.ScormCompletedAtEnd = false;
+    options.ExportDirectory = folder.File("out");
+
+    // Cancel on the export page does nothing.
+    scormOptionsAnswer = false;
+    EXPECT_EQ(exports.ExportMovie(TExportKind::Scorm), "");
+    EXPECT_FALSE(std::filesystem::exists(folder.File("out/Course.zip")));
+
+    scormOptionsAnswer = true;
+    const std::string package = folder.File("out/") + "Course.zip";
+    // A package has no page of its own to hand back.
+    EXPECT_EQ(exports.ExportMovie(TExportKind::Scorm), "");
+    EXPECT_TRUE(std::filesystem::is_regular_file(package));
+    EXPECT_EQ(scormOptionsAsked, 2);
+    EXPECT_EQ(fileOptionsAsked, 0);
+    EXPECT_TRUE(messages.empty()) << messages[0].toStdString();
+    EXPECT_TRUE(opened.empty());
+    int error = 0;
+    zip_t* archive = zip_open(package.c_str(), ZIP_RDONLY, &error);
+    ASSERT_NE(archive, nullptr);
+    const zip_int64_t page = zip_name_locate(archive, "index.htm", 0);
+    ASSERT_GE(page, 0);
+    zip_stat_t stat;
+    zip_stat_index(archive, static_cast<zip_uint64_t>(page), 0, &stat);
+    std::string text(stat.size, '\0');
+    zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(page), 0);
+    zip_fread(file, text.data(), text.size());
+    zip_fclose(file);
+    zip_close(archive);
+    EXPECT_NE(text.find("data-pass-mark=\"65\" data-completed-at-end=\"0\""), std::string::npos);
+    EXPECT_NE(text.find("data-movie=\"movie.swf\""), std::string::npos);
+    // Nothing but the package lands in the folder.
+    EXPECT_FALSE(std::filesystem::exists(folder.File("out/ruffle")));
+    EXPECT_EQ(project.LastExport, package);
+    EXPECT_EQ(options.ExportDirectory, folder.File("out/"));
+
+    // Without its script the package is not made, the old one stays, and
+    // the message names the missing file.
+    const std::string before = ReadFileBytes(package);
+    std::filesystem::remove(folder.File("home/vidlomar_scorm.js"));
+    EXPECT_EQ(exports.ExportMovie(TExportKind::Scorm), "");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].toStdString(),
+              BuildText("BuildFileNotFound", folder.File("home/vidlomar_scorm.js")));
+    EXPECT_EQ(ReadFileBytes(package), before);
 }
 
 TEST_F(ExportControllerTest, AMovieWithoutPageIsNotViewed) {

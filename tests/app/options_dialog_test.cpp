@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTimer>
 #include <cstdlib>
@@ -436,6 +437,47 @@ TEST_F(OptionsDialogTest, FileOptionsStartAtTheLastExportAndAProjectorsHaveNoPag
                   EXPECT_EQ(dialog->findChild<QCheckBox*>("exp_view")->text(),
                             Text(projector ? "ExportRunProjectorBox" : "ExportAndViewBox"));
               });
+    }
+}
+
+TEST_F(OptionsDialogTest, ScormOptionsAreThePackagesAndOkKeepsThemInTheProject) {
+    TProjectSettings& project = engine.Settings().Project();
+    project.Name = "Demo";
+    project.ExportFileName = "Course";
+    project.ScormPassMark = 70;
+    project.ScormCompletedAtEnd = true;
+    options.ExportHTML = true;
+    options.ExportAndView = true;
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "ok" : "cancel");
+        bool answered = !ok;
+        Drive([&] { answered = controller.AskScormOptions(); },
+              [ok](TFProjectOptions* dialog) {
+                  EXPECT_EQ(dialog->findChild<QLineEdit*>("filename")->text(), "Course");
+                  // The package has its own page: no page or view boxes.
+                  for (const char* box : {"exp_full", "exp_ppc", "exp_html", "exp_view"})
+                      EXPECT_FALSE(dialog->findChild<QCheckBox*>(box)->isVisibleTo(dialog)) << box;
+                  auto* passMark = dialog->findChild<QSpinBox*>("scormPassMark");
+                  auto* completed = dialog->findChild<QCheckBox*>("scormCompletedAtEnd");
+                  ASSERT_TRUE(passMark && completed);
+                  EXPECT_TRUE(passMark->isVisibleTo(dialog));
+                  EXPECT_EQ(passMark->value(), 70);
+                  EXPECT_TRUE(completed->isChecked());
+                  // Out of range stays in range.
+                  passMark->setValue(150);
+                  EXPECT_EQ(passMark->value(), 100);
+                  passMark->setValue(50);
+                  completed->setChecked(false);
+                  dialog->findChild<QLineEdit*>("filename")->setText("Course 2");
+                  (ok ? dialog->Button1() : dialog->Button2())->click();
+              });
+        EXPECT_EQ(answered, ok);
+        EXPECT_EQ(project.ScormPassMark, ok ? 50 : 70);
+        EXPECT_EQ(project.ScormCompletedAtEnd, !ok);
+        EXPECT_EQ(project.ExportFileName, ok ? "Course 2" : "Course");
+        // The hidden page boxes are not the user's answer.
+        EXPECT_TRUE(options.ExportHTML);
+        EXPECT_TRUE(options.ExportAndView);
     }
 }
 

@@ -168,6 +168,11 @@ int main(int argc, char** argv) {
         d.FileOptionsPage()->Load({.FileName = project.Name, .Directory = "/home/amal/Movies"});
         own(d, d.FileOptionsPage(), kFileOptionsPage);
     });
+    shoot(14, "scorm", [&](TFProjectOptions& d) {
+        d.FileOptionsPage()->Load({.FileName = project.Name, .Directory = "/home/amal/Movies"});
+        d.FileOptionsPage()->ForScorm(80, true);
+        own(d, d.FileOptionsPage(), kFileOptionsPage);
+    });
     shoot(15, "ftp", [&](TFProjectOptions& d) {
         d.FtpSettingsPage()->Load({.Server = "ftp.example.com",
                                    .Port = "21",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -90,6 +91,43 @@ TEST(ProgramRun, UnattendedExportWritesTheMovie) {
                             static_cast<uint8_t>(bytes[6]) << 16),
         bytes.size());
     EXPECT_NE(ReadFileBytes(folder.File("stderr.txt")).find("[builder]"), std::string::npos);
+}
+
+TEST(ProgramRun, UnattendedScormExportWritesThePackageAndNothingElse) {
+    testing::TempFolder folder;
+    // Wide enough for the playback control, so that the whole movie builds.
+    testing::WriteDemoProject(folder.File("home"), "Demo", 640, 480);
+    std::filesystem::create_directories(folder.File("out"));
+    const std::string package = folder.File("out/Demo course.zip");
+    const std::string result = folder.File("result.bin");
+    EXPECT_EQ(RunProgram(folder, "-X Demo.vqp '" + package + "' '" + result + "' -scorm"), 0)
+        << ReadFileBytes(folder.File("stderr.txt"));
+    EXPECT_EQ(ReadFileBytes(result), std::string(4, '\0'));
+    int error = 0;
+    zip_t* archive = zip_open(package.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    ASSERT_NE(archive, nullptr);
+    for (const char* name :
+         {"imsmanifest.xml", "index.htm", "movie.swf", "vidlomar_scorm.js", "ruffle/ruffle.js"})
+        EXPECT_GE(zip_name_locate(archive, name, 0), 0) << name;
+    zip_close(archive);
+    // The package is the one file: no page, movie or player beside it, and
+    // the folder it was made in went with the run.
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.File("out")))
+        out.push_back(entry.path().filename().string());
+    EXPECT_EQ(out, std::vector<std::string>{"Demo course.zip"});
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("vidlomar-scorm-"))
+            << entry.path();
+
+    // A package is a ZIP: another output is refused, and says why.
+    EXPECT_EQ(RunProgram(folder, "-X Demo.vqp '" + folder.File("out/Demo.swf") + "' '" + result +
+                                     "' -SCORM"),
+              1);
+    EXPECT_EQ(ReadFileBytes(result), std::string("\x04\x40\x00\x80", 4));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("out/Demo.swf")));
+    EXPECT_NE(ReadFileBytes(folder.File("stderr.txt")).find(Str("ScormOnlyZip")),
+              std::string::npos);
 }
 
 TEST(ProgramRun, UnattendedExportIntoAMissingFolderEndsWithAbort) {

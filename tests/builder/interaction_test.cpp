@@ -206,6 +206,40 @@ TEST_F(InteractionTest, TextsTheMovieCannotCarryAndMissingFramesAreTold) {
     EXPECT_EQ(host.messages[1], BuildText("BuildBoxFrameMissing", 2, "9"));
 }
 
+TEST_F(InteractionTest, ScoringBoxesAreCountedAndOnlyAPackageMovieMarksItsEnd) {
+    // Two scoring click boxes, one that does not score, and a scoring text
+    // entry box: three questions.
+    AddFrameWith({{.attempts = 1}, {.left = 45, .track = false}});
+    AddFrameWith({{.type = TObjectKind::TextEntryBox, .answer = "yes"}});
+    AddFrameWith({{.attempts = 1}});
+    const std::string end = "FSCommand:" + std::string(kLessonEndCommand);
+    for (const bool mark : {false, true}) {
+        SCOPED_TRACE(mark ? "package" : "page");
+        env.lessonEndMark = mark;
+        ASSERT_TRUE(Build());
+        EXPECT_EQ(state.questionCount, 3);
+        const Movie movie = Read();
+        EXPECT_EQ(Holds(movie, end), mark);
+        if (mark) {
+            // After the score the end report sends, on the last frame.
+            const std::string correct = "FSCommand:correct";
+            const auto last = [&](const std::string& text) {
+                return std::find_end(movie.bytes.begin(), movie.bytes.end(), text.begin(),
+                                     text.end()) -
+                       movie.bytes.begin();
+            };
+            EXPECT_GT(last(end), last(correct));
+        }
+    }
+    Clear();
+    AddPlainFrames(2, kStage, 60);
+    env.lessonEndMark = true;
+    ASSERT_TRUE(Build());
+    EXPECT_EQ(state.questionCount, 0);
+    EXPECT_FALSE(state.scoringUsed);
+    EXPECT_TRUE(Holds(Read(), end));
+}
+
 TEST_F(InteractionTest, LinkedMoviesAndPageScripts) {
     AddFrameWith({{.action = static_cast<int>(TFrameAction::GoToMovie), .url = "next.swf"}});
     AddFrameWith({{.action = static_cast<int>(TFrameAction::RunJavaScript)}});

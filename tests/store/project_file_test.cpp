@@ -114,7 +114,8 @@ TEST_F(ProjectFileTest, NewFileHoldsEveryKeyInOrder) {
         "Info=a<cr>b\r\nVersion=4\r\nBackedUp=0\r\n"
         "[Info]\r\nAuthor=Ann\r\nCopyright=\r\nEmail=\r\nCompany=\r\nWebsite=\r\n"
         "[Captions]\r\nIndent=0\r\nFont=Tahoma\r\nFontSize=10\r\nFontColor=clBlack\r\n"
-        "Background=DefaultBackground.bmp\r\n";
+        "Background=DefaultBackground.bmp\r\n"
+        "[Scorm]\r\nPassMark=80\r\nCompletedAtEnd=1\r\n";
     EXPECT_EQ(home.ReadFile("Projects/Demo.vqp"), expected);
     EXPECT_EQ(s.engine.ProjectFile().Path(), home.Path("Projects/Demo.vqp"));
 }

@@ -9,6 +9,15 @@
 namespace vidlomar {
 
 TCommandLine::TCommandLine(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {
+    // An option, not a place: it may stand anywhere after the mode.
+    for (size_t i = 1; i < arguments_.size();) {
+        if (ToUpperAscii(arguments_[i]) == "-SCORM") {
+            scorm_ = true;
+            arguments_.erase(arguments_.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
     const auto argument = [&](size_t i) {
         return i < arguments_.size() ? arguments_[i] : std::string();
     };
@@ -88,7 +97,10 @@ void TCommandLine::RunProjectMode(TCommandLineHost& host) {
         host.ShowMainWindow();
         return;
     }
-    if (ContainsIgnoreCase(parameters_.OutputArg, "SWF")) {
+    if (scorm_ && !ToUpperAscii(parameters_.OutputArg).ends_with(".ZIP")) {
+        host.ShowError(Str("ScormOnlyZip"));
+        WriteResult(host, kResultAborted);
+    } else if (scorm_ || ContainsIgnoreCase(parameters_.OutputArg, "SWF")) {
         if (OutputsAllowed(host)) {
             host.DeleteFile(parameters_.OutputArg);
             ExportTo(host);
@@ -123,7 +135,10 @@ bool TCommandLine::OutputsAllowed(TCommandLineHost& host) {
 }
 
 void TCommandLine::ExportTo(TCommandLineHost& host) {
-    host.ExportMovieUnattended(parameters_.OutputArg);
+    if (scorm_)
+        host.ExportScormUnattended(parameters_.OutputArg);
+    else
+        host.ExportMovieUnattended(parameters_.OutputArg);
     WriteResult(host, host.FileExists(parameters_.OutputArg) ? kResultOk : kResultAborted);
 }
 

@@ -32,6 +32,8 @@ class TCommandLineHost {
     virtual void CheckOutputPath(const std::string& path) = 0;
     // The unattended movie export into `outputPath`.
     virtual void ExportMovieUnattended(const std::string& outputPath) = 0;
+    // The unattended SCORM package export into `packagePath` (a ".zip").
+    virtual void ExportScormUnattended(const std::string& packagePath) = 0;
     virtual void CloseProject() = 0;
     virtual void CloseProgram() = 0;
     // Starts recording a new movie; false when its set-up is cancelled.
@@ -56,7 +58,8 @@ class TCommandLineHost {
 
 class TCommandLine {
   public:
-    // `arguments` without the program name.
+    // `arguments` without the program name. The option "-SCORM" (any case)
+    // after the mode is taken out of them: the export makes a SCORM package.
     explicit TCommandLine(std::vector<std::string> arguments);
 
     const TRDParameters& Parameters() const { return parameters_; }
@@ -64,6 +67,8 @@ class TCommandLine {
     // With a second argument the main window stays hidden at start.
     bool StartsHidden() const { return arguments_.size() >= 2; }
     bool Unattended() const { return parameters_.Mode == "-X"; }
+    // The export makes a SCORM package instead of a movie with its page.
+    bool ScormPackage() const { return scorm_; }
     // "-N" and "-E": a host waits for the user to finish; not when the run
     // ended at once for want of a display.
     bool HostWaitsForUser() const;
@@ -96,6 +101,7 @@ class TCommandLine {
     bool nobodyToWaitFor_ = false;
     // The result path would replace the movie or the project: never written.
     bool resultFileRefused_ = false;
+    bool scorm_ = false;
 };
 
 }  // namespace vidlomar

@@ -86,6 +86,10 @@ void TMainWindowCommandHost::ExportMovieUnattended(const std::string& outputPath
     window_.ExportMovieUnattended(outputPath);
 }
 
+void TMainWindowCommandHost::ExportScormUnattended(const std::string& packagePath) {
+    window_.ExportScormUnattended(packagePath);
+}
+
 void TMainWindowCommandHost::CloseProject() {
     window_.CloseProject();
 }

@@ -34,6 +34,7 @@ class TCommandHostWindow {
     // Throws TOutputPathError when `path` would replace the open project's files.
     virtual void CheckOutputPath(const std::string& path) = 0;
     virtual void ExportMovieUnattended(const std::string& outputPath) = 0;
+    virtual void ExportScormUnattended(const std::string& packagePath) = 0;
     // Records a new movie; false when its set-up was cancelled.
     virtual bool StartNewRecording(const std::string& projectFile,
                                    const std::string& movieName) = 0;
@@ -57,6 +58,7 @@ class TMainWindowCommandHost : public TCommandLineHost {
     void ShowMainWindow() override;
     void CheckOutputPath(const std::string& path) override;
     void ExportMovieUnattended(const std::string& outputPath) override;
+    void ExportScormUnattended(const std::string& packagePath) override;
     void CloseProject() override;
     void CloseProgram() override;
     bool StartNewRecording(const std::string& projectFile, const std::string& movieName) override;

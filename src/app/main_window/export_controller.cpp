@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "build_console.h"
 #include "build_texts.h"
 #include "dialogs/std_message.h"
 #include "engine/capture_engine.h"
@@ -16,6 +17,7 @@
 #include "paths/file_name.h"
 #include "paths/home_folder.h"
 #include "preferences/options.h"
+#include "scorm_export.h"
 #include "strings/ui_text.h"
 
 namespace vidlomar {
@@ -132,9 +134,16 @@ TFrameFiles& TExportController::FrameFiles() {
 }
 
 bool TExportController::BuildMovie(const std::string& moviePath, BuildTarget target,
-                                   TFMovieProgress* progress, bool fullScreenPage) {
+                                   TFMovieProgress* progress, bool fullScreenPage,
+                                   bool lessonEndMark) {
     builds_.SetFullScreenExport(fullScreenPage);
-    return BuildWithProgress(moviePath, target, progress);
+    return BuildWithProgress(moviePath, target, progress, lessonEndMark);
+}
+
+void TExportController::ExportScormUnattended(const std::string& packagePath) {
+    TStderrProgress progress;
+    if (ExportScormPackage(*this, packagePath, &progress).made)
+        engine_.Settings().Project().LastExport = packagePath;
 }
 
 const TMovieBuildState& TExportController::Built() const {
@@ -169,6 +178,19 @@ std::optional<TExportFileOptions> TExportController::AskFileOptions(bool project
         .AndView = options_.ExportAndView};
 }
 
+std::optional<TExportFileOptions> TExportController::AskScormOptions() {
+    if (hooks_.askScormOptions && !hooks_.askScormOptions())
+        return std::nullopt;
+    const TProjectSettings& project = engine_.Settings().Project();
+    return TExportFileOptions{
+        .FileName = project.ExportFileName.empty() ? project.Name : project.ExportFileName,
+        .Directory = options_.ExportDirectory,
+        .FullScreen = false,
+        .PocketPC = false,
+        .HTML = false,
+        .AndView = false};
+}
+
 void TExportController::RememberExportFolder(const std::string& folder) {
     options_.ExportDirectory = folder;
     if (hooks_.savePreferences)
@@ -176,14 +198,15 @@ void TExportController::RememberExportFolder(const std::string& folder) {
 }
 
 bool TExportController::BuildWithProgress(const std::string& moviePath, BuildTarget target,
-                                          TFMovieProgress* progress) {
+                                          TFMovieProgress* progress, bool lessonEndMark) {
     std::unique_ptr<TFMovieProgress> own;
     if (!progress) {
         own = MakeProgress();
         progress = own.get();
     }
     try {
-        return builds_.Build(moviePath, TFrameRange::WholeMovie(), target, *progress);
+        return builds_.Build(moviePath, TFrameRange::WholeMovie(), target, *progress, false,
+                             lessonEndMark);
     } catch (const std::exception& failure) {
         ShowMessage(failure.what());
         return false;

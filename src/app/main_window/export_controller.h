@@ -36,6 +36,10 @@ class TExportController : public QObject, private TExportContext {
         // Page 14, storing its values into the preferences, for a projector
         // when true; false on Cancel.
         std::function<bool(bool projector)> askFileOptions;
+        // Page 14 for a SCORM package, storing the file name and the SCORM
+        // options into the project and the folder into the preferences;
+        // false on Cancel.
+        std::function<bool()> askScormOptions;
         std::function<void()> savePreferences;
         // Opens a page or file with the desktop's handler (QDesktopServices
         // when empty).
@@ -58,6 +62,9 @@ class TExportController : public QObject, private TExportContext {
     void MovieExportExecute();
     // Runs the export of `kind`; the page path written, or empty.
     std::string ExportMovie(TExportKind kind);
+    // The unattended SCORM package of the command line at `packagePath`,
+    // reporting its progress on standard error.
+    void ExportScormUnattended(const std::string& packagePath);
     // The kinds and their exporters; tests may register stand-ins.
     TExporterRegistry& Exporters() { return exporters_; }
     // Builds the movie into the chosen folder and, when asked, its page beside
@@ -85,7 +92,7 @@ class TExportController : public QObject, private TExportContext {
     TFrames& Frames() override;
     TFrameFiles& FrameFiles() override;
     bool BuildMovie(const std::string& moviePath, BuildTarget target, TFMovieProgress* progress,
-                    bool fullScreenPage) override;
+                    bool fullScreenPage, bool lessonEndMark) override;
     const TMovieBuildState& Built() const override;
     bool WritePage(PageTemplate kind, const std::string& movieFileName,
                    const std::string& pagePath) override;
@@ -94,12 +101,13 @@ class TExportController : public QObject, private TExportContext {
     void OpenFile(const std::string& path) override;
     QWidget* Window() override { return window_; }
     std::optional<TExportFileOptions> AskFileOptions(bool projector) override;
+    std::optional<TExportFileOptions> AskScormOptions() override;
     void RememberExportFolder(const std::string& folder) override;
 
     // Builds `moviePath` for `target` with `progress` or a window of its own;
     // false, with the error told, when it was not built.
     bool BuildWithProgress(const std::string& moviePath, BuildTarget target,
-                           TFMovieProgress* progress);
+                           TFMovieProgress* progress, bool lessonEndMark = false);
     // The working page's text, building the working movie first when no
     // movie was built yet; nothing, with the error told, when it cannot be had.
     std::optional<std::string> WorkingPageText();

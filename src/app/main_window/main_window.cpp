@@ -141,6 +141,7 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
         {.chooseExport = [this] { return optionsCommands_->ChooseExport(); },
          .askFileOptions =
              [this](bool projector) { return optionsCommands_->AskFileOptions(projector); },
+         .askScormOptions = [this] { return optionsCommands_->AskScormOptions(); },
          .savePreferences = [this] { SavePreferences(); },
          .openUrl = {},
          .showMessage = {},
@@ -433,8 +434,8 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
         nullptr, this);
     // A recording changes the table outside the history.
     connect(recording_, &TRecordingController::RecordingEnded, history_, &TEditHistory::Clear);
-    commandWindow_ = std::make_unique<TWindowCommandSide>(*this, *projectList_, *commands_,
-                                                          *builds_, *recording_, *engine_);
+    commandWindow_ = std::make_unique<TWindowCommandSide>(
+        *this, *projectList_, *commands_, *builds_, *exports_, *recording_, *engine_);
     commandHost_ = std::make_unique<TMainWindowCommandHost>(*commandWindow_);
     startup_ =
         new TStartupController(options_, registry_,

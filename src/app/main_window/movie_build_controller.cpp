@@ -93,8 +93,8 @@ TQtCaptionRenderer& TMovieBuildController::CaptionRenderer() {
 }
 
 bool TMovieBuildController::Build(const std::string& outputPath, TFrameRange range,
-                                  BuildTarget target, TFMovieProgress& progress,
-                                  bool previewMarks) {
+                                  BuildTarget target, TFMovieProgress& progress, bool previewMarks,
+                                  bool lessonEndMark) {
     CheckOutputPath(outputPath);
     TWindowBuildHost host(window_);
     // Styles added to the images folder since the last build are found.
@@ -111,7 +111,8 @@ bool TMovieBuildController::Build(const std::string& outputPath, TFrameRange ran
                                   .progress = progress,
                                   .controllerSteps = &controller,
                                   .captionRenderer = &CaptionRenderer(),
-                                  .previewMarks = previewMarks};
+                                  .previewMarks = previewMarks,
+                                  .lessonEndMark = lessonEndMark};
     return BuildMovie(environment, outputPath, range, target);
 }
 

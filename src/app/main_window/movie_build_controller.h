@@ -52,7 +52,7 @@ class TMovieBuildController : public QObject {
     // movie of the embedded preview. Throws TOutputPathError, building
     // nothing, when `outputPath` is refused by CheckOutputPath.
     bool Build(const std::string& outputPath, TFrameRange range, BuildTarget target,
-               TFMovieProgress& progress, bool previewMarks = false);
+               TFMovieProgress& progress, bool previewMarks = false, bool lessonEndMark = false);
     // The unattended export of the command line: the movie into `outputPath`,
     // which becomes the project's last export, and its page beside it.
     void ExportUnattended(const std::string& outputPath);

@@ -207,6 +207,25 @@ bool TOptionsController::AskFileOptions(bool projector) {
     return true;
 }
 
+bool TOptionsController::AskScormOptions() {
+    TProjectSettings& project = engine_.Settings().Project();
+    std::string fileName = project.ExportFileName;
+    if ((fileName.empty() || fileName == "untitled") && !engine_.ProjectFile().Path().empty())
+        fileName =
+            QFileInfo(FromUtf8(engine_.ProjectFile().Path())).completeBaseName().toStdString();
+    if (fileName.empty())
+        fileName = project.Name;
+    const std::string& last = project.LastExport;
+    const std::string folder =
+        last.empty() ? options_.ExportDirectory : last.substr(0, last.rfind('/') + 1);
+    const std::optional<TExportFileOptions> chosen =
+        AskExportFiles(fileName, folder, TFilesFor::ScormPackage);
+    if (!chosen)
+        return false;
+    project.ExportFileName = chosen->FileName;
+    return true;
+}
+
 std::optional<TExportFileOptions> TOptionsController::AskExportFiles(const std::string& fileName,
                                                                      const std::string& folder,
                                                                      TFilesFor use) {
@@ -223,11 +242,27 @@ std::optional<TExportFileOptions> TOptionsController::AskExportFiles(const std::
         page->HideFileName();
     if (use == TFilesFor::Projector)
         page->ForProjector();
+    TProjectSettings& project = engine_.Settings().Project();
+    const bool scorm = use == TFilesFor::ScormPackage;
+    if (scorm)
+        page->ForScorm(project.ScormPassMark, project.ScormCompletedAtEnd);
     ShowOwnPage(dialog, page, kFileOptionsPage);
     if (!Execute(dialog))
         return std::nullopt;
     const TExportFileOptions chosen = page->Options();
     options_.ExportDirectory = chosen.Directory;
+    if (scorm) {
+        // The page boxes were not asked: the preferences keep theirs.
+        const bool changed = project.ScormPassMark != page->PassMark() ||
+                             project.ScormCompletedAtEnd != page->CompletedAtEnd();
+        project.ScormPassMark = page->PassMark();
+        project.ScormCompletedAtEnd = page->CompletedAtEnd();
+        if (changed && hooks_.projectModified)
+            hooks_.projectModified();
+        if (hooks_.savePreferences)
+            hooks_.savePreferences();
+        return chosen;
+    }
     options_.ExportFullScreen = chosen.FullScreen;
     options_.ExportPocketPC = chosen.PocketPC;
     options_.ExportHTML = chosen.HTML;

@@ -65,6 +65,10 @@ class TOptionsController : public QObject {
     // project's ExportFileName. A projector's page has no page boxes. False
     // on Cancel.
     bool AskFileOptions(bool projector = false);
+    // Page 14 for a SCORM package: the file name, the folder and the
+    // project's SCORM options; OK stores them (name and options into the
+    // project, the folder into the preferences). False on Cancel.
+    bool AskScormOptions();
     // Page 8 asking how a picture larger than the frame fits: true for crop,
     // false for resize, nothing when the dialog was closed.
     std::optional<bool> AskCropOrResize();
@@ -96,7 +100,7 @@ class TOptionsController : public QObject {
 
   private:
     void KeepConfirmedCaption(const TConfirmedCaption& caption);
-    enum class TFilesFor { OneMovie, Projector, SeveralMovies };
+    enum class TFilesFor { OneMovie, Projector, SeveralMovies, ScormPackage };
     // Page 14 with `fileName` and `folder` and the "Export" boxes, which OK
     // stores into the preferences; a projector's without the page boxes,
     // several movies' without the file name and the view box. Nothing on

@@ -17,6 +17,7 @@
 #include "engine/capture_engine.h"
 #include "main_window/command_host.h"
 #include "main_window/edit_history.h"
+#include "main_window/export_controller.h"
 #include "main_window/main_window.h"
 #include "main_window/main_window_ui.h"
 #include "main_window/movie_build_controller.h"
@@ -138,11 +139,13 @@ class TWindowCommandSide final : public TCommandHostWindow {
   public:
     TWindowCommandSide(TMainWindow& window, TProjectListController& projects,
                        TProjectCommands& commands, TMovieBuildController& builds,
-                       TRecordingController& recording, const TCaptureEngine& engine)
+                       TExportController& exports, TRecordingController& recording,
+                       const TCaptureEngine& engine)
         : window_(window),
           projects_(projects),
           commands_(commands),
           builds_(builds),
+          exports_(exports),
           recording_(recording),
           engine_(engine) {}
     QWidget* DialogParent() override { return &window_; }
@@ -163,6 +166,9 @@ class TWindowCommandSide final : public TCommandHostWindow {
     void ExportMovieUnattended(const std::string& outputPath) override {
         builds_.ExportUnattended(outputPath);
     }
+    void ExportScormUnattended(const std::string& packagePath) override {
+        exports_.ExportScormUnattended(packagePath);
+    }
     bool StartNewRecording(const std::string& projectFile, const std::string& movieName) override {
         return recording_.StartNewRecording(projectFile, movieName);
     }
@@ -176,6 +182,7 @@ class TWindowCommandSide final : public TCommandHostWindow {
     TProjectListController& projects_;
     TProjectCommands& commands_;
     TMovieBuildController& builds_;
+    TExportController& exports_;
     TRecordingController& recording_;
     const TCaptureEngine& engine_;
 };

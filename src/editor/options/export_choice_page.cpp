@@ -31,6 +31,7 @@ constexpr TEntry kEntries[] = {
     {TExportKind::FtpUpload, "ExportEntryFtp", ":/options/export_upload.svg"},
     {TExportKind::Captions, "ExportEntryCaptions", ":/options/export_captions.svg"},
     {TExportKind::Word, "ExportEntryWord", ":/options/export_document.svg"},
+    {TExportKind::Scorm, "ExportEntryScorm", ":/options/export_scorm.svg"},
 };
 
 // Drawn at the list's sizes, so no image plug-in is needed.

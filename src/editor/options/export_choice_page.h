@@ -1,5 +1,5 @@
 #pragma once
-// Page 13, the export choice: seven kinds of export as large icons. A
+// Page 13, the export choice: eight kinds of export as large icons. A
 // double-click on an entry counts as OK; OK without a choice takes the first.
 // The caller captions Button1 "< التالي" and starts the chosen export.
 
@@ -10,7 +10,16 @@ class QListWidget;
 namespace vidlomar {
 
 // In list order.
-enum class TExportKind { FlashMovie, Outlook, OutlookExpress, Exe, FtpUpload, Captions, Word };
+enum class TExportKind {
+    FlashMovie,
+    Outlook,
+    OutlookExpress,
+    Exe,
+    FtpUpload,
+    Captions,
+    Word,
+    Scorm,
+};
 
 class TExportChoicePage : public TDialogPage {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include "options/name_field.h"
 #include "strings/ui_text.h"
@@ -44,6 +45,17 @@ TFileOptionsPage::TFileOptionsPage(QWidget* parent) : TDialogPage(parent) {
     expPpc_ = box("exp_ppc", "ExportPocketPcBox");
     expHtml_ = box("exp_html", "ExportHtmlBox");
     expView_ = box("exp_view", "ExportAndViewBox");
+
+    scormPassMark_ = new QSpinBox(this);
+    scormPassMark_->setObjectName("scormPassMark");
+    scormPassMark_->setRange(0, 100);
+    scormPassMark_->setSuffix(QStringLiteral(" %"));
+    // A percentage needs no line's width.
+    scormPassMark_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    layout->addRow(Text("ScormPassMarkLabel"), scormPassMark_);
+    scormCompletedAtEnd_ = box("scormCompletedAtEnd", "ScormCompletedAtEndBox");
+    layout->setRowVisible(scormPassMark_, false);
+    layout->setRowVisible(scormCompletedAtEnd_, false);
 }
 
 void TFileOptionsPage::Load(const TExportFileOptions& options) {
@@ -80,6 +92,27 @@ void TFileOptionsPage::ForProjector() {
     expView_->setText(Text("ExportRunProjectorBox"));
 }
 
+void TFileOptionsPage::ForScorm(int passMark, bool completedAtEnd) {
+    scorm_ = true;
+    auto* layout = static_cast<QFormLayout*>(this->layout());
+    for (QCheckBox* pageBox : {expFull_, expPpc_, expHtml_, expView_}) {
+        pageBox->setChecked(false);
+        layout->setRowVisible(pageBox, false);
+    }
+    scormPassMark_->setValue(passMark);
+    scormCompletedAtEnd_->setChecked(completedAtEnd);
+    layout->setRowVisible(scormPassMark_, true);
+    layout->setRowVisible(scormCompletedAtEnd_, true);
+}
+
+int TFileOptionsPage::PassMark() const {
+    return scormPassMark_->value();
+}
+
+bool TFileOptionsPage::CompletedAtEnd() const {
+    return scormCompletedAtEnd_->isChecked();
+}
+
 void TFileOptionsPage::fileDirectoryExit() {
     const QString folder = fileDirectory_->text();
     if (!folder.isEmpty() && !QDir(folder).exists())
@@ -98,7 +131,7 @@ QString TFileOptionsPage::Heading() const {
 }
 
 QString TFileOptionsPage::Description() const {
-    return Text("FileOptionsText");
+    return Text(scorm_ ? "ScormOptionsText" : "FileOptionsText");
 }
 
 bool TFileOptionsPage::Acceptable() const {

@@ -2,7 +2,8 @@
 // Page 14, the file options of an export to a file: the file name (cleaned
 // like the project name; OK needs one), the folder with its browse button, and
 // the boxes full screen, Pocket PC, HTML page and view after export, as the
-// preferences section "Export" keeps them.
+// preferences section "Export" keeps them; for a SCORM package the pass
+// mark and the completed box instead of the page boxes.
 
 #include <string>
 
@@ -10,6 +11,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class QSpinBox;
 
 namespace vidlomar {
 
@@ -35,6 +37,12 @@ class TFileOptionsPage : public TDialogPage {
     void HideFileName();
     // For a projector: no page boxes, and the view box runs the projector.
     void ForProjector();
+    // For a SCORM package, which holds its own page: no page or view boxes,
+    // but the pass mark (percent) and whether a movie without questions
+    // counts as completed at its end, loaded with these values.
+    void ForScorm(int passMark, bool completedAtEnd);
+    int PassMark() const;
+    bool CompletedAtEnd() const;
 
     QString Heading() const override;
     QString Description() const override;
@@ -53,6 +61,9 @@ class TFileOptionsPage : public TDialogPage {
     QCheckBox* expPpc_ = nullptr;
     QCheckBox* expHtml_ = nullptr;
     QCheckBox* expView_ = nullptr;
+    QSpinBox* scormPassMark_ = nullptr;
+    QCheckBox* scormCompletedAtEnd_ = nullptr;
+    bool scorm_ = false;
 };
 
 }  // namespace vidlomar

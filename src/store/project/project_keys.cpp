@@ -21,6 +21,7 @@ enum class TKeyKind {
     Text,
     Lines,  // multi-line text, line breaks as "<cr>"
     Integer,
+    Percent,  // an integer 0..100; another value takes the default
     Boolean,
     Folder,      // the data folder's name; Name when empty at save time
     Background,  // a file name in the images folder, kept as a full path
@@ -46,6 +47,10 @@ constexpr TProjectKey Text(std::string_view section, std::string_view key,
 constexpr TProjectKey Integer(std::string_view section, std::string_view key,
                               int TProjectSettings::*field, int defaultValue) {
     return {section, key, TKeyKind::Integer, nullptr, field, nullptr, {}, defaultValue};
+}
+constexpr TProjectKey Percent(std::string_view section, std::string_view key,
+                              int TProjectSettings::*field, int defaultValue) {
+    return {section, key, TKeyKind::Percent, nullptr, field, nullptr, {}, defaultValue};
 }
 constexpr TProjectKey Boolean(std::string_view section, std::string_view key,
                               bool TProjectSettings::*field, bool defaultValue) {
@@ -100,6 +105,8 @@ const TProjectKey kProjectKeys[] = {
     Text("Project", "Info", &S::Info, "", TKeyKind::Lines),
     Integer("Project", "Version", &S::Version, 3),
     Boolean("Project", "BackedUp", &S::BackedUp, false),
+    Percent("Scorm", "PassMark", &S::ScormPassMark, 80),
+    Boolean("Scorm", "CompletedAtEnd", &S::ScormCompletedAtEnd, true),
 };
 
 [[noreturn]] void RefuseName(const std::string& projectFile, std::string_view key,
@@ -129,6 +136,11 @@ void ReadKey(const TProjectKey& k, const TIniFile& ini, TProjectSettings& s,
         case TKeyKind::Integer:
             s.*k.integer = ini.ReadInteger(k.section, k.key, k.numberDefault);
             return;
+        case TKeyKind::Percent: {
+            const int value = ini.ReadInteger(k.section, k.key, k.numberDefault);
+            s.*k.integer = value >= 0 && value <= 100 ? value : k.numberDefault;
+            return;
+        }
         case TKeyKind::Boolean:
             s.*k.boolean = ini.ReadBool(k.section, k.key, k.numberDefault != 0);
             return;
@@ -231,6 +243,7 @@ std::vector<std::string> WriteProjectSettings(const TProjectSettings& settings, 
     for (const TProjectKey& k : kProjectKeys) {
         switch (k.kind) {
             case TKeyKind::Integer:
+            case TKeyKind::Percent:
                 ini.WriteInteger(k.section, k.key, settings.*k.integer);
                 break;
             case TKeyKind::Boolean:

@@ -60,6 +60,10 @@ struct TProjectSettings {
     std::string Info;  // lines separated by CR
     int Version = 0;   // the format generation, kVersion... below
     bool BackedUp = false;
+    // [Scorm], the SCORM package's options; a project without them takes
+    // these.
+    int ScormPassMark = 80;  // percent of the questions, 0..100
+    bool ScormCompletedAtEnd = true;
 
     friend bool operator==(const TProjectSettings&, const TProjectSettings&) = default;
 };
