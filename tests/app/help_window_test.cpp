@@ -39,6 +39,7 @@ TEST(HelpWindow, TheProgramsTopicsHaveTheirPagesAndOthersOpenTheContents) {
          "qrc:/help/Displaying_movies/Adding_playback_controls.html"},
         {"Movies/Recording_a_movie", "qrc:/help/Movies/Recording_a_movie.html"},
         {"Movies/Exporting_movies", "qrc:/help/Movies/Exporting_movies.html"},
+        {"Movies/Caption_texts_and_spelling", "qrc:/help/Movies/Caption_texts_and_spelling.html"},
         {"", kContents},
         {"Movies/Adding_Audio", kContents},  // no page yet
         {"../welcome", kContents},

@@ -20,6 +20,7 @@
 #include "captions/spelling_dialog.h"
 #include "command_line/command_line.h"
 #include "dialogs/std_message.h"
+#include "help/help_window.h"
 #include "main_window/caption_texts_controller.h"
 #include "main_window/export_controller.h"
 #include "main_window/main_window.h"
@@ -144,5 +145,10 @@ int main(int argc, char** argv) {
     ::setenv("DICPATH", empty.c_str(), 1);
     shootNextMessage("spelling-no-dictionary");
     texts.Spelling1Click();
+
+    // The help page of the commands.
+    THelpWindow* help = THelpWindow::ShowTopic("Movies/Caption_texts_and_spelling");
+    QTest::qWaitForWindowExposed(help);
+    shoot("help-page");
     return 0;
 }

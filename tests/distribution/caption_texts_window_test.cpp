@@ -26,6 +26,7 @@
 #include "editing/object_lookup.h"
 #include "frames/caption_row.h"
 #include "fs/file_bytes.h"
+#include "help/help_window.h"
 #include "main_window/caption_texts_controller.h"
 #include "main_window/edit_history.h"
 #include "main_window/export_controller.h"
@@ -316,29 +317,33 @@ TEST_F(CaptionTextsWindowTest, SpellingSuggestsAndReplacesInEnglishAndArabic) {
     window->History().Clear();
 
     std::map<QString, QStringList> suggested;
-    QObject::connect(&Texts(), &TCaptionTextsController::SpellingDialogOpened,
-                     [&suggested](TSpellingDialog* dialog) {
-                         QObject::connect(
-                             dialog, &TSpellingDialog::Asking, dialog,
-                             [dialog, &suggested](const QString& word) {
-                                 auto* list = dialog->findChild<QListWidget*>("suggestions");
-                                 QStringList items;
-                                 for (int i = 0; i < list->count(); ++i)
-                                     items << list->item(i)->text();
-                                 suggested[word] = items;
-                                 const QString wanted = word == "teh"      ? "the"
-                                                        : word == "العمبل" ? "العميل"
-                                                                           : QString();
-                                 if (wanted.isEmpty()) {
-                                     dialog->findChild<QPushButton*>("ignoreButton")->click();
-                                     return;
-                                 }
-                                 const auto found = list->findItems(wanted, Qt::MatchExactly);
-                                 if (!found.isEmpty())
-                                     list->setCurrentItem(found.front());
-                                 dialog->findChild<QPushButton*>("replaceButton")->click();
-                             });
-                     });
+    QObject::connect(
+        &Texts(), &TCaptionTextsController::SpellingDialogOpened,
+        [&suggested](TSpellingDialog* dialog) {
+            QObject::connect(
+                dialog, &TSpellingDialog::Asking, dialog,
+                [dialog, &suggested](const QString& word) {
+                    auto* list = dialog->findChild<QListWidget*>("suggestions");
+                    QStringList items;
+                    for (int i = 0; i < list->count(); ++i)
+                        items << list->item(i)->text();
+                    suggested[word] = items;
+                    // F1 there opens the page on caption texts and spelling.
+                    EXPECT_EQ(THelpWindow::TopicOf(dialog->findChild<QLineEdit*>("changeTo")),
+                              "Movies/Caption_texts_and_spelling");
+                    const QString wanted = word == "teh"      ? "the"
+                                           : word == "العمبل" ? "العميل"
+                                                              : QString();
+                    if (wanted.isEmpty()) {
+                        dialog->findChild<QPushButton*>("ignoreButton")->click();
+                        return;
+                    }
+                    const auto found = list->findItems(wanted, Qt::MatchExactly);
+                    if (!found.isEmpty())
+                        list->setCurrentItem(found.front());
+                    dialog->findChild<QPushButton*>("replaceButton")->click();
+                });
+        });
     QString told;
     testing::AnswerNextMessage(window.get(), 0, &told);
     window->activateWindow();

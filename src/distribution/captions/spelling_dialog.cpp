@@ -29,6 +29,7 @@ QPushButton* AddButton(QVBoxLayout* column, const char* name, const char* textKe
 
 TSpellingDialog::TSpellingDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("SpellingDialog");
+    setProperty("helpTopic", "Movies/Caption_texts_and_spelling");
     setWindowTitle(Text("SpellingTitle"));
     setLayoutDirection(Qt::RightToLeft);
     setModal(true);
