@@ -64,8 +64,8 @@ class TExportContext {
     virtual std::unique_ptr<TFMovieProgress> MakeProgress() = 0;
     // Tells the user why an export stopped, or what it has to say.
     virtual void ShowMessage(const std::string& text) = 0;
-    // Opens a file with the desktop's handler.
-    virtual void OpenFile(const std::string& path) = 0;
+    // Opens a file with the desktop's handler; false when none opened it.
+    virtual bool OpenFile(const std::string& path) = 0;
     // The parent of the export's dialogs.
     virtual QWidget* Window() = 0;
 
@@ -80,6 +80,8 @@ class TExportContext {
     // The folder of the last export becomes the preferences' export folder,
     // and the preferences are saved.
     virtual void RememberExportFolder(const std::string& folder) = 0;
+    // The preferences' export folder; empty when none was chosen yet.
+    virtual std::string ExportFolder() const = 0;
 };
 
 // What an export made. `made` only when everything it reports exists whole.

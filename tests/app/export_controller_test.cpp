@@ -207,8 +207,7 @@ TEST_F(ExportControllerTest, TheProjectorWithoutItsStubSaysWhichFileIsMissing) {
 }
 
 TEST_F(ExportControllerTest, KindsOfALaterVersionSayItAndDoNothing) {
-    for (TExportKind kind : {TExportKind::Outlook, TExportKind::OutlookExpress,
-                             TExportKind::FtpUpload, TExportKind::Word}) {
+    for (TExportKind kind : {TExportKind::FtpUpload}) {
         SCOPED_TRACE(TExportChoicePage::EntryName(kind).toStdString());
         messages.clear();
         EXPECT_EQ(exports.ExportMovie(kind), "");

@@ -197,6 +197,10 @@ void TExportController::RememberExportFolder(const std::string& folder) {
         hooks_.savePreferences();
 }
 
+std::string TExportController::ExportFolder() const {
+    return options_.ExportDirectory;
+}
+
 bool TExportController::BuildWithProgress(const std::string& moviePath, BuildTarget target,
                                           TFMovieProgress* progress, bool lessonEndMark) {
     std::unique_ptr<TFMovieProgress> own;
@@ -226,12 +230,12 @@ void TExportController::ShowMessage(const std::string& text) {
         TstdMessage::ShowError(window_, message);
 }
 
-void TExportController::OpenFile(const std::string& path) {
+bool TExportController::OpenFile(const std::string& path) {
     const QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
-    if (hooks_.openUrl)
-        hooks_.openUrl(url);
-    else
-        QDesktopServices::openUrl(url);
+    if (!hooks_.openUrl)
+        return QDesktopServices::openUrl(url);
+    hooks_.openUrl(url);
+    return true;
 }
 
 }  // namespace vidlomar

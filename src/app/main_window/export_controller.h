@@ -98,11 +98,12 @@ class TExportController : public QObject, private TExportContext {
                    const std::string& pagePath) override;
     std::unique_ptr<TFMovieProgress> MakeProgress() override;
     void ShowMessage(const std::string& text) override;
-    void OpenFile(const std::string& path) override;
+    bool OpenFile(const std::string& path) override;
     QWidget* Window() override { return window_; }
     std::optional<TExportFileOptions> AskFileOptions(bool projector) override;
     std::optional<TExportFileOptions> AskScormOptions() override;
     void RememberExportFolder(const std::string& folder) override;
+    std::string ExportFolder() const override;
 
     // Builds `moviePath` for `target` with `progress` or a window of its own;
     // false, with the error told, when it was not built.
