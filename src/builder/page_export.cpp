@@ -1,5 +1,6 @@
 #include "page_export.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -22,35 +23,45 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// Copies the player's regular files; one of the same size already there is
-// the same release (its file names carry a hash of their content).
+// Copies the player's files; one of the same size already there is the
+// same release (its file names carry a hash of their content).
 void CopyPlayerFiles(const std::string& playerFolder, const std::string& targetFolder) {
-    std::error_code error;
-    if (!fs::is_regular_file(fs::path(playerFolder) / "ruffle.js", error))
-        throw TPageExportError(BuildText("PagePlayerMissing", playerFolder));
+    const std::vector<std::string> files = PlayerFilesOf(playerFolder);
     if (!EnsureFolder(targetFolder))
         throw TPageExportError(BuildText("BuildCannotSave", targetFolder));
-    for (const fs::directory_entry& entry : fs::directory_iterator(playerFolder, error)) {
-        const std::string name = entry.path().filename().string();
-        std::error_code typeError;
-        if (!entry.is_regular_file(typeError) || name.ends_with(".map"))
-            continue;
-        const fs::path target = fs::path(targetFolder) / name;
+    for (const std::string& file : files) {
+        const fs::path target = fs::path(targetFolder) / fs::path(file).filename();
         std::error_code sizeError;
+        std::error_code sourceError;
         if (fs::is_regular_file(target, sizeError) &&
-            fs::file_size(target, sizeError) == entry.file_size(typeError) && !sizeError)
+            fs::file_size(target, sizeError) == fs::file_size(file, sourceError) && !sizeError &&
+            !sourceError)
             continue;
         try {
-            WriteFileAtomically(target.string(), ReadFileBytes(entry.path().string()));
+            WriteFileAtomically(target.string(), ReadFileBytes(file));
         } catch (const TFileError& failure) {
             throw TPageExportError(BuildText("BuildCannotSave", failure.Path()));
         }
     }
-    if (error)
-        throw TPageExportError(BuildText("PagePlayerMissing", playerFolder));
 }
 
 }  // namespace
+
+std::vector<std::string> PlayerFilesOf(const std::string& playerFolder) {
+    std::error_code error;
+    if (!fs::is_regular_file(fs::path(playerFolder) / "ruffle.js", error))
+        throw TPageExportError(BuildText("PagePlayerMissing", playerFolder));
+    std::vector<std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(playerFolder, error)) {
+        std::error_code typeError;
+        if (entry.is_regular_file(typeError) && entry.path().extension() != ".map")
+            files.push_back(entry.path().string());
+    }
+    if (error)
+        throw TPageExportError(BuildText("PagePlayerMissing", playerFolder));
+    std::sort(files.begin(), files.end());
+    return files;
+}
 
 std::string ExportFolderOf(const std::string& folderText) {
     std::string folder = folderText;

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "movie_page.h"
 
@@ -22,6 +23,11 @@ class TPageExportError : public std::runtime_error {
 std::string ExportFolderOf(const std::string& folderText);
 // The page beside `moviePath`: its file name up to the first "." + ".htm".
 std::string PagePathOf(const std::string& moviePath);
+
+// The player's files that go beside a page: the regular files of
+// `playerFolder` but source maps, sorted. Throws TPageExportError when the
+// folder has no "ruffle.js".
+std::vector<std::string> PlayerFilesOf(const std::string& playerFolder);
 
 struct TPageFiles {
     std::string templatePath;  // the template file to fill

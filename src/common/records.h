@@ -17,6 +17,8 @@ struct TFTPSettings {
     std::string Username;
     std::string Password;
     std::string Directory;
+    // The upload goes only over an encrypted connection (TLS).
+    bool RequireTls = false;
 };
 
 struct TMovieDefaults {

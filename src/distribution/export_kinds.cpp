@@ -2,6 +2,7 @@
 
 #include "captions/caption_texts_export.h"
 #include "exporter_registry.h"
+#include "ftp/ftp_export.h"
 #include "mail_export.h"
 #include "movie_files_export.h"
 #include "scorm_export.h"
@@ -19,6 +20,7 @@ void RegisterExporters(TExporterRegistry& registry) {
                       std::make_unique<TMailExporter>(TMailSender::MailProgram));
     registry.Register(TExportKind::Word, std::make_unique<TWordExporter>());
     registry.Register(TExportKind::Scorm, std::make_unique<TScormExporter>());
+    registry.Register(TExportKind::FtpUpload, std::make_unique<TFtpExporter>());
 }
 
 }  // namespace vidlomar

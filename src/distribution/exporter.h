@@ -15,6 +15,7 @@
 #include "movie_page.h"
 #include "options/export_choice_page.h"
 #include "options/file_options_page.h"
+#include "records.h"
 
 class QWidget;
 
@@ -82,6 +83,26 @@ class TExportContext {
     virtual void RememberExportFolder(const std::string& folder) = 0;
     // The preferences' export folder; empty when none was chosen yet.
     virtual std::string ExportFolder() const = 0;
+
+    // --- The FTP upload ----------------------------------------------------------
+    // Page 15 with the "FTP" preferences and the upload's file name (the
+    // project's export file name); OK stores both and saves the preferences.
+    // False on Cancel.
+    virtual bool AskFtpSettings() = 0;
+    // The "FTP" preferences.
+    virtual TFTPSettings FtpSettings() const = 0;
+    // Tells how an export ended well (as ShowMessage unless the context
+    // has a box of its own for it).
+    virtual void ShowInformation(const std::string& text) { ShowMessage(text); }
+    // Asks `question` under `title` with `yesButton` and Cancel; true for
+    // yes. A context that cannot ask answers no.
+    virtual bool Confirm(const std::string& /*title*/, const std::string& /*question*/,
+                         const std::string& /*yesButton*/) {
+        return false;
+    }
+    // Shows `heading` over the side panel with its text cleared; returns the
+    // heading shown before.
+    virtual std::string ShowPanelHeading(const std::string& /*heading*/) { return {}; }
 };
 
 // What an export made. `made` only when everything it reports exists whole.

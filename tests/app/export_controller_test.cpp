@@ -206,7 +206,9 @@ TEST_F(ExportControllerTest, TheProjectorWithoutItsStubSaysWhichFileIsMissing) {
     EXPECT_TRUE(opened.empty());
 }
 
-TEST_F(ExportControllerTest, KindsOfALaterVersionSayItAndDoNothing) {
+TEST_F(ExportControllerTest, AKindWithoutAnExporterSaysItComesLaterAndDoesNothing) {
+    // Every kind has its exporter now: one taken away stands for a kind to come.
+    exports.Exporters().Register(TExportKind::FtpUpload, nullptr);
     for (TExportKind kind : {TExportKind::FtpUpload}) {
         SCOPED_TRACE(TExportChoicePage::EntryName(kind).toStdString());
         messages.clear();

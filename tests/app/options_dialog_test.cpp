@@ -151,6 +151,11 @@ TEST_F(OptionsDialogTest, EachPageShowsWhatItsKeyHoldsAndOkStoresItBack) {
                              options.FTP.*field = std::get<std::string>(v);
                          })};
     };
+    const auto ftpFlag = [&](bool TFTPSettings::*field) {
+        return std::pair{std::function<TValue()>([this, field] { return options.FTP.*field; }),
+                         std::function<void(TValue)>(
+                             [this, field](TValue v) { options.FTP.*field = std::get<bool>(v); })};
+    };
     TOptionsController* pages = &controller;
     const std::function<void()> info = [pages] { pages->ProjectDetails1Execute(); };
     const std::function<void()> startEnd = [pages] { pages->MovieStartEndExecute(); };
@@ -210,6 +215,8 @@ TEST_F(OptionsDialogTest, EachPageShowsWhatItsKeyHoldsAndOkStoresItBack) {
         {upload, kFtpSettingsPage, "ftpUsername", ftp(&TFTPSettings::Username), "u", "amal"},
         {upload, kFtpSettingsPage, "ftpPassword", ftp(&TFTPSettings::Password), "p", "s3cret"},
         {upload, kFtpSettingsPage, "ftpFilename", text(&P::ExportFileName), "Invoices 2", "Movie"},
+        {upload, kFtpSettingsPage, "ftpRequireTls", ftpFlag(&TFTPSettings::RequireTls), false,
+         true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.control);

@@ -201,6 +201,44 @@ std::string TExportController::ExportFolder() const {
     return options_.ExportDirectory;
 }
 
+bool TExportController::AskFtpSettings() {
+    return hooks_.askFtpSettings && hooks_.askFtpSettings();
+}
+
+TFTPSettings TExportController::FtpSettings() const {
+    return options_.FTP;
+}
+
+void TExportController::ShowInformation(const std::string& text) {
+    if (collected_) {
+        collected_->push_back(text);
+        return;
+    }
+    const QString message = QString::fromStdString(text);
+    if (hooks_.showInformation)
+        hooks_.showInformation(message);
+    else
+        TstdMessage::Show(window_, Text("ProductName"), {}, message, {Text("ButtonOk")});
+}
+
+bool TExportController::Confirm(const std::string& title, const std::string& question,
+                                const std::string& yesButton) {
+    const QString heading = QString::fromStdString(title);
+    const QString text = QString::fromStdString(question);
+    const QString yes = QString::fromStdString(yesButton);
+    if (hooks_.confirm)
+        return hooks_.confirm(heading, text, yes);
+    // Cancel is the default: a Return pressed by habit sends nothing.
+    return TstdMessage::Show(window_, heading, {}, text, {yes, Text("ButtonCancel")}, 1) == 0;
+}
+
+std::string TExportController::ShowPanelHeading(const std::string& heading) {
+    const std::string before = hooks_.panelHeading ? hooks_.panelHeading().toStdString() : "";
+    if (hooks_.showPanel)
+        hooks_.showPanel(QString::fromStdString(heading));
+    return before;
+}
+
 bool TExportController::BuildWithProgress(const std::string& moviePath, BuildTarget target,
                                           TFMovieProgress* progress, bool lessonEndMark) {
     std::unique_ptr<TFMovieProgress> own;

@@ -53,6 +53,16 @@ class TExportController : public QObject, private TExportContext {
         // The progress window of a build (the window over the main window
         // when empty).
         std::function<std::unique_ptr<TFMovieProgress>()> makeProgress;
+        // Page 15, storing the FTP settings and the file name; false on Cancel.
+        std::function<bool()> askFtpSettings;
+        // A question with `yes` and Cancel; true for yes (a question box
+        // when empty).
+        std::function<bool(const QString& title, const QString& question, const QString& yes)>
+            confirm;
+        // Tells how an export ended well (a message box when empty).
+        std::function<void(const QString&)> showInformation;
+        // The side panel's heading now, shown again after an upload.
+        std::function<QString()> panelHeading;
     };
     // All arguments must outlive this object.
     TExportController(QWidget* window, TMovieBuildController& builds, TCaptureEngine& engine,
@@ -104,6 +114,12 @@ class TExportController : public QObject, private TExportContext {
     std::optional<TExportFileOptions> AskScormOptions() override;
     void RememberExportFolder(const std::string& folder) override;
     std::string ExportFolder() const override;
+    bool AskFtpSettings() override;
+    TFTPSettings FtpSettings() const override;
+    void ShowInformation(const std::string& text) override;
+    bool Confirm(const std::string& title, const std::string& question,
+                 const std::string& yesButton) override;
+    std::string ShowPanelHeading(const std::string& heading) override;
 
     // Builds `moviePath` for `target` with `progress` or a window of its own;
     // false, with the error told, when it was not built.

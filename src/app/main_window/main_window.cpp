@@ -149,7 +149,11 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
                              const QString& title,
                              const QString& text) { optionsCommands_->ShowHtmlCode(title, text); },
          .showPanel = [this](const QString& heading) { ShowPanel(heading); },
-         .makeProgress = {}},
+         .makeProgress = {},
+         .askFtpSettings = [this] { return optionsCommands_->AskFtpSettings(); },
+         .confirm = {},
+         .showInformation = {},
+         .panelHeading = [this] { return ui_.panelTitle->text(); }},
         this);
     commands_ = std::make_unique<TProjectCommands>(*engine_, frames_, *projectUi_);
     history_ = new TEditHistory(

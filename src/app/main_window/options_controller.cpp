@@ -278,9 +278,14 @@ bool TOptionsController::AskFtpSettings() {
     TFProjectOptions dialog(window_);
     TFtpSettingsPage* page = dialog.FtpSettingsPage();
     TProjectSettings& project = engine_.Settings().Project();
-    page->Load(options_.FTP,
-               FromUtf8(project.ExportFileName.empty() ? project.Name : project.ExportFileName));
+    std::string fileName = project.ExportFileName.empty() ? project.Name : project.ExportFileName;
+    // An untitled movie is offered under its project file's name.
+    if (fileName == "untitled" && !engine_.ProjectFile().Path().empty())
+        fileName =
+            QFileInfo(FromUtf8(engine_.ProjectFile().Path())).completeBaseName().toStdString();
+    page->Load(options_.FTP, FromUtf8(fileName));
     ShowOwnPage(dialog, page, kFtpSettingsPage);
+    dialog.Button1()->setText("&" + Text("ButtonOk"));
     if (!Execute(dialog))
         return false;
     options_.FTP = page->Settings();

@@ -134,6 +134,7 @@ std::vector<TPreferenceKey> PreferenceKeys(TSecretProtector& secrets, const TDat
              }
          }},
         TextKey("FTP", "Directory", VIDLOMAR_FIELD(FTP.Directory), ""),
+        BoolKey("FTP", "RequireTls", VIDLOMAR_FIELD(FTP.RequireTls), false),
     };
     static const char* const kRecentKeys[] = {"File1", "File2", "File3", "File4", "File5"};
     for (size_t i = 0; i < 5; ++i) {

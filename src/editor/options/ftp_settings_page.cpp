@@ -1,5 +1,6 @@
 #include "options/ftp_settings_page.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QLineEdit>
 
@@ -25,6 +26,9 @@ TFtpSettingsPage::TFtpSettingsPage(QWidget* parent) : TDialogPage(parent) {
     ftpPassword_ = edit("ftpPassword", "FtpPasswordLabel");
     ftpPassword_->setEchoMode(QLineEdit::Password);
     ftpFilename_ = edit("ftpFilename", "FtpFilenameLabel");
+    ftpRequireTls_ = new QCheckBox(Text("FtpRequireTlsLabel"), this);
+    ftpRequireTls_->setObjectName("ftpRequireTls");
+    layout->addRow(QString(), ftpRequireTls_);
     // Addresses, folders and names of a server read left to right.
     for (QLineEdit* line : {ftpServer_, ftpPort_, ftpDirectory_, ftpUsername_, ftpPassword_})
         line->setLayoutDirection(Qt::LeftToRight);
@@ -45,6 +49,7 @@ void TFtpSettingsPage::Load(const TFTPSettings& settings, const QString& fileNam
     ftpUsername_->setText(QString::fromStdString(settings.Username));
     ftpPassword_->setText(QString::fromStdString(settings.Password));
     ftpFilename_->setText(fileName);
+    ftpRequireTls_->setChecked(settings.RequireTls);
 }
 
 TFTPSettings TFtpSettingsPage::Settings() const {
@@ -55,6 +60,7 @@ TFTPSettings TFtpSettingsPage::Settings() const {
     settings.Directory = QString(ftpDirectory_->text()).replace('\\', '/').toStdString();
     settings.Username = ftpUsername_->text().toStdString();
     settings.Password = ftpPassword_->text().toStdString();
+    settings.RequireTls = ftpRequireTls_->isChecked();
     return settings;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Page 15, the FTP settings of an upload: server, port, folder (backslashes
 // become slashes when it is left), user name, masked password and the movie's
-// file name (cleaned like the project name). OK with a detail missing says so
+// file name (cleaned like the project name), and whether the upload goes
+// only over an encrypted connection. OK with a detail missing says so
 // and keeps the dialog open. The caller keeps the values in the preferences,
 // where the password is stored protected.
 
@@ -10,6 +11,7 @@
 #include "options/dialog_page.h"
 #include "records.h"
 
+class QCheckBox;
 class QLineEdit;
 
 namespace vidlomar {
@@ -36,6 +38,7 @@ class TFtpSettingsPage : public TDialogPage {
     QLineEdit* ftpUsername_ = nullptr;
     QLineEdit* ftpPassword_ = nullptr;
     QLineEdit* ftpFilename_ = nullptr;
+    QCheckBox* ftpRequireTls_ = nullptr;
 };
 
 }  // namespace vidlomar
