@@ -121,8 +121,9 @@ TEST_F(FtpUploadTest, TheMovieThePlayerAndThePageArriveByteForByteAndTheSamePlay
     EXPECT_EQ(events.sending, first.Stored);
     EXPECT_EQ(events.sizes.front(), 300'000);
     ExpectUploaded(server->Root());
-    // No folder set: no change of folder.
-    EXPECT_EQ(server->Log().find("<- CWD"), std::string::npos);
+    // No folder set: no change of folder before the movie (only into "ruffle" after it).
+    const std::string log = server->Log();
+    EXPECT_LT(log.find("<- STOR Tour.swf"), log.find("<- CWD"));
 
     // Sent again: the player's files of the same size stay as they are.
     const TFtpUploadOutcome again = Run(plan, true);

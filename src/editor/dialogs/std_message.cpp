@@ -47,8 +47,11 @@ TstdMessage::TstdMessage(QWidget* parent, const QString& title, const QString& h
     for (int i = 0; i < buttons.size(); ++i) {
         auto* button = new QPushButton(buttons[i], this);
         button->setObjectName(QString("button%1").arg(i));
-        if (i == defaultButton)
+        // The default button has the focus too, so that Return presses it.
+        if (i == defaultButton) {
             button->setDefault(true);
+            button->setFocus();
+        }
         // Results start at 1: 0 is the box closed without a button.
         connect(button, &QPushButton::clicked, this, [this, i] { done(i + 1); });
         row->addWidget(button);
