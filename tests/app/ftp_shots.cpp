@@ -77,13 +77,17 @@ int main(int argc, char** argv) {
         QString text;
         QStringList buttons;
     } boxes[] = {
-        {"ask-plain", Text("FtpAskPlainTitle"),
+        {"ask-plain",
+         Text("FtpAskPlainTitle"),
          Text("FtpAskPlain").replace("%s", "ftp.example.com"),
          {Text("FtpSendPlain"), Text("ButtonCancel")}},
         {"login", Text("ErrorTitle"), connect + "\n" + Text("FtpReasonLogin"), {Text("ButtonOk")}},
-        {"port", Text("ErrorTitle"), Text("FtpPortInvalid").replace("%s", "70000"),
+        {"port",
+         Text("ErrorTitle"),
+         Text("FtpPortInvalid").replace("%s", "70000"),
          {Text("ButtonOk")}},
-        {"certificate", Text("ErrorTitle"),
+        {"certificate",
+         Text("ErrorTitle"),
          Text("FtpCertificateInvalid").replace("%s", "127.0.0.1") +
              "\nSSL certificate problem: self-signed certificate",
          {Text("ButtonOk")}},

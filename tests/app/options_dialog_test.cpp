@@ -21,8 +21,10 @@
 #include <functional>
 #include <variant>
 
+#include "app/demo_project.h"
 #include "dialogs/std_message.h"
 #include "engine/capture_engine.h"
+#include "frames/frames.h"
 #include "main_window/export_controller.h"
 #include "main_window/frame_audio_controller.h"
 #include "main_window/main_window.h"
@@ -350,6 +352,22 @@ TEST_F(OptionsDialogTest, FtpDetailsAreCheckedAndTheFolderTakesSlashes) {
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(options.FTP.Directory, "/www/demo");
     EXPECT_EQ(options.FTP.Username, "amal");
+}
+
+TEST_F(OptionsDialogTest, AnUntitledMovieIsUploadedUnderItsProjectFilesName) {
+    TFrames frames;
+    frames.Open();
+    engine.Operations().SetFramesTable(&frames);
+    ASSERT_TRUE(engine.ProjectFile().LoadProject(
+        testing::WriteDemoProject(folder.File("home"), "demo"), frames));
+    engine.Settings().Project().Name = "untitled";
+    engine.Settings().Project().ExportFileName.clear();
+    QString offered;
+    Drive([&] { controller.AskFtpSettings(); },
+          [&](TFProjectOptions* dialog) {
+              offered = dialog->findChild<QLineEdit*>("ftpFilename")->text();
+          });
+    EXPECT_EQ(offered, "demo");
 }
 
 TEST_F(OptionsDialogTest, AStyleWithoutAProgressBarPictureHidesItsBox) {
