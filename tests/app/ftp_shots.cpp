@@ -31,6 +31,10 @@ int main(int argc, char** argv) {
     app.setLayoutDirection(Qt::RightToLeft);
     const QString folder = argv[3];
     QDir().mkpath(folder);
+    const auto exposed = [](QWidget* window) {
+        if (!QTest::qWaitForWindowExposed(window))
+            std::fprintf(stderr, "[shots] a window was not shown in time\n");
+    };
     const auto save = [&](const QString& name) {
         QTest::qWait(250);
         const QString file = QString("%1/%2x%3-ftp-%4.png")
@@ -55,7 +59,7 @@ int main(int argc, char** argv) {
         dialog.ShowPage(page->Heading(), page->Description(), kFtpSettingsPage);
         dialog.Button1()->setText("&" + Text("ButtonOk"));
         dialog.show();
-        QTest::qWaitForWindowExposed(&dialog);
+        exposed(&dialog);
         save("page");
     }
     {
@@ -67,7 +71,7 @@ int main(int argc, char** argv) {
                            14'310'623);
         progress.SetSent(6'000'000);
         progress.show();
-        QTest::qWaitForWindowExposed(&progress);
+        exposed(&progress);
         save("progress");
     }
     const QString connect = Text("FtpCannotConnect").replace("%s", "ftp.example.com");
@@ -98,7 +102,7 @@ int main(int argc, char** argv) {
         TstdMessage message(nullptr, box.title, {}, box.text, box.buttons,
                             box.buttons.size() > 1 ? 1 : 0);
         QTimer::singleShot(0, &message, [&] {
-            QTest::qWaitForWindowExposed(&message);
+            exposed(&message);
             save(box.name);
             message.reject();
         });
