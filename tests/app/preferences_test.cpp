@@ -57,6 +57,7 @@ TEST_F(PreferencesTest, MissingFileGivesTheDefaults) {
     EXPECT_EQ(o.FTP.Port, "21");
     EXPECT_EQ(o.FTP.Username, "username");
     EXPECT_EQ(o.FTP.Server, kPlaceholderFtpServer);
+    EXPECT_FALSE(o.FTP.RequireTls);
 }
 
 TEST_F(PreferencesTest, StoredZeroSpeedsAreReplaced) {
@@ -99,6 +100,14 @@ TEST_F(PreferencesTest, PasswordIsNeverStoredPlainAndOldPlainValuesRead) {
     EXPECT_EQ(stored.rfind("sealed:", 0), 0u);
     EXPECT_EQ(Load().FTP.Password, "old-plain");
     EXPECT_EQ(secrets.seals, 1);
+}
+
+TEST_F(PreferencesTest, RequiringTlsIsKeptWithTheOtherFtpSettings) {
+    TOptions o = Load();
+    o.FTP.RequireTls = true;
+    Save(o);
+    EXPECT_EQ(LoadIniFile(path).ReadString("FTP", "RequireTls", ""), "1");
+    EXPECT_TRUE(Load().FTP.RequireTls);
 }
 
 TEST_F(PreferencesTest, GarbledOrUnreadableFilesGiveDefaultsPerKey) {
