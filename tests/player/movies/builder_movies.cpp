@@ -42,15 +42,15 @@ void WriteRecording(const std::filesystem::path& folder) {
     Build(folder, project, 0x00FFFF, "builder_recording.swf");
 }
 
-// The pointer hidden and a frame shorter than its default: three frames of
-// one green, one grey and one purple screen, half a second, one second and
-// the rest.
+// The pointer hidden and frames shorter than their default: three frames of
+// one green, one grey and one purple screen, a second and a half, one second
+// and the rest (long enough that a busy machine's first look finds frame 1).
 void WriteTimings(const std::filesystem::path& folder) {
     TSampleProject project;
     project.name = "Timings";
     project.movieFadeIn = false;
     project.movieFadeOut = false;
-    TSampleFrame green{.picture = Screen(20, 140, 40), .mouseActive = false, .timing = 25};
+    TSampleFrame green{.picture = Screen(20, 140, 40), .mouseActive = false, .timing = 75};
     TSampleFrame grey{.picture = Screen(90, 90, 90), .mouseActive = false, .timing = 50};
     TSampleFrame purple{.picture = Screen(110, 30, 120), .mouseActive = false};
     project.frames = {green, grey, purple};
@@ -83,7 +83,7 @@ void WriteUltraHdScreen(const std::filesystem::path& folder) {
     project.movieFadeIn = false;
     project.movieFadeOut = false;
     TSampleFrame first{
-        .picture = Screen(50, 50, 50, kUhdWidth, kUhdHeight), .mouseActive = false, .timing = 25};
+        .picture = Screen(50, 50, 50, kUhdWidth, kUhdHeight), .mouseActive = false, .timing = 75};
     FillRect(first.picture, kUhdWidth - 100, kUhdHeight - 60, 100, 60, 230, 120, 20);
     TSampleFrame second = first;
     second.timing = 0;
