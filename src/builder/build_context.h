@@ -77,6 +77,10 @@ struct TScreenState {
     // changed region or a reused palette is computed against the right screen.
     bool encoderHoldsPrevious = false;
     bool encoderHasPalette = false;
+    // The frame whose screen was the last full picture (0 before any): with
+    // exact pictures the changed regions since then lie above it, however
+    // many.
+    int lastFullFrame = 0;
 };
 
 // Timing of the current frame, SWF frames.

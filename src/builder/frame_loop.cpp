@@ -84,6 +84,13 @@ std::vector<int> OlderScreenDepths(int frame) {
     return depths;
 }
 
+std::vector<int> ScreenDepthsSince(int frame, int lastFull) {
+    std::vector<int> depths;
+    for (int depth = frame; depth >= 1 && depth > lastFull; --depth)
+        depths.push_back(depth);
+    return depths;
+}
+
 int FrameDurationOf(int fps, int timingPercent) {
     // In 64 bits: a frame rate or percentage from a damaged file does not
     // overflow, and no frame is written longer than a movie can be.
@@ -114,9 +121,11 @@ bool BuildFrame(TBuildContext& context, int frame) {
     if (frame >= 0 && frame < static_cast<int>(env.state.frameStartMap.size()))
         env.state.frameStartMap[static_cast<size_t>(frame)] = swf.FrameCount();
 
-    // How the screen is encoded.
+    // How the screen is encoded. Exact pictures keep every changed pixel
+    // exact, so they need no full picture every tenth frame to stay true.
+    const bool exact = project.ExactPictures;
     screens.deltaAllowed =
-        !first && frame % 10 != 0 && env.menu.changedRegions && !screens.previousWasJpeg;
+        !first && (exact || frame % 10 != 0) && env.menu.changedRegions && !screens.previousWasJpeg;
     TFrameRowValues row = ReadFrameRow(context, frame);
     bool forceFull = row.format != 0 || (row.found && row.fullColor) || screens.previousWasJpeg;
     screens.previousWasJpeg = false;
@@ -133,17 +142,20 @@ bool BuildFrame(TBuildContext& context, int frame) {
     const TScreenImage image =
         MakeScreenImage(context, frame, row, forceFull, context.pointer.keystrokeCount > 0);
     env.progress.StepProgress();
-    const int bitmapId = DefineScreenBitmap(swf, image, row.format == 2);
+    const std::vector<int> bitmapIds = DefineScreenBitmaps(swf, image, row.format == 2);
 
     if (first) {
         DefinePointerShapes(context);
         row = ReadFrameRow(context, frame);
     }
     if (!first && image.kind != TScreenKind::ChangedRegion) {
-        for (const int depth : OlderScreenDepths(frame))
+        for (const int depth :
+             exact ? ScreenDepthsSince(frame, screens.lastFullFrame) : OlderScreenDepths(frame))
             swf.RemoveObject(depth);
     }
-    const int shapeId = DefineScreenShape(swf, image, bitmapId);
+    if (image.kind != TScreenKind::ChangedRegion)
+        screens.lastFullFrame = frame;
+    const int shapeId = DefineScreenShape(swf, image, bitmapIds);
     if (first && project.LoadingScreen)
         swf.RemoveObject(context.plan.LoadingScreenDepth());
     const bool fade = (first && project.MovieFadeIn && !context.plan.quietBuild) ||

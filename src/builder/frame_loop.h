@@ -22,6 +22,9 @@ bool BuildFrame(TBuildContext& context, int frame);
 // Depths `frame`, `frame` - 1, ..., `frame` - 9 that are at least 1: the
 // screen layers a full picture of that frame replaces.
 std::vector<int> OlderScreenDepths(int frame);
+// With exact pictures, which need no full picture every tenth frame: the
+// depths of every screen layer since the last full picture, at `lastFull`.
+std::vector<int> ScreenDepthsSince(int frame, int lastFull);
 
 // SWF frames the frame lasts before the objects and the pointer add to it:
 // FPS x 4 (at least 1), scaled by a non-zero Timing percentage (integer

@@ -3,6 +3,8 @@
 // JPEG, full picture or the region changed since the previous frame), and
 // its bitmap and shape characters.
 
+#include <vector>
+
 #include "build_context.h"
 #include "framefiles/frame_cache_file.h"
 
@@ -22,9 +24,11 @@ struct TScreenImage {
 TScreenImage MakeScreenImage(TBuildContext& context, int frame, const TFrameRowValues& row,
                              bool forceFull, bool hasKeystrokes);
 
-// The bitmap tag of the image; returns its id.
-int DefineScreenBitmap(TSWFLib& swf, const TScreenImage& image, bool fullColor);
-// The rectangle filled with the bitmap at the image's region; returns its id.
-int DefineScreenShape(TSWFLib& swf, const TScreenImage& image, int bitmapId);
+// The bitmap tags of the image, one for each piece of an exact picture, else
+// one; returns their ids.
+std::vector<int> DefineScreenBitmaps(TSWFLib& swf, const TScreenImage& image, bool fullColor);
+// The rectangle filled with the bitmap at the image's region, or for an exact
+// picture one rectangle for each piece; returns its id.
+int DefineScreenShape(TSWFLib& swf, const TScreenImage& image, const std::vector<int>& bitmapIds);
 
 }  // namespace vidlomar

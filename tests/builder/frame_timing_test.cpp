@@ -166,5 +166,13 @@ TEST(OlderScreenDepthsTest, TenLayersAtMostAndNoneBelowOne) {
     EXPECT_EQ(OlderScreenDepths(12), (std::vector<int>{12, 11, 10, 9, 8, 7, 6, 5, 4, 3}));
 }
 
+TEST(ScreenDepthsSinceTest, EveryLayerSinceTheLastFullPictureHoweverMany) {
+    // Frame 2 was full (depth 3): frames 2 to 13 lie at depths 3 to 14.
+    EXPECT_EQ(ScreenDepthsSince(14, 2),
+              (std::vector<int>{14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3}));
+    EXPECT_EQ(ScreenDepthsSince(3, 0), (std::vector<int>{3, 2, 1}));
+    EXPECT_TRUE(ScreenDepthsSince(5, 5).empty());
+}
+
 }  // namespace
 }  // namespace vidlomar::testing

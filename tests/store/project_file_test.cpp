@@ -111,7 +111,7 @@ TEST_F(ProjectFileTest, NewFileHoldsEveryKeyInOrder) {
         "KeySpeed=5\r\nPreloader=\r\nGoToURL=0\r\nEndURL=\r\nExportFileName=\r\n"
         "MouseSpeed=90\r\nCaptionSpeed=40\r\nAntialiasText=1\r\nStopButtons=0\r\n"
         "ShowProgressBar=1\r\nPlaybackcontrolpos=6\r\nPlaybackstyle=blue\r\nFrameEffect=0\r\n"
-        "Info=a<cr>b\r\nVersion=4\r\nBackedUp=0\r\n"
+        "Info=a<cr>b\r\nVersion=4\r\nBackedUp=0\r\nExactPictures=1\r\n"
         "[Info]\r\nAuthor=Ann\r\nCopyright=\r\nEmail=\r\nCompany=\r\nWebsite=\r\n"
         "[Captions]\r\nIndent=0\r\nFont=Tahoma\r\nFontSize=10\r\nFontColor=clBlack\r\n"
         "Background=DefaultBackground.bmp\r\n"
@@ -427,6 +427,8 @@ TEST_F(ProjectFileTest, ProjectWithoutTableFileOpensFromItsFrameSections) {
         EXPECT_EQ(s.frames.Field(TFrameField::Name).AsString(), "Frame " + std::to_string(n));
     }
     EXPECT_EQ(s.engine.Capture().LastFrameId(), 7);
+    // Without the key its movie is built as it always was.
+    EXPECT_FALSE(s.engine.Settings().Project().ExactPictures);
 
     // Saved, it has its table file and opens from it as the same table.
     home.MakeFolder("OldShots");

@@ -218,6 +218,7 @@ std::string WriteSampleProject(const std::string& homeFolder, const TSampleProje
     engine.Settings().Project().MovieFadeOut = project.movieFadeOut;
     engine.Settings().Project().FrameEffect = project.frameEffect;
     engine.Settings().Project().ShowMouse = true;
+    engine.Settings().Project().ExactPictures = project.exactPictures;
 
     int frameId = 0;
     for (const TSampleFrame& frame : project.frames) {

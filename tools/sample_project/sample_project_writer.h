@@ -86,6 +86,9 @@ struct TSampleProject {
     bool movieFadeIn = true;
     bool movieFadeOut = true;
     int frameEffect = 0;
+    // Exact pictures, which a new recording turns on; the fixtures and
+    // benchmarks made before it build as they always did without.
+    bool exactPictures = false;
     std::vector<TSampleFrame> frames{};
 };
 

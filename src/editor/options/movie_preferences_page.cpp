@@ -1,5 +1,6 @@
 #include "options/movie_preferences_page.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -93,9 +94,13 @@ TMoviePreferencesPage::TMoviePreferencesPage(QWidget* parent) : TDialogPage(pare
     visClick_->setObjectName("visClick");
     backColor_ = new TColourPanel(look);
     backColor_->setObjectName("backColor");
+    exactPictures_ = new QCheckBox(Text("ExactPicturesCheck"), look);
+    exactPictures_->setObjectName("exactPictures");
+    exactPictures_->setToolTip(Text("ExactPicturesHint"));
     row = 0;
     AddGridRow(lookGrid, row++, Text("FrameEffectLabel"), playeffect_);
     sliderRow(lookGrid, row++, "JpegQualityLabel", jpegQual_, Number);
+    lookGrid->addWidget(exactPictures_, row++, 1, 1, 2);
     AddGridRow(lookGrid, row++, Text("ClickColourLabel"), visClick_);
     AddGridRow(lookGrid, row++, Text("BackColourLabel"), backColor_);
     lookGrid->setColumnStretch(2, 1);
@@ -130,6 +135,7 @@ void TMoviePreferencesPage::Load(const TMoviePreferences& p) {
     if (p.AntialiasText >= antialiasText_->count())
         antialiasText_->addItem(QString::number(p.AntialiasText));
     antialiasText_->setCurrentIndex(std::max(0, p.AntialiasText));
+    exactPictures_->setChecked(p.ExactPictures);
 }
 
 TMoviePreferences TMoviePreferencesPage::Preferences() const {
@@ -141,7 +147,8 @@ TMoviePreferences TMoviePreferencesPage::Preferences() const {
             .JpegQuality = jpegQual_->value(),
             .ClickColor = visClick_->Colour(),
             .BackColor = backColor_->Colour(),
-            .AntialiasText = antialiasText_->currentIndex()};
+            .AntialiasText = antialiasText_->currentIndex(),
+            .ExactPictures = exactPictures_->isChecked()};
 }
 
 void TMoviePreferencesPage::SettleSeconds() {

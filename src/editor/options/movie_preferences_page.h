@@ -8,6 +8,7 @@
 #include "editing/movie_preferences.h"
 #include "options/dialog_page.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QSlider;
@@ -41,6 +42,7 @@ class TMoviePreferencesPage : public TDialogPage {
     QSlider* kspeed_ = nullptr;
     QComboBox* playeffect_ = nullptr;
     QSlider* jpegQual_ = nullptr;
+    QCheckBox* exactPictures_ = nullptr;
     TColourPanel* visClick_ = nullptr;
     TColourPanel* backColor_ = nullptr;
     QComboBox* antialiasText_ = nullptr;

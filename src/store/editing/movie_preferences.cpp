@@ -43,7 +43,8 @@ TMoviePreferences ReadMoviePreferences(const TProjectSettings& project) {
             .JpegQuality = project.JpegQuality,
             .ClickColor = project.ClickColor,
             .BackColor = project.BackColor,
-            .AntialiasText = project.AntialiasText};
+            .AntialiasText = project.AntialiasText,
+            .ExactPictures = project.ExactPictures};
 }
 
 void StoreMoviePreferences(TProjectSettings& project, const TMoviePreferences& p) {
@@ -57,6 +58,7 @@ void StoreMoviePreferences(TProjectSettings& project, const TMoviePreferences& p
     project.ClickColor = p.ClickColor & 0xFFFFFF;
     project.BackColor = p.BackColor & 0xFFFFFF;
     project.AntialiasText = p.AntialiasText;
+    project.ExactPictures = p.ExactPictures;
 }
 
 int RecalculateCaptionTimes(TFrames& frames, int captionSpeed) {

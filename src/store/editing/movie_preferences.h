@@ -48,6 +48,7 @@ struct TMoviePreferences {
     int32_t ClickColor = 0xFFFFFF;  // 0x00BBGGRR
     int32_t BackColor = 0xFFFFFF;
     int AntialiasText = 0;
+    bool ExactPictures = false;
     friend bool operator==(const TMoviePreferences&, const TMoviePreferences&) = default;
 };
 

@@ -51,6 +51,7 @@ void TEngineSettings::ApplyNewRecordingDefaults(int pictureWidthPx) {
     project_.Playbackstyle = pictureWidthPx < 375 ? "blue" : "steel";
     project_.Version = kVersionRecorded;
     project_.BackedUp = false;
+    project_.ExactPictures = true;
 }
 
 }  // namespace vidlomar

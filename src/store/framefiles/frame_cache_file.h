@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/exact_pictures.h"
 #include "gfx/gfx_types.h"
 
 namespace vidlomar {
@@ -22,6 +23,10 @@ struct TEncodedPicture {
     int width = 0;     // of the region
     int height = 0;
     bool fallBack = false;  // the encoder advises a full encoding instead
+    // An exact picture: its rectangles, each with a bitmap of its own (the
+    // stream is then empty, and the region is the rectangles' bounds). Never
+    // cached.
+    std::vector<TExactPiece> pieces;
     bool operator==(const TEncodedPicture&) const = default;
 };
 

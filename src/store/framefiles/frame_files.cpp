@@ -1,6 +1,7 @@
 // Frame file names, pictures, the cache and keystroke images.
 #include "framefiles/frame_files.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -15,6 +16,17 @@ namespace {
 
 std::span<const uint8_t> AsBytes(const std::string& s) {
     return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+TGfxRect ExactBounds(const std::vector<TExactPiece>& pieces) {
+    TGfxRect bounds = pieces.front().rect;
+    for (const TExactPiece& piece : pieces) {
+        bounds.left = std::min(bounds.left, piece.rect.left);
+        bounds.top = std::min(bounds.top, piece.rect.top);
+        bounds.right = std::max(bounds.right, piece.rect.right);
+        bounds.bottom = std::max(bounds.bottom, piece.rect.bottom);
+    }
+    return bounds;
 }
 
 }  // namespace
@@ -105,8 +117,22 @@ TEncodedPicture TFrameFiles::EncodeFramePicture(int frameNumber, TPictureEncodin
             out.stream = gfx_.EncodeBitmapReleasing(picture_, kDelta | kAlphaTable);
             out.fallBack = gfx_.PoorMatch();
             break;
+        case TPictureEncoding::ExactChanges:
+            if (exact_.HoldsScreenOf(picture_)) {
+                out.pieces = exact_.EncodeChangesReleasing(picture_);
+                break;
+            }
+            out.fallBack = true;
+            [[fallthrough]];
+        case TPictureEncoding::ExactFull:
+            out.pieces = exact_.EncodeFullReleasing(picture_);
+            break;
     }
-    if (encoding == TPictureEncoding::Jpeg) {
+    lastScreenExact_ = !out.pieces.empty();
+    if (lastScreenExact_) {
+        out.region = ExactBounds(out.pieces);
+        out.rowWidth = out.region.Width();
+    } else if (encoding == TPictureEncoding::Jpeg) {
         out.region = TGfxRect{0, 0, picture.Width - 1, picture.Height - 1};
         out.rowWidth = picture.Width;
     } else {
@@ -152,14 +178,19 @@ std::optional<TEncodedPicture> TFrameFiles::NextKeystrokeImage(int frameNumber) 
     if (reading_->failed)
         return std::nullopt;
     const TIndexImage* kept = gfx_.KeptImage();
+    const TBitmap& keptScreen = exact_.KeptScreen();
+    const int width = lastScreenExact_ ? keptScreen.Width : kept ? kept->width : 0;
+    const int height = lastScreenExact_ ? keptScreen.Height : kept ? kept->height : 0;
     std::optional<std::vector<uint8_t>> stream;
+    TGfxRect exactRect;
     try {
         // The rows change the frame's picture: they are bounded by its size.
-        const auto record = ReadKeystrokeRecord(reading_->data, reading_->offset,
-                                                kept ? kept->width : 0, kept ? kept->height : 0);
+        const auto record = ReadKeystrokeRecord(reading_->data, reading_->offset, width, height);
         if (!record)
             return std::nullopt;
-        stream = gfx_.EncodeKeystrokeRows(record->rows, record->header);
+        stream = lastScreenExact_
+                     ? ExactKeystrokeRows(record->rows, record->header, width, exactRect)
+                     : gfx_.EncodeKeystrokeRows(record->rows, record->header);
     } catch (const TCorruptKeystrokes&) {
     }
     if (!stream) {
@@ -169,8 +200,9 @@ std::optional<TEncodedPicture> TFrameFiles::NextKeystrokeImage(int frameNumber) 
     }
     TEncodedPicture out;
     out.stream = std::move(*stream);
-    out.region = gfx_.KeystrokeRect();
-    out.rowWidth = gfx_.KeystrokePaddedWidth();
+    out.region = lastScreenExact_ ? exactRect : gfx_.KeystrokeRect();
+    out.rowWidth =
+        lastScreenExact_ ? PaddedWidthOf(exactRect.Width()) : gfx_.KeystrokePaddedWidth();
     out.width = out.region.Width();
     out.height = out.region.Height();
     return out;

@@ -38,6 +38,8 @@ enum class TPictureEncoding {
     PreviousPalette,  // palette lossless, the palette of the previous picture
     HighQuality,      // 32-bit lossless
     ChangedRegion,    // against the previously encoded picture
+    ExactFull,        // exact pieces of the whole picture
+    ExactChanges,     // exact pieces of what changed since the previous exact picture
 };
 
 // The editor's pointer path over a frame, in picture pixels.
@@ -93,6 +95,8 @@ class TFrameFiles final : public TFramePictures, public TFrameFileCopier, public
     std::optional<TBitmapSize> FramePictureSize(int frameNumber) override;
     // Throws TFileError for a missing or unreadable ".vqz", TGfxError when the
     // encoder fails. Adds the time taken to the capture state's encode time.
+    // ExactChanges against a screen of another size (or none) encodes the
+    // whole picture and sets the fall-back flag.
     TEncodedPicture EncodeFramePicture(int frameNumber, TPictureEncoding encoding);
     void SaveCache(const TEncodedPicture& picture, int frameNumber);
     // Throws TFileError.
@@ -171,6 +175,10 @@ class TFrameFiles final : public TFramePictures, public TFrameFileCopier, public
     TMessageSink* messages_ = nullptr;
     TConfirmation* confirmation_ = nullptr;
     TGFXLib gfx_;
+    TExactEncoder exact_;
+    // The last screen was encoded exactly: keystroke images then take their
+    // own colours too.
+    bool lastScreenExact_ = false;
     // The picture being encoded. Its buffer serves one frame after the other:
     // a fresh frame's worth of memory each time would leave the heap with
     // holes that the next frame does not fit.

@@ -105,6 +105,7 @@ const TProjectKey kProjectKeys[] = {
     Text("Project", "Info", &S::Info, "", TKeyKind::Lines),
     Integer("Project", "Version", &S::Version, 3),
     Boolean("Project", "BackedUp", &S::BackedUp, false),
+    Boolean("Project", "ExactPictures", &S::ExactPictures, false),
     Percent("Scorm", "PassMark", &S::ScormPassMark, 80),
     Boolean("Scorm", "CompletedAtEnd", &S::ScormCompletedAtEnd, true),
 };

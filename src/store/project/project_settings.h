@@ -60,6 +60,9 @@ struct TProjectSettings {
     std::string Info;  // lines separated by CR
     int Version = 0;   // the format generation, kVersion... below
     bool BackedUp = false;
+    // Frame pictures shown exactly, each region with colour tables of its
+    // own; off for projects without the key, so that they build as before.
+    bool ExactPictures = false;
     // [Scorm], the SCORM package's options; a project without them takes
     // these.
     int ScormPassMark = 80;  // percent of the questions, 0..100

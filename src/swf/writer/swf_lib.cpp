@@ -153,6 +153,13 @@ int TSWFLib::AddLosslessBitmap(TByteSpan data, int width, int height, int colorT
                            colorTableSize);
 }
 
+int TSWFLib::AddLosslessBitmapAlpha(TByteSpan data, int width, int height, int colorTableSize,
+                                    bool fullColor) {
+    return AddBitsLossless(swf_tag::kDefineBitsLossless2,
+                           fullColor ? kFullColorFormat : kColorMappedFormat, data, width, height,
+                           colorTableSize);
+}
+
 int TSWFLib::AddJPEGBitmap(TByteSpan data) {
     // An empty encoding-table stream (SOI, EOI), then the picture between a
     // start-of-image and an end-of-image of the tag's own. A complete JPEG

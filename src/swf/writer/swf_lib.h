@@ -84,6 +84,9 @@ class TSWFLib {
     // colour table size byte (entries - 1).
     int AddLosslessBitmap(TByteSpan data, int width, int height, int colorTableSize,
                           bool fullColor);
+    // The same as DefineBitsLossless2: table entries or pixels with alpha.
+    int AddLosslessBitmapAlpha(TByteSpan data, int width, int height, int colorTableSize,
+                               bool fullColor);
     // DefineBitsJPEG2. `data` is a complete JPEG file (or the picture without
     // its start- and end-of-image markers).
     int AddJPEGBitmap(TByteSpan data);

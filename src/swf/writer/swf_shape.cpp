@@ -60,6 +60,29 @@ void TSWFShape::DrawBitmapRect(int bitmapId) {
     WriteStylesAndRecords();
 }
 
+void TSWFShape::DrawBitmapRects(std::span<const TBitmapRect> rects) {
+    int index = 0;
+    for (const TBitmapRect& r : rects) {
+        const Twips x = Twips::FromPixels(r.x);
+        const Twips y = Twips::FromPixels(r.y);
+        const TMatrix matrix(true, kBitmapPixelScale, kBitmapPixelScale, false, Fixed16(),
+                             Fixed16(), x + Twips(kTwipsPerPixel), y + Twips(kTwipsPerPixel));
+        fills_.Add(TFillStyle::Bitmap(TFillStyle::kClippedBitmap, static_cast<uint16_t>(r.bitmapId),
+                                      matrix));
+        const int32_t w = Twips::FromPixels(r.width).Value();
+        const int32_t h = Twips::FromPixels(r.height).Value();
+        auto start =
+            TSWFShapeChange::MoveTo(x.Value() + w + kTwipsPerPixel, y.Value() + h + kTwipsPerPixel);
+        start->SetFillStyle1(++index);
+        records_.Add(std::move(start));
+        records_.AddEdge(-w, 0);
+        records_.AddEdge(0, -h);
+        records_.AddEdge(w, 0);
+        records_.AddEdge(0, h);
+    }
+    WriteStylesAndRecords();
+}
+
 void TSWFShape::DrawRect(uint32_t fillColor, uint32_t lineColor, int lineWidth, int fillOpacity,
                          int lineOpacity) {
     fills_.Add(TFillStyle::Solid(ColorWithAlpha(fillColor, PercentToAlpha(fillOpacity)), useAlpha));

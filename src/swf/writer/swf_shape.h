@@ -48,6 +48,17 @@ class TSWFShape {
     // the filled area and the bitmap both start one pixel right and down of
     // (x, y), so the bitmap's width x height pixels show exactly.
     void DrawBitmapRect(int bitmapId);
+    // Several bitmaps side by side, each filling its own rectangle (pixels
+    // as SetBounds takes them; they must not overlap), one pixel per screen
+    // pixel as above. The bounds are set to hold them all.
+    struct TBitmapRect {
+        int bitmapId = 0;
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+    void DrawBitmapRects(std::span<const TBitmapRect> rects);
     // Colours are 0x00BBGGRR, opacities percent (0-100); a negative line
     // opacity writes an invisible outline. `lineWidth` pixels, at most 12.
     void DrawRect(uint32_t fillColor, uint32_t lineColor, int lineWidth, int fillOpacity,
