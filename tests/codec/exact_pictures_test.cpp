@@ -139,18 +139,20 @@ TEST(ExactPicturesTest, ChangesNeedAKeptScreenOfTheSameSize) {
     EXPECT_THROW(encoder.EncodeFull(TBitmap(4, 4, 32)), TBitmapFormatError);
 }
 
-TEST(ExactPicturesTest, ReleasingHandsTheOldScreensBufferBack) {
-    TBitmap first = Screen(80, 30);
-    const TBitmap kept = first;
-    TBitmap second = first;
-    test::SetPixel(second, 7, 7, kRed);
-    const TBitmap wanted = second;
+TEST(ExactPicturesTest, TheKeptScreenFollowsEveryChangeOfEveryBand) {
+    // Changes in the first row, at a band's last and next band's first row,
+    // and in the last row of a screen whose height is no multiple of a band.
+    TBitmap screen = Screen(90, 37);
     TExactEncoder encoder;
-    encoder.EncodeFullReleasing(first);
-    EXPECT_EQ(encoder.KeptScreen(), kept);
-    const std::vector<TExactPiece> pieces = encoder.EncodeChangesReleasing(second);
-    EXPECT_EQ(encoder.KeptScreen(), wanted);
-    EXPECT_EQ(Composed(pieces, kept), wanted);
+    encoder.EncodeFull(screen);
+    for (const int y : {0, 15, 16, 36}) {
+        TBitmap next = screen;
+        test::SetPixel(next, 89, y, TRgb{3, 250, 7});
+        const std::vector<TExactPiece> pieces = encoder.EncodeChanges(next);
+        EXPECT_EQ(Composed(pieces, screen), next) << y;
+        EXPECT_EQ(encoder.KeptScreen(), next) << y;
+        screen = next;
+    }
 }
 
 TEST(ExactPicturesTest, ChangedAreasApartByTheGapAreCutApart) {

@@ -4,9 +4,11 @@
 #include "gfx/exact_pictures.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "gfx/exact_colors.h"
+#include "gfx/exact_screen.h"
 #include "gfx/gfx_errors.h"
 #include "gfx/zlib_codec.h"
 
@@ -17,16 +19,13 @@ namespace {
 // many at a time: in column strips that fit a table, or as 32-bit pixels.
 constexpr int kRichRows = 32;
 
-// What is encoded: the picture and, for changes, which pixels changed (one
-// byte a pixel, non-zero = changed; the others are transparent).
+// What is encoded: the picture and, for changes, which pixels changed (the
+// others are transparent).
 struct TSource {
     const TBitmap& bitmap;
-    const std::vector<uint8_t>* mask = nullptr;
+    const TChangeMask* mask = nullptr;
 
-    bool Opaque(int x, int y) const {
-        return mask == nullptr ||
-               (*mask)[static_cast<size_t>(y) * static_cast<size_t>(bitmap.Width) + x] != 0;
-    }
+    bool Opaque(int x, int y) const { return mask == nullptr || mask->Get(x, y); }
     TPixelKey Key(int x, int y) const { return KeyAt(bitmap.Row(y) + static_cast<size_t>(x) * 3); }
     // Table entries a rectangle may use for its colours.
     int Limit() const { return mask ? 255 : 256; }
@@ -83,8 +82,17 @@ TExactPiece PalettePiece(const TSource& source, const TGfxRect& rect, const TCol
     uint8_t* table = raw.data();
     if (piece.transparent)
         table += 4;  // (0, 0, 0, 0)
-    for (const TPixelKey key : set.Colors()) {
-        const TRgb c = RgbOf(key);
+    // The table in colour order: neighbouring entries alike compress better.
+    std::vector<uint8_t> order(set.Colors().size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<uint8_t>(i);
+    std::sort(order.begin(), order.end(),
+              [&](uint8_t a, uint8_t b) { return set.Colors()[a] < set.Colors()[b]; });
+    std::array<uint8_t, 256> entryOf{};
+    for (size_t i = 0; i < order.size(); ++i)
+        entryOf[order[i]] = static_cast<uint8_t>(i + first);
+    for (const uint8_t i : order) {
+        const TRgb c = RgbOf(set.Colors()[i]);
         *table++ = c.red;
         *table++ = c.green;
         *table++ = c.blue;
@@ -101,7 +109,7 @@ TExactPiece PalettePiece(const TSource& source, const TGfxRect& rect, const TCol
                 const TPixelKey key = source.Key(x, y);
                 if (key != last) {
                     last = key;
-                    lastIndex = static_cast<uint8_t>(set.Find(key) + first);
+                    lastIndex = entryOf[static_cast<size_t>(set.Find(key))];
                 }
                 index = lastIndex;
             }
@@ -253,19 +261,21 @@ void EncodeArea(const TSource& source, const TGfxRect& rect, std::vector<TExactP
 }
 
 // Which pixels differ; false when none does.
-bool ChangeMask(const TBitmap& before, const TBitmap& after, std::vector<uint8_t>& mask) {
+bool ChangeMask(const TBitmap& before, const TBitmap& after, TChangeMask& mask) {
     const size_t width = static_cast<size_t>(after.Width);
-    mask.assign(width * static_cast<size_t>(after.Height), 0);
+    mask.Reset(after.Width, after.Height);
     bool any = false;
     for (int y = 0; y < after.Height; ++y) {
         const uint8_t* a = before.Row(y);
         const uint8_t* b = after.Row(y);
         if (std::memcmp(a, b, width * 3) == 0)
             continue;
-        uint8_t* m = mask.data() + static_cast<size_t>(y) * width;
-        for (size_t x = 0; x < width; ++x)
-            m[x] = std::memcmp(a + x * 3, b + x * 3, 3) != 0;
-        any = true;
+        for (size_t x = 0; x < width; ++x) {
+            if (std::memcmp(a + x * 3, b + x * 3, 3) != 0) {
+                mask.Set(static_cast<int>(x), y);
+                any = true;
+            }
+        }
     }
     return any;
 }
@@ -291,15 +301,15 @@ bool FindGap(const std::vector<uint8_t>& any, int gap, int& from, int& to) {
 
 // Cuts the changed pixels of `rect` along empty rows and columns at least
 // `gap` wide into tight rectangles.
-void Cut(const std::vector<uint8_t>& mask, int width, TGfxRect rect, int gap,
-         std::vector<TGfxRect>& out) {
+void Cut(const TChangeMask& mask, TGfxRect rect, int gap, std::vector<TGfxRect>& out) {
     std::vector<uint8_t> rows(static_cast<size_t>(rect.Height()), 0);
     std::vector<uint8_t> columns(static_cast<size_t>(rect.Width()), 0);
     bool any = false;
     for (int y = rect.top; y <= rect.bottom; ++y) {
-        const uint8_t* m = mask.data() + static_cast<size_t>(y) * width;
+        if (!mask.AnyInRow(y, rect.left, rect.right))
+            continue;
         for (int x = rect.left; x <= rect.right; ++x) {
-            if (m[x]) {
+            if (mask.Get(x, y)) {
                 rows[static_cast<size_t>(y - rect.top)] = 1;
                 columns[static_cast<size_t>(x - rect.left)] = 1;
                 any = true;
@@ -322,13 +332,13 @@ void Cut(const std::vector<uint8_t>& mask, int width, TGfxRect rect, int gap,
                    columns.begin() + (tight.right - rect.left + 1));
     int from = 0, to = 0;
     if (FindGap(rows, gap, from, to)) {
-        Cut(mask, width, {tight.left, tight.top, tight.right, tight.top + from - 1}, gap, out);
-        Cut(mask, width, {tight.left, tight.top + to + 1, tight.right, tight.bottom}, gap, out);
+        Cut(mask, {tight.left, tight.top, tight.right, tight.top + from - 1}, gap, out);
+        Cut(mask, {tight.left, tight.top + to + 1, tight.right, tight.bottom}, gap, out);
         return;
     }
     if (FindGap(columns, gap, from, to)) {
-        Cut(mask, width, {tight.left, tight.top, tight.left + from - 1, tight.bottom}, gap, out);
-        Cut(mask, width, {tight.left + to + 1, tight.top, tight.right, tight.bottom}, gap, out);
+        Cut(mask, {tight.left, tight.top, tight.left + from - 1, tight.bottom}, gap, out);
+        Cut(mask, {tight.left + to + 1, tight.top, tight.right, tight.bottom}, gap, out);
         return;
     }
     out.push_back(tight);
@@ -337,75 +347,45 @@ void Cut(const std::vector<uint8_t>& mask, int width, TGfxRect rect, int gap,
 }  // namespace
 
 std::vector<TGfxRect> ChangedRegions(const TBitmap& before, const TBitmap& after, int gap) {
-    std::vector<uint8_t> mask;
+    TChangeMask mask;
     std::vector<TGfxRect> regions;
     if (ChangeMask(before, after, mask))
-        Cut(mask, after.Width, {0, 0, after.Width - 1, after.Height - 1}, std::max(gap, 1),
-            regions);
+        Cut(mask, {0, 0, after.Width - 1, after.Height - 1}, std::max(gap, 1), regions);
     return regions;
 }
 
 bool TExactEncoder::HoldsScreenOf(const TBitmap& bitmap) const {
-    return !kept_.Empty() && kept_.Width == bitmap.Width && kept_.Height == bitmap.Height;
-}
-
-void TExactEncoder::Keep(const TBitmap& bitmap, TBitmap* releasable) {
-    if (releasable) {
-        std::swap(kept_, *releasable);
-    } else {
-        kept_ = bitmap;
-    }
+    return kept_.Holds(bitmap.Width, bitmap.Height);
 }
 
 std::vector<TExactPiece> TExactEncoder::EncodeFull(const TBitmap& bitmap) {
     RequireScreen(bitmap);
     std::vector<TExactPiece> pieces;
     EncodeArea(TSource{bitmap}, {0, 0, bitmap.Width - 1, bitmap.Height - 1}, pieces);
-    Keep(bitmap, nullptr);
-    return pieces;
-}
-
-std::vector<TExactPiece> TExactEncoder::EncodeFullReleasing(TBitmap& bitmap) {
-    RequireScreen(bitmap);
-    std::vector<TExactPiece> pieces;
-    EncodeArea(TSource{bitmap}, {0, 0, bitmap.Width - 1, bitmap.Height - 1}, pieces);
-    Keep(bitmap, &bitmap);
+    kept_.Pack(bitmap);
     return pieces;
 }
 
 std::vector<TExactPiece> TExactEncoder::EncodeChanges(const TBitmap& bitmap) {
-    std::vector<TExactPiece> pieces = Changes(bitmap);
-    Keep(bitmap, nullptr);
-    return pieces;
-}
-
-std::vector<TExactPiece> TExactEncoder::Changes(const TBitmap& bitmap) {
     RequireScreen(bitmap);
     if (!HoldsScreenOf(bitmap))
         throw TBitmapFormatError("No screen of this size to encode the changes against");
-    std::vector<uint8_t> mask;
     std::vector<TExactPiece> pieces;
-    if (ChangeMask(kept_, bitmap, mask)) {
+    if (kept_.Update(bitmap, mask_)) {
         std::vector<TGfxRect> regions;
-        Cut(mask, bitmap.Width, {0, 0, bitmap.Width - 1, bitmap.Height - 1}, kExactRegionGap,
-            regions);
-        const TSource source{bitmap, &mask};
+        Cut(mask_, {0, 0, bitmap.Width - 1, bitmap.Height - 1}, kExactRegionGap, regions);
+        const TSource source{bitmap, &mask_};
         for (const TGfxRect& region : regions)
             EncodeArea(source, region, pieces);
     } else {
         // The screen stays as it is: one transparent pixel stands for it.
-        mask.assign(1, 0);
+        TChangeMask none;
+        none.Reset(1, 1);
         const TBitmap one(1, 1);
-        TColorSet none(255);
-        none.Reset();
-        pieces.push_back(PalettePiece(TSource{one, &mask}, {0, 0, 0, 0}, none));
+        TColorSet colors(255);
+        colors.Reset();
+        pieces.push_back(PalettePiece(TSource{one, &none}, {0, 0, 0, 0}, colors));
     }
-    return pieces;
-}
-
-std::vector<TExactPiece> TExactEncoder::EncodeChangesReleasing(TBitmap& bitmap) {
-    std::vector<TExactPiece> pieces = Changes(bitmap);
-    Keep(bitmap, &bitmap);
     return pieces;
 }
 

@@ -6,14 +6,15 @@
 // through), or 32-bit pixels where a rectangle has more colours than one
 // table holds and they are smaller than several tables.
 //
-// The encoder keeps the last screen it encoded, so that the next one costs
-// only what changed. Not thread-safe; one thread per object.
+// The encoder keeps the last screen it encoded, packed, so that the next one
+// costs only what changed. Not thread-safe; one thread per object.
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "gfx/exact_screen.h"
 #include "gfx/gfx_types.h"
 #include "image/bitmap.h"
 
@@ -45,21 +46,18 @@ class TExactEncoder {
     // the picture becomes the kept screen. Requires HoldsScreenOf(bitmap).
     // With nothing changed, one transparent pixel.
     std::vector<TExactPiece> EncodeChanges(const TBitmap& bitmap);
-    // The same for a picture the caller is done with: it changes places
-    // with the kept screen instead of being copied, so `bitmap` is left with
-    // the earlier screen's buffer (or empty), ready to be read into again.
-    std::vector<TExactPiece> EncodeFullReleasing(TBitmap& bitmap);
-    std::vector<TExactPiece> EncodeChangesReleasing(TBitmap& bitmap);
 
     // Whether a screen of this size is kept to encode changes against.
     bool HoldsScreenOf(const TBitmap& bitmap) const;
-    void Forget() { kept_ = TBitmap(); }
-    const TBitmap& KeptScreen() const { return kept_; }
+    void Forget() { kept_.Clear(); }
+    // The kept screen, unpacked (for the tests).
+    TBitmap KeptScreen() const { return kept_.Unpack(); }
+    int KeptWidth() const { return kept_.Width(); }
+    int KeptHeight() const { return kept_.Height(); }
 
   private:
-    std::vector<TExactPiece> Changes(const TBitmap& bitmap);
-    void Keep(const TBitmap& bitmap, TBitmap* releasable);
-    TBitmap kept_;
+    TPackedScreen kept_;
+    TChangeMask mask_;
 };
 
 // The rectangles whose pixels differ between two pictures of one size (24

@@ -119,13 +119,13 @@ TEncodedPicture TFrameFiles::EncodeFramePicture(int frameNumber, TPictureEncodin
             break;
         case TPictureEncoding::ExactChanges:
             if (exact_.HoldsScreenOf(picture_)) {
-                out.pieces = exact_.EncodeChangesReleasing(picture_);
+                out.pieces = exact_.EncodeChanges(picture_);
                 break;
             }
             out.fallBack = true;
             [[fallthrough]];
         case TPictureEncoding::ExactFull:
-            out.pieces = exact_.EncodeFullReleasing(picture_);
+            out.pieces = exact_.EncodeFull(picture_);
             break;
     }
     lastScreenExact_ = !out.pieces.empty();
@@ -178,9 +178,8 @@ std::optional<TEncodedPicture> TFrameFiles::NextKeystrokeImage(int frameNumber) 
     if (reading_->failed)
         return std::nullopt;
     const TIndexImage* kept = gfx_.KeptImage();
-    const TBitmap& keptScreen = exact_.KeptScreen();
-    const int width = lastScreenExact_ ? keptScreen.Width : kept ? kept->width : 0;
-    const int height = lastScreenExact_ ? keptScreen.Height : kept ? kept->height : 0;
+    const int width = lastScreenExact_ ? exact_.KeptWidth() : kept ? kept->width : 0;
+    const int height = lastScreenExact_ ? exact_.KeptHeight() : kept ? kept->height : 0;
     std::optional<std::vector<uint8_t>> stream;
     TGfxRect exactRect;
     try {
