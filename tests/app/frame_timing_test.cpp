@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QLineEdit>
@@ -259,6 +260,7 @@ TEST_F(FrameTimingPagesTest, TheTimingPageListsTheMovieSecondsAndStoresTheChosen
 
 TEST_F(FrameTimingPagesTest, ThePreferencesPageTakesEachFieldFromItsWidget) {
     using P = TProjectSettings;
+    const bool exactBefore = Project().ExactPictures;
     const auto value = [this](int P::*field) {
         return std::function([this, field] { return Project().*field; });
     };
@@ -297,6 +299,14 @@ TEST_F(FrameTimingPagesTest, ThePreferencesPageTakesEachFieldFromItsWidget) {
                         QColor(0x12, 0x34, 0x56));
          },
          0x563412},
+        {"exactPictures", [this] { return Project().ExactPictures ? 1 : 0; },
+         [exactBefore](TFProjectOptions* d) {
+             auto* box = Find<QCheckBox>(d, "exactPictures");
+             EXPECT_EQ(box->isChecked(), exactBefore);
+             box->setFocus();
+             QTest::keyClick(box, Qt::Key_Space);
+         },
+         exactBefore ? 0 : 1},
         {"backColor", value(&P::BackColor),
          [](TFProjectOptions* d) {
              // Enter on the panel opens the colour dialog.
@@ -345,6 +355,7 @@ TEST_F(FrameTimingPagesTest, ThePreferencesPageTakesEachFieldFromItsWidget) {
     EXPECT_EQ(read.JpegQuality, 95);
     EXPECT_EQ(read.ClickColor, 0x563412);
     EXPECT_EQ(read.BackColor, 0xFF8000);
+    EXPECT_EQ(read.ExactPictures, !exactBefore);
 }
 
 TEST_F(FrameTimingPagesTest, ANewCaptionSpeedRetimesTheCaptionsOnlyWhenAskedTo) {
