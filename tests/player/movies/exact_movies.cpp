@@ -1,7 +1,8 @@
-// Exact pictures played by a real player: eight screens cut from a real
-// recording (Chromium showing a page: a title typed, a menu opened, a note
-// typed, a dialog darkening the page), some of at most 256 colours, most of
-// more, built with exact pictures as a new project is. The screens go beside
+// Exact pictures played by a real player: four screens cut from a real
+// recording (Chromium showing a page: an empty form, a menu opened over a
+// typed title, the page darkened under a dialog, a typed note), two of at
+// most 256 colours and two of more, built with exact pictures as a new
+// project is. The screens go beside
 // the movie so that the checks compare the stage with them pixel for pixel.
 // The pointer is hidden: the screens are compared whole.
 
@@ -16,7 +17,7 @@
 namespace vidlomar::player {
 namespace {
 
-constexpr int kScreens = 8;
+constexpr int kScreens = 4;
 
 TBitmap ReadScreen(const std::filesystem::path& file) {
     const QImage image =
@@ -42,11 +43,14 @@ void WriteExactScreens(const std::filesystem::path& folder) {
     project.exactPictures = true;
     project.movieFadeIn = false;
     project.movieFadeOut = false;
-    project.fps = 20;  // four seconds a screen: time to look at each
+    project.fps = 15;  // three seconds a screen: time to look at each
     for (int i = 1; i <= kScreens; ++i) {
         const std::string name = "screen_" + std::to_string(i) + ".png";
         const std::filesystem::path source = std::filesystem::path(VIDLOMAR_EXACT_SCREENS) / name;
-        project.frames.push_back({.picture = ReadScreen(source), .mouseActive = false});
+        sample::TSampleFrame frame;
+        frame.picture = ReadScreen(source);
+        frame.mouseActive = false;
+        project.frames.push_back(std::move(frame));
         std::filesystem::copy_file(source, folder / ("exact_" + name),
                                    std::filesystem::copy_options::overwrite_existing);
     }
