@@ -114,6 +114,11 @@ std::optional<TMailAttachment> MakePackageAttachment(TExportContext& context,
 
 }  // namespace
 
+std::string LeftToRightPath(const std::string& path) {
+    // U+2066 LEFT-TO-RIGHT ISOLATE ... U+2069 POP DIRECTIONAL ISOLATE
+    return "\xE2\x81\xA6" + path + "\xE2\x81\xA9";
+}
+
 std::string MailFileNameOf(const std::string& name) {
     std::string plain;
     for (const char c : name)
@@ -182,7 +187,7 @@ TExportResult TMailExporter::Run(TExportContext& context) {
         return {};
     }
     if (!context.OpenFile(messagePath))
-        context.ShowMessage(BuildText("MailDraftNotOpened", messagePath));
+        context.ShowMessage(BuildText("MailDraftNotOpened", LeftToRightPath(messagePath)));
     return {.made = true, .pagePath = {}};
 }
 

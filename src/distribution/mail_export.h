@@ -21,6 +21,10 @@ struct TMailAttachment {
     std::string hint;  // how the receiver views the movie
 };
 
+// `path` as one left-to-right piece inside a right-to-left message, so its
+// slashes and names keep their order.
+std::string LeftToRightPath(const std::string& path);
+
 // `name` as one plain file name: "/", "\" and control characters become "_";
 // nothing left gives "movie".
 std::string MailFileNameOf(const std::string& name);

@@ -201,7 +201,7 @@ TExportResult TWordExporter::Run(TExportContext& context) {
         return {};
     }
     if (!context.OpenFile(docxPath))
-        context.ShowMessage(BuildText("WordNotOpened", docxPath));
+        context.ShowMessage(BuildText("WordNotOpened", LeftToRightPath(docxPath)));
     return {.made = true, .pagePath = {}};
 }
 
