@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/demo_project.h"
+#include "dialogs/std_message.h"
 #include "engine/capture_engine.h"
 #include "framefiles/frame_files.h"
 #include "frames/frames.h"
@@ -73,6 +74,8 @@ class RecordingProgress final : public TFMovieProgress {
 class ExportFixture : public ::testing::Test {
   protected:
     void SetUp() override {
+        // A box the export shows answers itself instead of waiting.
+        TstdMessage::SetUnattended(true);
         ::setenv("VIDLOMAR_HOME", folder.File("home").c_str(), 1);
         for (const char* name : {"standard.htm", "pocketpc.htm", "fullscreen.htm"}) {
             std::filesystem::create_directories(folder.File("home"));

@@ -7,6 +7,7 @@
 #include "distribution/run_program.h"
 #include "fs/file_bytes.h"
 #include "movie_page.h"
+#include "sample_project_writer.h"
 #include "strings/string_table.h"
 
 namespace vidlomar {
@@ -175,6 +176,42 @@ TEST_F(MailExportTest, ACancelDuringTheBuildMakesNoAttachment) {
     EXPECT_TRUE(opened.empty());
     EXPECT_FALSE(std::filesystem::exists(Home("جولة.zip")));
     EXPECT_FALSE(std::filesystem::exists(Home("جولة.eml")));
+}
+
+// A movie of 1 000 frames: the build and the packing show progress, a
+// Cancel while packing leaves no archive and no draft, and the whole export
+// carries the movie whole.
+TEST_F(MailExportTest, AThousandFrameMovieShowsProgressAndCancelWhilePackingLeavesNothing) {
+    sample::TSampleProject project;
+    project.name = "ألف";
+    // A fifth of a second a frame keeps the movie within the SWF frame limit.
+    project.fps = 1;
+    for (int n = 0; n < 1000; ++n) {
+        sample::TSampleFrame frame;
+        frame.picture = TBitmap(64, 48, 24);
+        std::fill(frame.picture.Pixels.begin(), frame.picture.Pixels.end(),
+                  static_cast<uint8_t>(n % 250));
+        project.frames.push_back(std::move(frame));
+    }
+    Load(sample::WriteSampleProject(Home(), project));
+    progress.cancelAtStatus = Str("MailPacking");
+    exports.ExportMovie(TExportKind::OutlookExpress);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_FALSE(std::filesystem::exists(Home("ألف.zip")));
+    EXPECT_FALSE(std::filesystem::exists(Home("ألف.eml")));
+    EXPECT_GE(progress.steps, 1000);
+
+    progress = {};
+    exports.ExportMovie(TExportKind::OutlookExpress);
+    ASSERT_EQ(opened.size(), 1u) << (messages.empty() ? "" : messages.back().toStdString());
+    std::map<std::string, std::string> entries =
+        RunFields({"/usr/bin/python3", "-c", kListZip, Home("ألف.zip")});
+    EXPECT_EQ(entries["bad"], "None");
+    EXPECT_EQ(entries["ألف/ألف.swf"],
+              std::to_string(std::filesystem::file_size(Home("vidlomar.swf"))));
+    std::map<std::string, std::string> mail =
+        RunFields({"/usr/bin/python3", kReadMail, Home("ألف.eml"), Home("ألف.zip")});
+    EXPECT_EQ(mail["same"], "True");
 }
 
 }  // namespace
