@@ -6,6 +6,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 
 #include "app/canvas_fixture.h"
 #include "app/demo_project.h"
@@ -13,7 +14,10 @@
 #include "canvas/rect_box.h"
 #include "command_line/command_line.h"
 #include "engine/frame_operations.h"
+#include "framefiles/frame_picture_file.h"
+#include "fs/file_bytes.h"
 #include "main_window/main_window.h"
+#include "rtf/rich_text.h"
 
 namespace vidlomar {
 namespace {
@@ -207,6 +211,67 @@ TEST_F(CanvasControllerTest, DraggedPointersGoIntoTheirFramesRowsInsideTheFrame)
     // The boxes keep their rows.
     for (const TRectBox* box : Canvas().Boxes())
         EXPECT_EQ(box->Rect(), canvas.RowRect(box->Name()));
+}
+
+// What a step finds ready must be what the files and rows say now.
+TEST_F(CanvasControllerTest, PicturesReadAheadAndCaptionsKeptNeverShowAnOldState) {
+    ShowAt100();
+    const auto shownPixel = [this] {
+        return canvas.controller->RenderedFrame(false).pixel(5, 230);
+    };
+    // Frame 3's picture was read ahead while frame 2 showed; it is rewritten
+    // (as an undo or a replaced picture rewrites it) before the step.
+    TBitmap white(testing::kCanvasFrameWidth, testing::kCanvasFrameHeight, 24);
+    std::fill(white.Pixels.begin(), white.Pixels.end(), 250);
+    WriteFramePictureFile(canvas.frameFiles.FramePicturePath(3), white);
+    canvas.controller->OpenFrame(3);
+    EXPECT_EQ(shownPixel(), qRgb(250, 250, 250));
+    // Frame 2's neighbours were read ahead the same way: unchanged, shown.
+    canvas.controller->OpenFrame(2);
+    EXPECT_EQ(shownPixel(), qRgb(170, 170, 170));
+    canvas.controller->OpenFrame(1);
+    EXPECT_EQ(shownPixel(), qRgb(60, 60, 60));
+
+    // The caption drawn on frame 2 is kept: opened again, it is not drawn
+    // again and looks the same.
+    canvas.controller->OpenFrame(2);
+    const QString caption = NameOf(1);
+    const QImage drawn = Canvas().Box(caption)->Picture()->Object().picture;
+    ASSERT_FALSE(drawn.isNull());
+    const int rendered = canvas.controller->CaptionsRendered();
+    canvas.controller->OpenFrame(1);
+    canvas.controller->OpenFrame(2);
+    EXPECT_EQ(canvas.controller->CaptionsRendered(), rendered);
+    EXPECT_EQ(Canvas().Box(caption)->Picture()->Object().picture, drawn);
+
+    // Another text, another size or its style file rewritten: drawn anew.
+    const auto edit = [this, &caption](const std::function<void()>& change) {
+        for (canvas.frames.First(); !canvas.frames.Eof(); canvas.frames.Next()) {
+            if (canvas.frames.Field(TFrameField::Name).AsString() == caption.toStdString())
+                break;
+        }
+        canvas.frames.Edit();
+        change();
+        canvas.frames.Post();
+        canvas.controller->ReloadFrame();
+    };
+    TTextStyle style;
+    style.FontName = "Tahoma";
+    style.SizeHalfPoints = 20;
+    TCaption other;
+    other.RichText = RichTextFromPlain("Another text", style, TParagraphAlign::Left);
+    edit([&] { canvas.frames.Field(TFrameField::Description).SetBytes(other.SaveToBlob()); });
+    EXPECT_EQ(canvas.controller->CaptionsRendered(), rendered + 1);
+    const QImage retyped = Canvas().Box(caption)->Picture()->Object().picture;
+    EXPECT_NE(retyped, drawn);
+    edit([&] { canvas.frames.Field(TFrameField::Width).SetInteger(200); });
+    EXPECT_EQ(canvas.controller->CaptionsRendered(), rendered + 2);
+    EXPECT_EQ(Canvas().Box(caption)->Picture()->Object().picture.width(), 200);
+    const std::string styleFile = canvas.engine.Folders().ImagesFolder() + "windows1.bmp";
+    const std::string styleBytes = ReadFileBytes(styleFile);
+    WriteFileAtomically(styleFile, styleBytes);
+    canvas.controller->ReloadFrame();
+    EXPECT_EQ(canvas.controller->CaptionsRendered(), rendered + 3);
 }
 
 TEST_F(CanvasControllerTest, ZoomChangesTheViewNeverTheRows) {

@@ -5,6 +5,7 @@
 // of its own; not run by the test suite.
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
@@ -65,5 +66,22 @@ int main(int argc, char** argv) {
             std::printf("%s\n", qPrintable(name));
         }
     }
+    // The end pointer's pop-up, the pointer shape menu, opened by its key,
+    // as the screen shows it over the canvas.
+    window.Canvas().OpenFrame(3);
+    window.Canvas().Canvas().ZoomToFit();
+    QTest::qWait(50);
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        return 1;
+    QTest::keyClick(&window, Qt::Key_U, Qt::ControlModifier | Qt::AltModifier);
+    auto* shapes = window.findChild<QMenu*>("cursorPopup");
+    if (!shapes || !QTest::qWaitFor([shapes] { return shapes->isVisible(); }))
+        return 1;
+    QTest::qWait(100);
+    const QString popup = QString("%1/canvas-%2-pointer-menu.png").arg(folder, size);
+    app.primaryScreen()->grabWindow(0).save(popup);
+    std::printf("%s\n", qPrintable(popup));
+    shapes->close();
     return 0;
 }

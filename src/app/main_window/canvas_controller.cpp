@@ -6,9 +6,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
-#include "canvas/bitmap_image.h"
 #include "canvas/frame_canvas.h"
 #include "canvas/rect_box.h"
 #include "caption/qt_caption_renderer.h"
@@ -21,6 +21,7 @@
 #include "frames/frame_fields.h"
 #include "frames/frames.h"
 #include "main_window/canvas_rows.h"
+#include "main_window/frame_read_ahead.h"
 #include "strings/ui_text.h"
 
 namespace vidlomar {
@@ -55,6 +56,7 @@ TCanvasController::TCanvasController(TParts parts, TCaptureEngine& engine, TFram
       frames_(frames),
       frameFiles_(frameFiles),
       rows_(std::make_unique<TCanvasRows>(engine, frames, captions)),
+      readAhead_(std::make_unique<TFrameReadAhead>()),
       canvas_(new TFrameCanvas(parts_.editorPage)) {
     if (parts_.editorPage) {
         if (!parts_.editorPage->layout())
@@ -169,14 +171,15 @@ void TCanvasController::LoadFrameIntoEditor(int frameNumber) {
     const int cursorKind = frames_.Field(TFrameField::Cursor).AsInteger();
     // As the movie: a frame that does not show the pointer has none to drag.
     const bool frameShowsMouse = frames_.Field(TFrameField::MouseActive).AsBoolean();
-    TBitmap picture;
-    TPointerPath path;
+    const std::string picturePath = frameFiles_.FramePicturePath(frameNumber);
+    QImage picture;
     try {
-        path = frameFiles_.LoadFramePicture(frameNumber, picture);
+        picture = readAhead_->Picture(picturePath);
     } catch (const TFileError& error) {
         TstdMessage::ShowError(parts_.window, QString::fromUtf8(error.what()));
     }
-    canvas_->SetFramePicture(ImageOfBitmap(picture));
+    const TPointerPath path = frameFiles_.PointerPathOf(frameNumber);
+    canvas_->SetFramePicture(picture);
 
     TCanvasPointers pointers;
     pointers.start = QPoint(path.startX, path.startY);
@@ -191,6 +194,42 @@ void TCanvasController::LoadFrameIntoEditor(int frameNumber) {
     canvas_->SetObjects(rows_->Load(frameNumber));
     RefreshCaption();
     emit FrameLoaded(frameNumber);
+    PrepareNeighbours(frameNumber, picturePath);
+}
+
+void TCanvasController::ReadAhead(int frameNumber) {
+    if (frameNumber < 1 || frameNumber == frameNumber_ ||
+        !engine_.Operations().LocateFrame(frameNumber))
+        return;
+    std::vector<std::string> paths = neighbourPaths_;
+    paths.push_back(frameFiles_.FramePicturePath(frameNumber));
+    readAhead_->ReadAhead(paths, frameNumber_ > 0 && engine_.Operations().LocateFrame(frameNumber_)
+                                     ? frameFiles_.FramePicturePath(frameNumber_)
+                                     : std::string());
+}
+
+void TCanvasController::PrepareNeighbours(int frameNumber, const std::string& picturePath) {
+    // Their pictures on the worker thread at once; their captions once the
+    // frame is shown and the window idle, since they are drawn here.
+    std::vector<std::string> paths;
+    std::vector<int> neighbours;
+    const int count = parts_.frameCount ? parts_.frameCount() : frameNumber + 1;
+    for (const int n : {frameNumber + 1, frameNumber - 1}) {
+        if (n >= 1 && n <= count && engine_.Operations().LocateFrame(n)) {
+            paths.push_back(frameFiles_.FramePicturePath(n));
+            neighbours.push_back(n);
+        }
+    }
+    neighbourPaths_ = paths;
+    readAhead_->ReadAhead(paths, picturePath);
+    QTimer::singleShot(0, this, [this, frameNumber, neighbours] {
+        // Not after a step on, nor under a dialog that may hold a row.
+        if (frameNumber_ != frameNumber || QApplication::activeModalWidget() ||
+            frames_.State() != TTableState::Browse)
+            return;
+        for (const int n : neighbours)
+            rows_->DrawAhead(n);
+    });
 }
 
 void TCanvasController::RefreshCaption() {
@@ -227,6 +266,10 @@ void TCanvasController::SaveObjectGeometry() {
         changed = rows_->WriteGeometry(box->Name(), box->Rect()) || changed;
     if (changed && parts_.markModified)
         parts_.markModified();
+}
+
+int TCanvasController::CaptionsRendered() const {
+    return rows_->CaptionsRendered();
 }
 
 QString TCanvasController::FocusedObjectName() const {

@@ -12,6 +12,8 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QAction;
 class QMainWindow;
@@ -25,6 +27,7 @@ class TCanvasRows;
 class TCaptureEngine;
 class TFrameCanvas;
 class TFrameFiles;
+class TFrameReadAhead;
 class TFrames;
 class TQtCaptionRenderer;
 
@@ -70,6 +73,12 @@ class TCanvasController : public QObject {
     QImage RenderedFrame(bool withPointer);
     // Nothing open any more (the project closed).
     void CloseFrame();
+    // Starts reading frame `frameNumber`'s picture, which may be opened
+    // next (the one selected in the frame list: a double click's first
+    // click selects it).
+    void ReadAhead(int frameNumber);
+    // Captions the canvas drew so far (not taken from those kept).
+    int CaptionsRendered() const;
 
     // The pointer shape menu, the pop-up of the end pointer picture.
     void SetPointerMenu(QMenu* menu) { pointerMenu_ = menu; }
@@ -96,6 +105,9 @@ class TCanvasController : public QObject {
 
   private:
     void LoadFrameIntoEditor(int frameNumber);
+    // Reads the pictures of the frames beside the open one ahead and draws
+    // their captions, so that a step finds them ready.
+    void PrepareNeighbours(int frameNumber, const std::string& picturePath);
     void CreateZoomCommands(QMenu* viewMenu);
     void BoxMoved(const QString& name, QRect rect);
     void PointerDropped(int pointer, QPoint shownAt, QPoint pressedAt, QPoint releasedAt);
@@ -108,6 +120,8 @@ class TCanvasController : public QObject {
     TFrames& frames_;
     TFrameFiles& frameFiles_;
     std::unique_ptr<TCanvasRows> rows_;
+    std::unique_ptr<TFrameReadAhead> readAhead_;
+    std::vector<std::string> neighbourPaths_;
     TFrameCanvas* canvas_;
     int frameNumber_ = 0;
     int frameId_ = 0;

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "canvas/bitmap_image.h"
+#include "caption/caption_margins.h"
 #include "caption/qt_caption_renderer.h"
 #include "editing/object_kinds.h"
 #include "engine/capture_engine.h"
@@ -19,6 +20,7 @@
 #include "gfx/gfx_errors.h"
 #include "gfx/jpeg_reader.h"
 #include "image/bmp_file.h"
+#include "main_window/frame_read_ahead.h"
 #include "paths/plain_name.h"
 #include "strings/ui_text.h"
 #include "text/text_utils.h"
@@ -134,13 +136,81 @@ void TCanvasRows::DrawCaption(TCanvasObject& object) {
     object.passiveFrame = false;
     TCaption caption =
         CaptionFromRow(frames_, engine_.Settings().Project().Indent, TCaptionUse::Editor);
-    const TRenderedCaption drawn = captions_.RenderCaption(caption);
-    if (caption.SizeChanged) {
+    const TDrawnCaption& drawn = Drawn(caption);
+    if (drawn.sizeChanged) {
+        caption.WidthPx = drawn.widthPx;
+        caption.HeightPx = drawn.heightPx;
+        caption.StyleImage = drawn.styleImage;
         WriteCaptionToRow(frames_, caption, false);
         object.rect.setSize(QSize(caption.WidthPx, caption.HeightPx));
     }
-    if (drawn.Drawn && !drawn.Bitmap.Empty())
-        object.picture = KeyedImage(TQtCaptionRenderer::ToImage(drawn), drawn.TransparentColor);
+    object.picture = drawn.picture;
+}
+
+std::string TCanvasRows::CaptionKey(const TCaption& caption) const {
+    // A style changed on disk, or one added to the folder, is drawn anew.
+    const auto stamp = [](const std::string& path) {
+        const std::optional<TFileStamp> found = TFileStamp::Of(path);
+        return found ? found->Text() : std::string("-");
+    };
+    const std::string& folder = captions_.ImagesFolder();
+    std::string key = caption.SaveToBlob();
+    for (const std::string& part :
+         {caption.StyleImage, std::to_string(static_cast<int>(caption.TextAlign)),
+          std::to_string(caption.IndentPx), std::to_string(caption.WidthPx),
+          std::to_string(caption.HeightPx),
+          std::to_string(caption.NeedsPlainTextConversion + 2 * caption.AutoSize +
+                         4 * caption.BeingEdited),
+          stamp(folder), stamp(folder + caption.StyleImage),
+          stamp(folder + MarginFileOf(caption.StyleImage))}) {
+        key += '\0';
+        key += part;
+    }
+    return key;
+}
+
+const TCanvasRows::TDrawnCaption& TCanvasRows::Drawn(TCaption& caption) {
+    const std::string key = CaptionKey(caption);
+    if (const auto found = keptByKey_.find(key); found != keptByKey_.end()) {
+        kept_.splice(kept_.begin(), kept_, found->second);
+        return found->second->second;
+    }
+    const TRenderedCaption rendered = captions_.RenderCaption(caption);
+    ++captionsRendered_;
+    TDrawnCaption drawn{.widthPx = caption.WidthPx,
+                        .heightPx = caption.HeightPx,
+                        .styleImage = caption.StyleImage,
+                        .sizeChanged = caption.SizeChanged};
+    if (rendered.Drawn && !rendered.Bitmap.Empty())
+        drawn.picture =
+            KeyedImage(TQtCaptionRenderer::ToImage(rendered), rendered.TransparentColor);
+    keptBytes_ += drawn.Bytes();
+    kept_.emplace_front(key, std::move(drawn));
+    keptByKey_[key] = kept_.begin();
+    while (keptBytes_ > kKeptCaptionBytes && kept_.size() > 1) {
+        keptBytes_ -= kept_.back().second.Bytes();
+        keptByKey_.erase(kept_.back().first);
+        kept_.pop_back();
+    }
+    return kept_.front().second;
+}
+
+void TCanvasRows::DrawAhead(int frameNumber) {
+    if (!engine_.Operations().LocateFrame(frameNumber))
+        return;
+    std::vector<TBookmark> rows;
+    for (; !frames_.Eof() && frames_.Field(TFrameField::FrameNumber).AsInteger() == frameNumber;
+         frames_.Next()) {
+        if (frames_.Field(TFrameField::SubFrameID).AsInteger() > kFrameRowSubFrameID &&
+            DrawnByCaptionRenderer(frames_.Field(TFrameField::Type).AsInteger()))
+            rows.push_back(frames_.GetBookmark());
+    }
+    for (const TBookmark row : rows) {
+        frames_.GotoBookmark(row);
+        TCaption caption =
+            CaptionFromRow(frames_, engine_.Settings().Project().Indent, TCaptionUse::Editor);
+        Drawn(caption);
+    }
 }
 
 void TCanvasRows::DrawImage(TCanvasObject& object) {

@@ -267,7 +267,10 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
     // what the canvas shows.
     connect(frameList_, &TFrameListController::SaveObjectGeometryRequested, this, [this] {
         canvas_->SaveObjectGeometry();
-        frameList_->RefreshThumbnail(canvas_->RenderedFrame(false));
+        // Drawing the whole frame is the dearest part of a step: only for a
+        // thumbnail that needs it.
+        if (frameList_->ThumbnailStale())
+            frameList_->RefreshThumbnail(canvas_->RenderedFrame(false));
     });
     connect(canvas_, &TCanvasController::StepRequested, frameList_, &TFrameListController::Step);
     objects_ = new TObjectCommandsController(
@@ -332,6 +335,14 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
                                           canvas_->PointerMenuAction());
     connect(ui_.frames->selectionModel(), &QItemSelectionModel::selectionChanged, timing_,
             &TFrameTimingController::UpdateFrameCommands);
+    // The frame selected may be opened next; looked up once the edit that
+    // changed the selection, if any, is over.
+    connect(ui_.frames->selectionModel(), &QItemSelectionModel::selectionChanged, canvas_, [this] {
+        QTimer::singleShot(0, canvas_, [this] {
+            if (frameList_ && frames_.State() == TTableState::Browse)
+                canvas_->ReadAhead(frameList_->SelectedFrameNumber());
+        });
+    });
     connect(frameList_, &TFrameListController::FramesChanged, timing_,
             &TFrameTimingController::UpdateFrameCommands);
     const TFrameListActions& frameCommands = frameList_->Actions();

@@ -41,6 +41,7 @@ class TQtCaptionRenderer final : public TCaptionRenderer {
     std::vector<std::string> TakeStyleProblems() override;
 
     void DropStyleCache();
+    const std::string& ImagesFolder() const { return imagesFolder_; }
     // The rendered picture as a QImage (RGB32) sharing nothing with `rendered`.
     static QImage ToImage(const TRenderedCaption& rendered);
 

@@ -70,6 +70,10 @@ std::string TFrameFiles::CachePath(int frameNumber) {
 
 TPointerPath TFrameFiles::LoadFramePicture(int frameNumber, TBitmap& image) {
     image = ReadFramePictureFile(FramePicturePath(frameNumber));
+    return PointerPathOf(frameNumber);
+}
+
+TPointerPath TFrameFiles::PointerPathOf(int frameNumber) {
     // The pointer comes from where it was on the previous frame; frame 1 has none.
     const int from = frameNumber > 1 ? frameNumber - 1 : frameNumber;
     TPointerPath path;

@@ -92,6 +92,8 @@ class TFrameFiles final : public TFramePictures, public TFrameFileCopier, public
     // --- Pictures -----------------------------------------------------------
     // Throws TFileError for a missing or unreadable ".vqz".
     TPointerPath LoadFramePicture(int frameNumber, TBitmap& image);
+    // The pointer path LoadFramePicture gives, without the picture.
+    TPointerPath PointerPathOf(int frameNumber);
     std::optional<TBitmapSize> FramePictureSize(int frameNumber) override;
     // Throws TFileError for a missing or unreadable ".vqz", TGfxError when the
     // encoder fails. Adds the time taken to the capture state's encode time.
