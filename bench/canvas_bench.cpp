@@ -130,9 +130,10 @@ struct TBenchHome {
         std::vector<bench::TRecordedFrame> screens =
             bench::MakeSyntheticRecording(kFrames, kWidth, kHeight);
         for (int n = 0; n < kFrames; ++n) {
-            sample::TSampleFrame frame{.picture = std::move(screens[static_cast<size_t>(n)].picture),
-                                       .mouseX = screens[static_cast<size_t>(n)].mouseX,
-                                       .mouseY = screens[static_cast<size_t>(n)].mouseY};
+            sample::TSampleFrame frame{
+                .picture = std::move(screens[static_cast<size_t>(n)].picture),
+                .mouseX = screens[static_cast<size_t>(n)].mouseX,
+                .mouseY = screens[static_cast<size_t>(n)].mouseY};
             frame.objects = FrameObjects(n + 1);
             project.frames.push_back(std::move(frame));
         }
@@ -263,9 +264,8 @@ void BM_StepToNextFrame(benchmark::State& state) {
         open.Idle(TOpenWindow::kKeyRepeatMs);
         state.ResumeTiming();
     }
-    state.counters["captions drawn"] =
-        benchmark::Counter(open.window.Canvas().CaptionsRendered() - drawnBefore,
-                           benchmark::Counter::kAvgIterations);
+    state.counters["captions drawn"] = benchmark::Counter(
+        open.window.Canvas().CaptionsRendered() - drawnBefore, benchmark::Counter::kAvgIterations);
     state.counters["then paint ms"] =
         benchmark::Counter(paintNs / 1e6, benchmark::Counter::kAvgIterations);
 }
@@ -359,7 +359,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     vidlomar::TMultiplesReporter reporter;
     reporter.AddGoal("a frame opens", "BM_OpenFrame/iterations:60", 10);
-    reporter.AddGoal("a frame opens by double click", "BM_OpenFrameByDoubleClick/iterations:60", 10);
+    reporter.AddGoal("a frame opens by double click", "BM_OpenFrameByDoubleClick/iterations:60",
+                     10);
     reporter.AddGoal("a step to the next frame", "BM_StepToNextFrame/iterations:120", 10);
     reporter.AddGoal("a nudge recorded", "BM_HistoryRecordStep", 10);
     reporter.AddGoal("an undo and a redo", "BM_HistoryUndoRedo", 10);

@@ -1,11 +1,11 @@
 #include "main_window/frame_read_ahead.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <exception>
 #include <iterator>
 #include <memory>
-
-#include <sys/stat.h>
 
 #include "canvas/bitmap_image.h"
 #include "framefiles/frame_picture_file.h"
@@ -30,13 +30,12 @@ std::optional<TFileStamp> TFileStamp::Of(const std::string& path) {
         return static_cast<int64_t>(at.tv_sec) * 1000000000 + at.tv_nsec;
     };
     return TFileStamp{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino),
-                      static_cast<int64_t>(status.st_size), ns(status.st_mtim),
-                      ns(status.st_ctim)};
+                      static_cast<int64_t>(status.st_size), ns(status.st_mtim), ns(status.st_ctim)};
 }
 
 std::string TFileStamp::Text() const {
-    return std::to_string(device) + ":" + std::to_string(inode) + ":" + std::to_string(size) +
-           ":" + std::to_string(modifiedNs) + ":" + std::to_string(changedNs);
+    return std::to_string(device) + ":" + std::to_string(inode) + ":" + std::to_string(size) + ":" +
+           std::to_string(modifiedNs) + ":" + std::to_string(changedNs);
 }
 
 QImage TFrameReadAhead::ReadPicture(const std::string& path) {
@@ -63,8 +62,8 @@ QImage TFrameReadAhead::Picture(const std::string& path) {
 
 void TFrameReadAhead::ReadAhead(const std::vector<std::string>& paths, const std::string& keep) {
     for (auto it = entries_.begin(); it != entries_.end();) {
-        const bool wanted = it->first == keep || std::find(paths.begin(), paths.end(), it->first) !=
-                                                     paths.end();
+        const bool wanted =
+            it->first == keep || std::find(paths.begin(), paths.end(), it->first) != paths.end();
         it = wanted ? std::next(it) : entries_.erase(it);
     }
     for (const std::string& path : paths) {
@@ -74,7 +73,8 @@ void TFrameReadAhead::ReadAhead(const std::vector<std::string>& paths, const std
             continue;
         // The stamp is taken before the reading: a file rewritten meanwhile
         // has another one when the picture is asked for, and is read anew.
-        auto task = std::make_shared<std::packaged_task<QImage()>>([path] { return ReadPicture(path); });
+        auto task =
+            std::make_shared<std::packaged_task<QImage()>>([path] { return ReadPicture(path); });
         entries_[path] = TEntry{*stamp, task->get_future().share()};
         pool_.start([task] { (*task)(); });
     }

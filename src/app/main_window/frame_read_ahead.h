@@ -2,8 +2,8 @@
 // Frame pictures read ahead for the canvas: while a frame shows, the
 // pictures of its neighbours are read and decoded on a worker thread, so that
 // a step to one finds it ready. A picture read ahead is used only while its
-// file is as it was (TFileStamp): a picture rewritten since is read anew. GUI thread only; the reading runs on the
-// object's own thread pool, which its destructor waits for.
+// file is as it was (TFileStamp): a picture rewritten since is read anew. GUI thread only; the
+// reading runs on the object's own thread pool, which its destructor waits for.
 
 #include <QImage>
 #include <QThreadPool>
