@@ -72,11 +72,14 @@ bool TExportController::MakeProjector(const std::string& swfPath, const std::str
     return vidlomar::MakeProjector(*this, swfPath, exePath, windowed);
 }
 
-void TExportController::PreviewinBrowser1Click() {
-    const std::string moviePath = HomeFolder() + kWorkingMovie;
-    const std::string pagePath = HomeFolder() + kWorkingPage;
+bool TExportController::BuildWorkingMovie() {
     EnsureFolder(HomeFolder());
-    if (!BuildWithProgress(moviePath, BuildTarget::BrowserPreview, nullptr))
+    return BuildWithProgress(HomeFolder() + kWorkingMovie, BuildTarget::BrowserPreview, nullptr);
+}
+
+void TExportController::PreviewinBrowser1Click() {
+    const std::string pagePath = HomeFolder() + kWorkingPage;
+    if (!BuildWorkingMovie())
         return;
     std::string pageError;
     if (!builds_.WriteMoviePage(PageTemplate::Standard, kWorkingMovie, pagePath, &pageError)) {

@@ -87,6 +87,9 @@ class TExportController : public QObject, private TExportContext {
     bool MakeProjector(const std::string& swfPath, const std::string& exePath, bool windowed);
     // Builds the working movie and its page in the home folder and opens the page.
     void PreviewinBrowser1Click();
+    // Builds the whole working movie for the browser in the home folder,
+    // with a progress window; false, with the error told, when it was not built.
+    bool BuildWorkingMovie();
     // The working page's HTML code in the HTML code dialog, which copies it.
     void HTMLCode1Click();
     // The working page's HTML code to the clipboard.

@@ -26,6 +26,7 @@
 #include "frames/frame_list_view.h"
 #include "help/help_window.h"
 #include "hooks/ui_hooks.h"
+#include "main_window/bandwidth_controller.h"
 #include "main_window/canvas_controller.h"
 #include "main_window/caption_texts_controller.h"
 #include "main_window/command_host.h"
@@ -422,6 +423,13 @@ TMainWindow::TMainWindow(TCommandLine& commandLine, QWidget* parent)
                                 .showMessage = {},
                                 .setEditorKeys = [this](bool on) { keyHook_->SetEnabled(on); }},
                                this);
+    bandwidth_ = new TBandwidthController({.window = this,
+                                           .movieMenu = ui_.movieMenu,
+                                           .before = ui_.htmlCodeItem,
+                                           .builds = builds_,
+                                           .exports = exports_,
+                                           .pages = optionsCommands_},
+                                          this);
 
     projectList_->SetDetailView(options_.DetailView);
     projectList_->FillProjectList();
@@ -684,6 +692,8 @@ void TMainWindow::EnableProjectCommands(bool projectOpen) {
           ui_.htmlCodeItem, ui_.copyHtmlItem}) {
         command->setEnabled(projectOpen);
     }
+    if (bandwidth_)
+        bandwidth_->BandwidthAnalysisItem()->setEnabled(projectOpen);
     if (preview_) {
         for (QAction* command : {preview_->PreviewMovieItem(), preview_->ToNextFrameItem(),
                                  preview_->FromThisFrameItem(), preview_->NextFiveFramesItem()}) {

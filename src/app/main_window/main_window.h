@@ -28,6 +28,7 @@ class TObjectCommandsController;
 class TCaptureEngine;
 class TEditHistory;
 class TFrameFiles;
+class TBandwidthController;
 class TExportController;
 class TFrameAudioController;
 class TMultiExportController;
@@ -78,6 +79,7 @@ class TMainWindow : public QMainWindow {
     TMovieImportController& MovieImport() { return *movieImport_; }
     TPreviewController& Preview() { return *preview_; }
     TCaptionTextsController& CaptionTexts() { return *captionTexts_; }
+    TBandwidthController& Bandwidth() { return *bandwidth_; }
     TCaptureEngine* Engine() { return engine_.get(); }
     TFrames& FramesTable() { return frames_; }
     TObjectCommandsController& Objects() { return *objects_; }
@@ -153,6 +155,7 @@ class TMainWindow : public QMainWindow {
     TToolbarLayoutController* toolbars_ = nullptr;
     TPreviewController* preview_ = nullptr;
     TCaptionTextsController* captionTexts_ = nullptr;
+    TBandwidthController* bandwidth_ = nullptr;
     bool closing_ = false;
     bool restricted_ = false;
 };

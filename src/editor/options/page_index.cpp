@@ -39,9 +39,9 @@ QString OptionsHelpTopic(int page) {
             return "Movies/Publishing_Movies_to_a_Web_Site";
         case kAudioConversionPage:
             return "Movies/Converting_audio";
-        case 18:
-        case 19:
-        case 20:
+        case kBandwidthPage:
+        case kBandwidthGraphPage:
+        case kBandwidthSummaryPage:
             return "Movies/Analyzing_bandwidth";
         case kCaptureOptionsPage:
             return "Movies/Recording_tips_and_tricks";

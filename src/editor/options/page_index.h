@@ -26,7 +26,9 @@ enum TOptionsPage : int {
     kFtpSettingsPage = 15,
     kFrameTimingPage = 16,
     kAudioConversionPage = 17,
-    kBandwidthPage = 18,  // to 20
+    kBandwidthPage = 18,  // the table
+    kBandwidthGraphPage = 19,
+    kBandwidthSummaryPage = 20,
     kCaptureOptionsPage = 22,
     kMovieStartEndPage = 23,
     kPlaybackControlsPage = 24,

@@ -12,6 +12,7 @@
 #include "help/help_window.h"
 #include "options/about_page.h"
 #include "options/audio_conversion_page.h"
+#include "options/bandwidth_pages.h"
 #include "options/caption_page.h"
 #include "options/click_box_page.h"
 #include "options/dialog_header.h"
@@ -125,6 +126,12 @@ TFProjectOptions::TFProjectOptions(QWidget* parent) : QDialog(parent) {
     SetPage(kFrameAudioPage, frameAudio_);
     audioConversion_ = new TAudioConversionPage;
     SetPage(kAudioConversionPage, audioConversion_);
+    bandwidthTable_ = new TBandwidthTablePage;
+    SetPage(kBandwidthPage, bandwidthTable_);
+    bandwidthGraph_ = new TBandwidthGraphPage;
+    SetPage(kBandwidthGraphPage, bandwidthGraph_);
+    bandwidthSummary_ = new TBandwidthSummaryPage;
+    SetPage(kBandwidthSummaryPage, bandwidthSummary_);
 
     connect(screens_, &QStackedWidget::currentChanged, this, &TFProjectOptions::CurrentPageChanged);
     connect(this, &TFProjectOptions::HelpRequested, this,

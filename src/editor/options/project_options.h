@@ -23,6 +23,9 @@ namespace vidlomar {
 class TAboutPage;
 class TCaptionPage;
 class TAudioConversionPage;
+class TBandwidthGraphPage;
+class TBandwidthSummaryPage;
+class TBandwidthTablePage;
 class TClickBoxPage;
 class TDialogPage;
 class THighlightBoxPage;
@@ -98,6 +101,9 @@ class TFProjectOptions : public QDialog {
     TMoviePreferencesPage* MoviePreferencesPage() const { return moviePreferences_; }
     TFrameAudioPage* FrameAudioPage() const { return frameAudio_; }
     TAudioConversionPage* AudioConversionPage() const { return audioConversion_; }
+    TBandwidthTablePage* BandwidthTablePage() const { return bandwidthTable_; }
+    TBandwidthGraphPage* BandwidthGraphPage() const { return bandwidthGraph_; }
+    TBandwidthSummaryPage* BandwidthSummaryPage() const { return bandwidthSummary_; }
 
   signals:
     // F1 on a page with a help topic; the help window opens at it. F1 on a
@@ -147,6 +153,9 @@ class TFProjectOptions : public QDialog {
     TMoviePreferencesPage* moviePreferences_ = nullptr;
     TFrameAudioPage* frameAudio_ = nullptr;
     TAudioConversionPage* audioConversion_ = nullptr;
+    TBandwidthTablePage* bandwidthTable_ = nullptr;
+    TBandwidthGraphPage* bandwidthGraph_ = nullptr;
+    TBandwidthSummaryPage* bandwidthSummary_ = nullptr;
 };
 
 }  // namespace vidlomar
