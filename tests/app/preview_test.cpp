@@ -6,18 +6,25 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTime>
 #include <QToolBar>
 #include <QWebEngineView>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 #include "demo_project.h"
 #include "dialogs/std_message.h"
 #include "engine/capture_engine.h"
+#include "framefiles/frame_files.h"
+#include "frames/qt_bitmap.h"
+#include "main_window/canvas_controller.h"
 #include "main_window/frame_list_controller.h"
 #include "main_window/main_window.h"
 #include "main_window/movie_build_controller.h"
@@ -25,6 +32,9 @@
 #include "paths/home_folder.h"
 #include "paths/shipped_resources.h"
 #include "preview/preview_view.h"
+#include "preview_commands.h"
+#include "strings/ui_text.h"
+#include "support/gtest_qtry.h"
 #include "support/temp_folder.h"
 
 namespace vidlomar {
@@ -58,11 +68,81 @@ class PreviewTest : public ::testing::Test {
         Preview().SetMessageSink([this](const QString& text) { messages << text; });
     }
     TPreviewController& Preview() { return window->Preview(); }
+    // Starts the preview of the whole movie. Without a window manager the
+    // window stays inactive once the build's progress window went; active,
+    // the player bar's keys reach it.
+    void StartPreview() {
+        Preview().PreviewMovieItem()->trigger();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
     QAction* Button(const char* name) {
         for (QAction* action : Preview().PlayerBar()->actions())
             if (action->objectName() == name)
                 return action;
         return nullptr;
+    }
+    // `objects`: with its captions, boxes and images (its click box waits).
+    void OpenSample(bool objects = true) {
+        const std::string command = std::string(VIDLOMAR_MAKE_SAMPLE) + " --home " +
+                                    folder.File("home") + (objects ? "" : " --without-objects") +
+                                    " > /dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        Open(folder.File("home/Projects/Sample.vqp"));
+    }
+    // Waits until the movie has shown no new frame for a second.
+    void WaitUntilStill() {
+        QSignalSpy shown(&Preview(), &TPreviewController::FrameShown);
+        for (int i = 0; i < 30; ++i) {
+            shown.clear();
+            if (!shown.wait(1000))
+                return;
+        }
+        ADD_FAILURE() << "the movie does not come to rest";
+    }
+    // What the web view shows, as the X server has it.
+    QImage ViewPicture() {
+        QWidget* view = Preview().View()->WebView();
+        const QPoint at = view->mapToGlobal(QPoint(0, 0));
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, at.x(), at.y(), view->width(), view->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    // The recorded frame whose picture `shown` is closest to: the movie at
+    // the view's top left corner, compared small enough that the pointer,
+    // the captions and a pixel or two of offset weigh little. Its distance
+    // (mean of the channels' differences, 0-255) into `distance`.
+    int ClosestFrame(const QImage& shown, double* distance) {
+        TFrameFiles files(*window->Engine());
+        const int count = window->FrameList().FrameCount();
+        int best = 0;
+        *distance = 1e9;
+        for (int frame = 1; frame <= count; ++frame) {
+            TBitmap bitmap;
+            files.LoadFramePicture(frame, bitmap);
+            const QImage picture = ToQImage(bitmap).convertToFormat(QImage::Format_RGB32);
+            const QSize size = picture.size().boundedTo(shown.size());
+            const QSize small(32, 24);
+            const QImage a = shown.copy(QRect(QPoint(0, 0), size))
+                                 .scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const QImage b = picture.copy(QRect(QPoint(0, 0), size))
+                                 .scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            double sum = 0;
+            for (int y = 0; y < small.height(); ++y)
+                for (int x = 0; x < small.width(); ++x) {
+                    const QRgb p = a.pixel(x, y);
+                    const QRgb q = b.pixel(x, y);
+                    sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                           std::abs(qBlue(p) - qBlue(q));
+                }
+            const double mean = sum / (3.0 * small.width() * small.height());
+            if (mean < *distance) {
+                *distance = mean;
+                best = frame;
+            }
+        }
+        return best;
     }
     bool MenusEnabled() {
         for (QAction* menu : window->menuBar()->actions())
@@ -173,6 +253,72 @@ TEST_F(PreviewTest, AClickBoxScoreReachesTheQueueAndIsAnsweredAsThePageWould) {
               "You got 1 questions correct, 0 questions incorrect with 0 retried attempts.");
     Button("backToEditor")->trigger();
     EXPECT_TRUE(MenusEnabled());
+}
+
+TEST_F(PreviewTest, TheFramePanelNamesEachRecordedFrameAsTheViewShowsIt) {
+    // Nothing stops it on the way.
+    OpenSample(false);
+    Preview().PreviewMovieItem()->trigger();
+    ASSERT_TRUE(Preview().Previewing()) << messages.join('\n').toStdString();
+    const TMovieBuildState& built = window->Builds().State();
+    const int count = window->FrameList().FrameCount();
+    // Halfway through each recorded frame: the screen is in, no fade is on.
+    std::map<int, QImage> pictures;
+    std::map<int, QString> panels;
+    QObject::connect(&Preview(), &TPreviewController::FrameShown, window.get(), [&](int swfFrame) {
+        const int frame = RecordedFrameAt(built.frameStartMap, built.firstBuiltFrame,
+                                          built.lastBuiltFrame, swfFrame);
+        if (frame == 0 || pictures.count(frame) || frame != Preview().ShownFrame())
+            return;
+        const int end = frame < count ? built.frameStartMap[frame + 1] : Preview().TotalFrames();
+        if (swfFrame < (built.frameStartMap[frame] + end) / 2)
+            return;
+        pictures[frame] = ViewPicture();
+        panels[frame] = Preview().FramePanel()->text();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(pictures.count(count) == 1, 4 * kPlayDeadlineMs);
+    for (int frame = 1; frame <= count; ++frame) {
+        ASSERT_EQ(pictures.count(frame), 1u) << "frame " << frame << " was not seen";
+        EXPECT_EQ(panels[frame], Text("PlayerFramePanel").arg(frame).arg(count));
+        double distance = 0;
+        EXPECT_EQ(ClosestFrame(pictures[frame], &distance), frame);
+        EXPECT_LT(distance, 40) << "frame " << frame;
+    }
+    Button("backToEditor")->trigger();
+}
+
+TEST_F(PreviewTest, ThePlayersOwnPlayButtonStartsTheBarToo) {
+    OpenSample();
+    StartPreview();
+    ASSERT_TRUE(Preview().Previewing()) << messages.join('\n').toStdString();
+    QTRY_VERIFY_WITH_TIMEOUT(Preview().ShownFrame() >= 2, kPlayDeadlineMs);
+    QTest::keyClick(window.get(), Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_TRUE(Button("pauseButton")->isChecked());
+    WaitUntilStill();
+    const int pausedAt = Preview().ShownSwfFrame();
+    // Suspended, the player shows its big play button over the movie; a
+    // click on it plays on without the program.
+    QWidget* surface = Preview().View()->WebView()->focusProxy();
+    ASSERT_NE(surface, nullptr);
+    const QPoint middle(400 - 2, 300 - 2);
+    QTest::mouseMove(surface, middle);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, middle);
+    QTRY_VERIFY_WITH_TIMEOUT(Button("playButton")->isChecked(), kPlayDeadlineMs);
+    QTRY_VERIFY_WITH_TIMEOUT(Preview().ShownSwfFrame() > pausedAt, kPlayDeadlineMs);
+    EXPECT_TRUE(Preview().Playing());
+    // The bar's pause works on from there.
+    QTest::keyClick(window.get(), Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_TRUE(Button("pauseButton")->isChecked());
+    WaitUntilStill();
+    // Stopped at a frame by the slider, the marks of the movie's new start
+    // (its first frame, then that one) do not count as playing on.
+    const int middleFrame = window->Builds().State().frameStartMap[4] + 2;
+    Preview().PositionSlider()->setValue(middleFrame);
+    QTRY_COMPARE_WITH_TIMEOUT(Preview().ShownSwfFrame(), middleFrame, kPlayDeadlineMs);
+    WaitUntilStill();
+    EXPECT_TRUE(Button("pauseButton")->isChecked());
+    EXPECT_EQ(Preview().ShownSwfFrame(), middleFrame);
+    Button("backToEditor")->trigger();
 }
 
 }  // namespace

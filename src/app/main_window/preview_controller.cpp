@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -147,6 +148,14 @@ TPreviewController::~TPreviewController() {
 }
 
 bool TPreviewController::eventFilter(QObject* watched, QEvent* event) {
+    // The web view asks for every key its page could use (Ctrl+End, Escape,
+    // ...); the player bar's keys stay the bar's while the movie has the focus.
+    if (Previewing() && event->type() == QEvent::ShortcutOverride) {
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (QAction* button : playerBar_->actions())
+            if (button->isEnabled() && button->shortcut() == pressed)
+                return true;
+    }
     // While previewing, only the player bar's keys act.
     if (Previewing() && event->type() == QEvent::Shortcut) {
         auto* action = qobject_cast<QAction*>(watched);
@@ -250,6 +259,12 @@ void TPreviewController::ShowPreviewPlayer(TFrameRange range, bool singleFrame) 
             EndPreview(next);
         }
     });
+    connect(view_, &TPreviewView::PlayStarted, this, [this] {
+        // The bar follows what the player's own controls did.
+        playing_ = true;
+        timelineStopped_ = false;
+        ShowPlayState();
+    });
     connect(view_, &TPreviewView::FSCommand, this, &TPreviewController::flashFSCommand);
     connect(view_, &TPreviewView::Failed, this, &TPreviewController::Failed);
     ui.pages->setCurrentWidget(previewPage_);
@@ -338,6 +353,12 @@ void TPreviewController::backToEditorClick() {
 }
 
 void TPreviewController::editDisplayedFrameClick() {
+    // The frame on screen now, even when the tracking timer has not seen it yet.
+    const TMovieBuildState& built = parts_.builds->State();
+    const int frame = RecordedFrameAt(built.frameStartMap, built.firstBuiltFrame,
+                                      built.lastBuiltFrame, swfFrame_);
+    if (frame != 0)
+        shownFrame_ = frame;
     EndPreview(shownFrame_ != 0 ? shownFrame_ : parts_.frameList->SelectedFrameNumber());
 }
 

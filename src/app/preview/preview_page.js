@@ -34,9 +34,40 @@ var notice = document.createElement('style');
 notice.textContent = '#hardware-acceleration-modal { display: none !important; }';
 player.shadowRoot.appendChild(notice);
 
+// What the program last asked of the player. Ruffle's own play button
+// (shown while suspended) and its context menu's "Play" start the movie
+// again without the program: the next frame mark tells it so.
+var state = 'playing';
+var stopFrame = 0;
+var stopShown = false;
+var checking = false;
+function marked(frame) {
+    if (state === 'suspended' && !checking) {
+        // Asked after the frame: the player tells nothing while it runs
+        // one, and a mark of a frame run just before the suspension comes
+        // after it.
+        checking = true;
+        setTimeout(function() {
+            checking = false;
+            if (state === 'suspended' && player.ruffle().isPlaying) {
+                state = 'playing';
+                send('playStarted', []);
+            }
+        }, 0);
+    } else if (state === 'stopped') {
+        // The movie reports its first frame, then the frame it stopped at.
+        if (!stopShown)
+            stopShown = frame === stopFrame;
+        else if (frame !== stopFrame) {
+            state = 'playing';
+            send('playStarted', []);
+        }
+    }
+    send('frameShown', [frame]);
+}
 player.onFSCommand = function(command, args) {
     if (command === 'vidlomar_frame')
-        send('frameShown', [parseInt(args, 10) || 0]);
+        marked(parseInt(args, 10) || 0);
     else
         send('fsCommand', [String(command), String(args)]);
     return true;
@@ -54,14 +85,23 @@ var options = {
 window.vidlomarPreview = {
     // A fresh start of the movie, which its first frame turns into a jump.
     seek: function(frame, play) {
+        state = play ? 'playing' : 'stopped';
+        stopFrame = frame;
+        stopShown = false;
         var config = Object.assign(
             {}, options,
             {parameters: {vidlomar_seek: String(frame), vidlomar_play: play ? '1' : '0'}});
         player.ruffle().load(config).catch(function(
             error) { send('pageFailed', [String(error)]); });
     },
-    suspend: function() { player.ruffle().suspend(); },
-    resume: function() { player.ruffle().resume(); }
+    suspend: function() {
+        state = 'suspended';
+        player.ruffle().suspend();
+    },
+    resume: function() {
+        state = 'playing';
+        player.ruffle().resume();
+    }
 };
 send('pageReady', []);
 })();

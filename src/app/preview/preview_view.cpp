@@ -10,6 +10,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
+#include <utility>
 
 // Outside any namespace, as the resource's registration must be.
 static void InitPreviewResources() {
@@ -27,6 +28,7 @@ class TPreviewBridge : public QObject {
   public slots:
     void pageReady() { emit view_->PageReady(); }
     void frameShown(int frame) { emit view_->FrameShown(frame); }
+    void playStarted() { emit view_->PlayStarted(); }
     void fsCommand(const QString& command, const QString& args) {
         emit view_->FSCommand(command, args);
     }
@@ -79,6 +81,11 @@ TPreviewView::TPreviewView(QWidget* parent) : QWidget(parent) {
     layout->addWidget(view_);
 
     bridge_ = new TPreviewBridge(this);
+    connect(this, &TPreviewView::PageReady, this, [this] {
+        ready_ = true;
+        for (const QString& script : std::exchange(waiting_, {}))
+            view_->page()->runJavaScript(script);
+    });
     auto* channel = new QWebChannel(page);
     channel->registerObject("vidlomarPreview", bridge_);
     page->setWebChannel(channel);
@@ -111,6 +118,8 @@ TPreviewView::~TPreviewView() {
 }
 
 void TPreviewView::Load(const QUrl& page) {
+    ready_ = false;
+    waiting_.clear();
     view_->load(page);
 }
 
@@ -129,10 +138,17 @@ void TPreviewView::Resume() {
 }
 
 void TPreviewView::Unload() {
+    ready_ = false;
+    waiting_.clear();
     view_->setUrl(QUrl("about:blank"));
 }
 
 void TPreviewView::RunScript(const QString& script) {
+    // A command of the player bar given while the page loads is not lost.
+    if (!ready_) {
+        waiting_.append(script);
+        return;
+    }
     view_->page()->runJavaScript(script);
 }
 

@@ -5,6 +5,7 @@
 // resume the player.
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 
@@ -36,12 +37,19 @@ class TPreviewView : public QWidget {
     void PageReady();
     // The movie shows SWF frame `frame` (from 0).
     void FrameShown(int frame);
+    // The movie plays on by the player's own controls (its play button or
+    // context menu), not by Resume() or Seek().
+    void PlayStarted();
     void FSCommand(const QString& command, const QString& args);
     // The page or the web engine failed; `reason` is for the user.
     void Failed(const QString& reason);
 
   private:
+    // Runs `script` on the page's player script, or once it is in place.
     void RunScript(const QString& script);
+
+    bool ready_ = false;
+    QStringList waiting_;
 
     QWebEngineProfile* profile_ = nullptr;
     QWebEnginePage* page_ = nullptr;
