@@ -71,7 +71,7 @@ class BandwidthTest : public testing::SampleWindowTest {
 
 TEST_F(BandwidthTest, AfterABuildTheThreePagesShowTheCoresFigures) {
     QAction* item = window->Bandwidth().BandwidthAnalysisItem();
-    EXPECT_EQ(item->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    EXPECT_EQ(item->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
     EXPECT_TRUE(window->Ui().movieMenu->actions().contains(item));
     ASSERT_TRUE(window->Builds().Bandwidth().empty());
     // Nothing built yet: the command builds the whole movie first.

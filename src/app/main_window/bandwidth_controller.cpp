@@ -16,7 +16,7 @@ TBandwidthController::TBandwidthController(TParts parts, QObject* parent)
     : QObject(parent), parts_(parts) {
     item_ = new QAction(Text("MenuBandwidthAnalysis"), this);
     item_->setObjectName("BandwidthAnalysis1");
-    item_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    item_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
     if (parts_.movieMenu != nullptr)
         parts_.movieMenu->insertAction(parts_.before, item_);
     connect(item_, &QAction::triggered, this, &TBandwidthController::BandwidthAnalysis1Click);

@@ -1,5 +1,5 @@
 #pragma once
-// The bandwidth analysis command of the Movie menu (Ctrl+Shift+A): the
+// The bandwidth analysis command of the Movie menu (Ctrl+Shift+W): the
 // options dialog's three-page wizard over what the last build left, the
 // table, the graph and the summary. With nothing built yet, the whole
 // movie is built first, as for the browser.
