@@ -26,6 +26,7 @@
 #include "main_window/main_window.h"
 #include "main_window/preview_controller.h"
 #include "paths/shipped_resources.h"
+#include "preview/preview_view.h"
 #include "preview/web_engine_setup.h"
 #include "sample_project_writer.h"
 #include "support/temp_folder.h"
@@ -77,16 +78,18 @@ bool PreviewOnce(TMainWindow& window, TStart& start) {
     TPreviewController& preview = window.Preview();
     qint64 firstFrameNs = 0;
     QElapsedTimer clock;
-    const auto connection =
-        QObject::connect(&preview, &TPreviewController::FrameShown, &window, [&](int) {
-            if (firstFrameNs == 0)
-                firstFrameNs = clock.nsecsElapsed();
-        });
     clock.start();
     preview.PreviewMovieItem()->trigger();
     const qint64 builtNs = clock.nsecsElapsed();
-    const bool shown = preview.Previewing() &&
-                       QTest::qWaitFor([&] { return firstFrameNs != 0; }, kFirstFrameDeadlineMs);
+    // The page loads only once the command returned: its first frame comes later.
+    if (!preview.Previewing())
+        return false;
+    const auto connection =
+        QObject::connect(preview.View(), &TPreviewView::FrameShown, &window, [&](int) {
+            if (firstFrameNs == 0)
+                firstFrameNs = clock.nsecsElapsed();
+        });
+    const bool shown = QTest::qWaitFor([&] { return firstFrameNs != 0; }, kFirstFrameDeadlineMs);
     QObject::disconnect(connection);
     preview.backToEditorClick();
     start.builderSeconds = static_cast<double>(builtNs) / 1e9;

@@ -373,6 +373,8 @@ void TPreviewController::EndPreview(int frame) {
         button->setEnabled(false);
     ui.tbar->show();
     ui.advancedToolbar->setVisible(ui.advancedToolbarItem->isChecked());
+    // What the page still reports on its way out is not this preview's.
+    view_->disconnect(this);
     view_->Unload();
     view_->hide();
     view_->deleteLater();
