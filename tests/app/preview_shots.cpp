@@ -20,8 +20,6 @@
 
 using namespace vidlomar;
 
-namespace {}  // namespace
-
 int main(int argc, char** argv) {
     const testing::ShotsDisplay display(argc, argv, 3, "preview_shots WIDTH HEIGHT FOLDER");
     if (display.ExitCode() != 0)

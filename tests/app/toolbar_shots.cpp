@@ -26,8 +26,6 @@
 
 using namespace vidlomar;
 
-namespace {}  // namespace
-
 int main(int argc, char** argv) {
     const testing::ShotsDisplay display(argc, argv, 3, "toolbar_shots WIDTH HEIGHT FOLDER");
     if (display.ExitCode() != 0)
